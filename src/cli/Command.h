@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// One subcommand of quorvane-cli. `run` gets the arguments after the
+// subcommand's name and returns the exit status; it prints a clear error to
+// `err` and returns non-zero on bad input.
+struct Command
+{
+    const char *name;
+    const char *usage;   // arguments, as shown in the help
+    const char *summary; // one line
+    int (*run)(const QStringList &args, QTextStream &out, QTextStream &err);
+};
+
+int runInit(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Lays down the files a new office starts with in a program folder: the three
+// databases in the current schema, the upgrade marker that says the schema is
+// current, and the shipped files. A file that already exists is never
+// touched, so running it on a working office changes nothing.
+namespace OfficeSetup {
+
+struct Result
+{
+    QStringList created; // file names written now
+    QStringList kept;    // file names that were already there
+};
+
+// Throws QuorvaneError when the folder or a file cannot be created.
+Result init(const QString &dir);
+
+} // namespace OfficeSetup

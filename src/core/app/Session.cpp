@@ -1,0 +1,82 @@
+#include "core/app/Session.h"
+
+#include "core/data/Database.h"
+
+#include <QDir>
+
+#include <atomic>
+
+namespace {
+std::atomic<int> g_nextSessionId{1};
+} // namespace
+
+Session::Session(QString programDir)
+    : m_programDir(std::move(programDir))
+    , m_id(g_nextSessionId++)
+{
+}
+
+Session::~Session()
+{
+    for (const QString &name : std::as_const(m_opened))
+        Database::close(name);
+}
+
+QString Session::programTitle(int major, int minor, int revision)
+{
+    return QStringLiteral("Quorvane %1.%2%3").arg(major).arg(minor).arg(revision);
+}
+
+QString Session::pathOf(const QString &fileName) const
+{
+    return QDir(m_programDir).filePath(fileName);
+}
+
+void Session::setFirm(const QString &name, const QString &secondLine)
+{
+    m_firmName = name;
+    m_firmSecondLine = secondLine;
+}
+
+// Several sessions may live in one process (tests do this), so each names its
+// connections apart.
+QString Session::connectionName(const char *role) const
+{
+    return QStringLiteral("session%1.%2").arg(m_id).arg(QLatin1String(role));
+}
+
+QSqlDatabase Session::mainDb() const
+{
+    return QSqlDatabase::database(connectionName("main"), false);
+}
+
+QSqlDatabase Session::libraryDb() const
+{
+    return QSqlDatabase::database(connectionName("library"), false);
+}
+
+QSqlDatabase Session::secondLibraryDb() const
+{
+    return QSqlDatabase::database(connectionName("library2"), false);
+}
+
+void Session::openAs(const char *role, const QString &path)
+{
+    Database::open(path, connectionName(role));
+    m_opened << connectionName(role);
+}
+
+void Session::openMain(const QString &path)
+{
+    openAs("main", path);
+}
+
+void Session::openLibrary(const QString &path)
+{
+    openAs("library", path);
+}
+
+void Session::openSecondLibrary(const QString &path)
+{
+    openAs("library2", path);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Reads and writes one key of one settings file (sectioned key=value text in
+// the Windows-1252 code page). Nothing is cached: every call goes to the file,
+// so a value written anywhere is seen by the next read everywhere.
+//
+// Section and key names match without regard to case. Lines the object does
+// not touch (comments, other sections, blank lines) are kept as they were.
+class Settings
+{
+public:
+    static constexpr int MaxValueLength = 1023;
+    static constexpr int InvalidPathError = 1772;
+    static constexpr int NoFileError = 1254;
+
+    Settings() = default;
+    explicit Settings(const QString &path) { setIniFile(path); }
+
+    const QString &iniFile() const { return m_path; }
+    // Throws QuorvaneError 1772 "Invalid .ini file path." when no file exists
+    // at `path`; the former path stays in force.
+    void setIniFile(const QString &path);
+
+    // The stored value cut to 1023 characters; empty when the section, key or
+    // file is missing. Throws 1254 when no path was set.
+    QString ReadVal(const QString &section, const QString &key) const;
+
+    // Creates the section and key as needed, replacing the value in place.
+    // False when the file cannot be written. Throws 1254 when no path was
+    // set, and a QuorvaneError for a value the file format or code page
+    // cannot hold (a line break, a character outside Windows-1252).
+    bool WriteVal(const QString &section, const QString &key, const QString &value) const;
+
+private:
+    void requirePath() const;
+
+    QString m_path;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/app/Session.h"
+
+#include <QString>
+
+#include <memory>
+
+// Builds the session from the program folder: title, firm lines, the three
+// connections, the settings files with their defaults and the print mode.
+// Any failure throws QuorvaneError; nothing of a half-built session is kept.
+namespace Startup {
+
+struct Version
+{
+    int major;
+    int minor;
+    int revision;
+};
+
+std::unique_ptr<Session> start(const QString &programDir, Version version);
+
+// A settings text as a 16-bit whole number, a fraction rounded to the nearest
+// (halves to even). Throws a type mismatch for text that is not a number and
+// an overflow outside -32768..32767; `what` names the value in the message.
+qint16 toInt16(const QString &text, const QString &what);
+
+} // namespace Startup

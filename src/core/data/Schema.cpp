@@ -1,0 +1,180 @@
+#include "core/data/Schema.h"
+
+#include "core/data/Database.h"
+
+#include <QSqlQuery>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+// Declared types are chosen so that Qt reads them back as the right kind:
+// INTEGER and DOUBLE as numbers, BOOLEAN as bool, everything else as text.
+// Dates are ISO text (see SqlValues).
+constexpr std::array<Schema::Column, 49> kRecordColumns = {{
+    {"SrNo", "DOUBLE"},          {"SBCode", "INTEGER"},       {"FCode", "INTEGER"},
+    {"Dt", "DATE"},              {"SBACode", "VARCHAR(255)"}, {"Status", "VARCHAR(255)"},
+    {"FirstName1", "TEXT"},      {"FirstName2", "TEXT"},      {"FirstName3", "TEXT"},
+    {"SecondName1", "VARCHAR(255)"}, {"SecondName2", "VARCHAR(255)"}, {"SecondName3", "VARCHAR(255)"},
+    {"LastName1", "TEXT"},       {"LastName2", "TEXT"},       {"LastName3", "TEXT"},
+    {"BirthDt1", "DATE"},        {"BirthDt2", "DATE"},        {"BirthDt3", "DATE"},
+    {"DPType", "VARCHAR(255)"},  {"DPName", "VARCHAR(255)"},  {"DPID", "VARCHAR(255)"},
+    {"AccNo", "VARCHAR(255)"},   {"Address", "TEXT"},         {"City", "VARCHAR(255)"},
+    {"PinCode", "VARCHAR(255)"}, {"Category", "VARCHAR(255)"}, {"TelNo", "VARCHAR(255)"},
+    {"FaxNo", "VARCHAR(255)"},   {"EMail", "VARCHAR(255)"},   {"PanNo", "VARCHAR(255)"},
+    {"Pan1", "VARCHAR(50)"},     {"Pan2", "VARCHAR(50)"},     {"Occu", "VARCHAR(50)"},
+    {"NName", "VARCHAR(250)"},   {"GName", "VARCHAR(250)"},   {"NBDt", "VARCHAR(50)"},
+    {"NAddress", "TEXT"},        {"Qty", "DOUBLE"},           {"QtyW", "TEXT"},
+    {"Price", "DOUBLE"},         {"PriceW", "TEXT"},          {"PAmt", "DOUBLE"},
+    {"PAmtW", "TEXT"},           {"PType", "VARCHAR(50)"},    {"ChNo", "VARCHAR(50)"},
+    {"PDt", "DATETIME"},         {"BName", "VARCHAR(250)"},   {"RTGS", "VARCHAR(255)"},
+    {"IFCI", "VARCHAR(255)"},
+}};
+
+QString createTable(const QString &table, std::span<const Schema::Column> columns)
+{
+    QStringList defs;
+    for (const auto &c : columns)
+        defs << QStringLiteral("\"%1\" %2").arg(QLatin1String(c.name), QLatin1String(c.type));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")));
+}
+
+QString fieldRowTable(const QString &table)
+{
+    QStringList defs;
+    for (int i = 1; i <= 16; ++i)
+        defs << QStringLiteral("fld%1 TEXT").arg(i);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")));
+}
+
+// Qur_Record: every client column, the family's name in place of its code
+// (under the old column name `Fcode`), then the broker code. The inner joins
+// are intended: a client without a family or a broker code is not printable.
+QString recordQuery()
+{
+    QStringList cols;
+    for (const auto &c : kRecordColumns) {
+        const QString name = QLatin1String(c.name);
+        cols << (name == QLatin1String("FCode") ? QStringLiteral("f.FName AS Fcode")
+                                                 : QStringLiteral("r.") + name);
+    }
+    cols << QStringLiteral("c.BCode");
+    return QStringLiteral("CREATE VIEW Qur_Record AS SELECT %1 FROM (tbl_Record r "
+                          "INNER JOIN tbl_FamilyMaster f ON r.FCode = f.FCode) "
+                          "INNER JOIN tbl_SBCodeMaster c ON r.SBCode = c.SBCode")
+        .arg(cols.join(QStringLiteral(", ")));
+}
+
+QString applicationQuery(const QString &view, const QString &brokerColumn, const QString &where)
+{
+    return QStringLiteral(
+               "CREATE VIEW %1 AS SELECT fm.FName, r.FirstName1, m.MBName, m.Type, a.Rate, a.Qty, "
+               "a.ChNo, a.PDt, a.Bank, a.AppFormNo, a.AllotedQty, a.AmtR, a.AmtP "
+               "FROM ((tbl_Application a INNER JOIN tbl_MBMaster m ON a.%2 = m.MBCode) "
+               "INNER JOIN tbl_Format fm ON a.ISrNo = fm.SrNo) "
+               "INNER JOIN tbl_Record r ON a.CSrNo = r.SrNo%3")
+        .arg(view, brokerColumn, where);
+}
+
+const char *const kFormatTable =
+    "CREATE TABLE tbl_Format (SrNo INTEGER, FName VARCHAR(255), mTop DOUBLE, mLeft DOUBLE, "
+    "\"Current\" BOOLEAN, IRate DOUBLE, Comm DOUBLE)";
+
+void runAll(QSqlDatabase &db, const QStringList &statements)
+{
+    const QString source = QStringLiteral("Schema");
+    if (!db.transaction())
+        Database::fail(source, db.lastError());
+    try {
+        for (const QString &sql : statements)
+            Database::exec(db, sql, source);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit())
+        Database::fail(source, db.lastError());
+}
+
+} // namespace
+
+namespace Schema {
+
+std::span<const Column> recordColumns()
+{
+    return kRecordColumns;
+}
+
+QStringList recordColumnNames()
+{
+    QStringList names;
+    for (const auto &c : kRecordColumns)
+        names << QLatin1String(c.name);
+    return names;
+}
+
+QStringList mainTables()
+{
+    return {QStringLiteral("tbl_Record"),      QStringLiteral("tbl_DeletedRecord"),
+            QStringLiteral("tbl_FamilyMaster"), QStringLiteral("tbl_SBMaster"),
+            QStringLiteral("tbl_SBCodeMaster"), QStringLiteral("tbl_MBMaster"),
+            QStringLiteral("tbl_Format"),       QStringLiteral("tbl_FormatDetail"),
+            QStringLiteral("tbl_TempFormat"),   QStringLiteral("tbl_Application"),
+            QStringLiteral("tbl_Brokerage"),    QStringLiteral("tbl_AssignClient"),
+            QStringLiteral("tbl_Print"),        QStringLiteral("tbl_Map")};
+}
+
+QStringList mainViews()
+{
+    return {QStringLiteral("Qur_Record"), QStringLiteral("Qur_IssueWise"), QStringLiteral("Qur_Payable"),
+            QStringLiteral("Qur_Print"), QStringLiteral("Qur_Map")};
+}
+
+void createMain(QSqlDatabase &db)
+{
+    runAll(db, {
+        createTable(QStringLiteral("tbl_Record"), kRecordColumns),
+        // The same types as tbl_Record, so a deleted client always copies across.
+        createTable(QStringLiteral("tbl_DeletedRecord"), kRecordColumns),
+        QStringLiteral("CREATE TABLE tbl_FamilyMaster (FCode INTEGER, FName VARCHAR(255))"),
+        QStringLiteral("CREATE TABLE tbl_SBMaster (SBCode INTEGER, SBName VARCHAR(255))"),
+        QStringLiteral("CREATE TABLE tbl_SBCodeMaster (SrNo INTEGER, SBCode INTEGER, DesName VARCHAR(255), "
+                       "BCode VARCHAR(255))"),
+        QStringLiteral("CREATE TABLE tbl_MBMaster (MBCode INTEGER, MBName VARCHAR(255), Type VARCHAR(50))"),
+        QLatin1String(kFormatTable),
+        fieldRowTable(QStringLiteral("tbl_FormatDetail")),
+        fieldRowTable(QStringLiteral("tbl_TempFormat")),
+        QStringLiteral("CREATE TABLE tbl_Application (SrNo DOUBLE, ISrNo INTEGER, MBCode INTEGER, "
+                       "CSrNo INTEGER, Rate DOUBLE, Qty INTEGER, Amount DOUBLE, ChNo VARCHAR(50), PDt DATE, "
+                       "Bank VARCHAR(255), AppFormNo VARCHAR(255), AllotedQty INTEGER, AmtR DOUBLE, "
+                       "AmtP DOUBLE, SubBroker INTEGER)"),
+        QStringLiteral("CREATE TABLE tbl_Brokerage (SrNo INTEGER, Dt DATE, Issue INTEGER, Broker INTEGER, "
+                       "Type VARCHAR(50), CommType VARCHAR(50), Val DOUBLE, Executed VARCHAR(50))"),
+        QStringLiteral("CREATE TABLE tbl_AssignClient (Broker INTEGER, CSrNo INTEGER)"),
+        QStringLiteral("CREATE TABLE tbl_Print (Name VARCHAR(255), Dt DATE, Tm TIME, Issue VARCHAR(255))"),
+        QStringLiteral("CREATE TABLE tbl_Map (mTOp VARCHAR(50))"),
+        recordQuery(),
+        applicationQuery(QStringLiteral("Qur_IssueWise"), QStringLiteral("MBCode"), QString()),
+        applicationQuery(QStringLiteral("Qur_Payable"), QStringLiteral("SubBroker"),
+                         QStringLiteral(" WHERE a.AmtP > 0")),
+        QStringLiteral("CREATE VIEW Qur_Print AS SELECT Name, Dt, Tm, Issue, count(Name) AS NoOfTimes "
+                       "FROM tbl_Print GROUP BY Name, Dt, Tm, Issue"),
+        QStringLiteral("CREATE VIEW Qur_Map AS SELECT * FROM tbl_Map"),
+    });
+}
+
+void createLibrary(QSqlDatabase &db)
+{
+    runAll(db, {QLatin1String(kFormatTable), fieldRowTable(QStringLiteral("tbl_FormatDetail"))});
+}
+
+void createPlainLibrary(QSqlDatabase &db)
+{
+    runAll(db, {QLatin1String(kFormatTable),
+                QStringLiteral("CREATE TABLE tbl_FormatDetail (SrNo INTEGER, FieldName VARCHAR(255), "
+                               "mLeft DOUBLE, mTop DOUBLE, mWidth DOUBLE, CanGrow BOOLEAN, mChar DOUBLE, "
+                               "Visible BOOLEAN)")});
+}
+
+} // namespace Schema

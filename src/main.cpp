@@ -1,0 +1,48 @@
+#include "ScreenCatalog.h"
+#include "Version.h"
+
+#include "core/app/Startup.h"
+#include "core/common/QuorvaneError.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/MessageService.h"
+#include "ui/app/ScreenRegistry.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(quorvane::version::major)
+                                            .arg(quorvane::version::minor)
+                                            .arg(quorvane::version::revision));
+
+    const Startup::Version version{quorvane::version::major, quorvane::version::minor,
+                                   quorvane::version::revision};
+    MessageService::setDefaultTitle(Session::programTitle(version.major, version.minor, version.revision));
+
+    ScreenRegistry screens;
+    registerScreens(screens);
+
+    // A start-up failure is shown with its description alone and ends the
+    // program; nothing of a half-built session is kept.
+    std::unique_ptr<Session> session;
+    std::unique_ptr<MainWindow> window;
+    try {
+        session = Startup::start(QCoreApplication::applicationDirPath(), version);
+        window = std::make_unique<MainWindow>(*session, screens);
+        window->load();
+    } catch (const QuorvaneError &error) {
+        window.reset();
+        messages().error(error.description());
+        return 1;
+    }
+
+    window->showMaximized();
+    const int status = QApplication::exec();
+    window.reset();
+    return status;
+}

@@ -1,0 +1,251 @@
+#include "ui/app/MainWindow.h"
+
+#include "core/app/Session.h"
+#include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
+#include "ui/app/Look.h"
+#include "ui/app/MessageService.h"
+#include "ui/app/ScreenRegistry.h"
+#include "ui/app/SplashScreen.h"
+#include "ui/app/Twips.h"
+#include "ui/app/UpdateWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlQuery>
+
+const QString MainWindow::QuitQuestion = QStringLiteral("Quit Application ?");
+
+MainWindow::MainWindow(Session &session, const ScreenRegistry &screens, QWidget *parent)
+    : QMainWindow(parent)
+    , m_session(session)
+    , m_screens(screens)
+    , m_workspace(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(session.title());
+    m_workspace->setObjectName(QStringLiteral("mdiWorkspace"));
+    QLinearGradient backdrop(0, 0, 0, 1200);
+    backdrop.setColorAt(0.0, Look::Background);
+    backdrop.setColorAt(1.0, Look::CaptionBar);
+    m_workspace->setBackground(backdrop);
+    setCentralWidget(m_workspace);
+    // The start screen is re-centred whenever the workspace changes size.
+    m_workspace->viewport()->installEventFilter(this);
+    buildMenus();
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    QMenu *master = bar->addMenu(tr("&Master"));
+    master->setObjectName(QStringLiteral("mnuMaster"));
+    addScreenItem(master, tr("&Sub - Broker Master"), QStringLiteral("frmSBMaster"));
+    addScreenItem(master, tr("&Broker Code Master"), QStringLiteral("frmSBCodeMaster"));
+    addScreenItem(master, tr("&Family Master"), QStringLiteral("frmFamilyMaster"));
+    addScreenItem(master, tr("Broker &Master"), QStringLiteral("frmMBMaster"));
+
+    m_entryMenu = bar->addMenu(tr("&Entry"));
+    m_entryMenu->setObjectName(QStringLiteral("mnuEntry"));
+    addScreenItem(m_entryMenu, tr("&Client Details Entry"), QStringLiteral("frmEntry"));
+    addScreenItem(m_entryMenu, tr("&Application Entry"), QStringLiteral("frmApplication"));
+
+    m_formMenu = bar->addMenu(tr("&Form"));
+    m_formMenu->setObjectName(QStringLiteral("mnuForm"));
+    QMenu *setup = m_formMenu->addMenu(tr("&Form Setup"));
+    setup->setObjectName(QStringLiteral("mnuFormSetup"));
+    addScreenItem(setup, tr("Form Setup &Grid View"), QStringLiteral("frmPosition"));
+    addScreenItem(setup, tr("Form Setup &Designer View"), QStringLiteral("frmVisualDesigner"));
+    addScreenItem(m_formMenu, tr("&Select Form Format"), QStringLiteral("frmSelFrmt"));
+    m_printFormAction = addScreenItem(m_formMenu, tr("&Print Form"), QStringLiteral("frmReport"));
+
+    QMenu *brokerage = bar->addMenu(tr("&Brokerage"));
+    brokerage->setObjectName(QStringLiteral("mnuBrokerage"));
+    addScreenItem(brokerage, tr("&Brokerage Entry"), QStringLiteral("frmBrokerage"));
+    addScreenItem(brokerage, tr("&Assign Client To Broker"), QStringLiteral("frmAssignClient"));
+    QMenu *reports = brokerage->addMenu(tr("&Report"));
+    reports->setObjectName(QStringLiteral("mnuReport"));
+    addScreenItem(reports, tr("&Issue Wise Brokerage"), QStringLiteral("frmRptIssueWise"));
+    addScreenItem(reports, tr("&Broker Wise Brokerage"), QStringLiteral("frmRptBrokerWise"));
+    addScreenItem(reports, tr("&Receivable Brokerage - Issue Wise"), QStringLiteral("frmRptReceivable"));
+    addScreenItem(reports, tr("Re&ceivable Brokerage - Broker Wise"), QStringLiteral("frmRptReceivableBroker"));
+    addScreenItem(reports, tr("&Payable Brokerage - Issue Wise"), QStringLiteral("frmRptPayable"));
+    addScreenItem(reports, tr("&Payable Brokerage - Broker Wise"), QStringLiteral("frmRptPayableBroker"));
+
+    QMenu *utility = bar->addMenu(tr("&Utility"));
+    utility->setObjectName(QStringLiteral("mnuUtility"));
+    addScreenItem(utility, tr("&Import Form"), QStringLiteral("frmImport"));
+    addScreenItem(utility, tr("&Remark"), QStringLiteral("frmRemark"));
+    addScreenItem(utility, tr("&Print Option"), QStringLiteral("frmPrintOption"));
+    addScreenItem(utility, tr("Record of Printed &Form"), QStringLiteral("frmRptPrintRecord"));
+    addScreenItem(utility, tr("Import &Data"), QStringLiteral("frmExport"));
+
+    // A menu bar entry with no drop-down: it acts at once.
+    QAction *quit = bar->addAction(tr("&Quit"));
+    quit->setObjectName(QStringLiteral("mnuQuit"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+QAction *MainWindow::addScreenItem(QMenu *menu, const QString &caption, const QString &screenName)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QStringLiteral("mnu_") + screenName);
+    action->setEnabled(m_screens.contains(screenName));
+    connect(action, &QAction::triggered, this, [this, screenName] { openScreen(screenName); });
+    m_screenActions.insert(screenName, action);
+    return action;
+}
+
+void MainWindow::colourMenus()
+{
+    menuBar()->setStyleSheet(QStringLiteral("QMenuBar { background-color: %1; }").arg(Look::Background.name()));
+    const QString menuStyle = QStringLiteral("QMenu { background-color: %1; }").arg(Look::Frame.name());
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        menu->setStyleSheet(menuStyle);
+    menuBar()->update();
+}
+
+void MainWindow::load(const std::function<void(MainWindow &)> &upgrade)
+{
+    colourMenus();
+    if (upgrade)
+        upgrade(*this);
+    showSplash();
+    setWindowTitle(m_session.title());
+
+    // A main database without its client table fails now rather than later.
+    QSqlQuery probe(m_session.mainDb());
+    if (!probe.exec(QStringLiteral("SELECT * FROM tbl_Record")))
+        Database::fail(QStringLiteral("Startup"), probe.lastError());
+}
+
+void MainWindow::runUpgradeStep(const std::function<void()> &step)
+{
+    setEnabled(false);
+    UpdateWindow wait(m_session.title(), this);
+    wait.show();
+    QApplication::processEvents();
+    auto restore = qScopeGuard([&] {
+        wait.close();
+        setEnabled(true);
+    });
+    step();
+}
+
+void MainWindow::showSplash()
+{
+    if (m_splashWindow)
+        return;
+    m_splash = new SplashScreen(m_session.title(), m_session.firmName());
+    m_splashWindow = m_workspace->addSubWindow(m_splash, Qt::FramelessWindowHint);
+    m_splashWindow->setObjectName(QStringLiteral("frmSplashWindow"));
+    m_splashWindow->installEventFilter(this);
+    m_splashWindow->show();
+    centreInWorkspace(m_splashWindow);
+
+    connect(m_splash, &SplashScreen::entryClicked, this,
+            [this] { dropDown(m_entryMenu, m_splash->entryButton()); });
+    connect(m_splash, &SplashScreen::printClicked, this, [this] { openScreen(QStringLiteral("frmReport")); });
+    connect(m_splash, &SplashScreen::formSetupClicked, this, &MainWindow::dropDownFormSetup);
+    connect(m_splash, &SplashScreen::quitClicked, this, &QWidget::close);
+    // Whenever the start screen comes to the front, it goes back behind the
+    // other screens: it is the backdrop of the workspace.
+    connect(m_workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        if (w && w == m_splashWindow)
+            m_splashWindow->lower();
+    });
+}
+
+void MainWindow::dropDown(QMenu *menu, QWidget *under)
+{
+    menu->popup(under->mapToGlobal(QPoint(0, under->height())));
+}
+
+// From the start screen the form drop-down offers only the two set-up items;
+// the print item comes back once the drop-down has closed.
+void MainWindow::dropDownFormSetup()
+{
+    m_printFormAction->setVisible(false);
+    connect(m_formMenu, &QMenu::aboutToHide, this, [this] { m_printFormAction->setVisible(true); },
+            Qt::SingleShotConnection);
+    dropDown(m_formMenu, m_splash->formSetupButton());
+}
+
+void MainWindow::centreInWorkspace(QWidget *window) const
+{
+    const QSize area = m_workspace->viewport()->size();
+    const int left = (area.width() - window->width()) / 2;
+    const int top = (area.height() - window->height()) / 2 - Twips::toPixelsY(500, this);
+    // Never past the top-left corner, where it could not be reached.
+    window->move(qMax(0, left), qMax(0, top));
+}
+
+QMdiSubWindow *MainWindow::findScreen(const QString &screenName) const
+{
+    for (QMdiSubWindow *sub : m_workspace->subWindowList()) {
+        if (sub->widget() && sub->widget()->objectName() == screenName)
+            return sub;
+    }
+    return nullptr;
+}
+
+QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
+{
+    if (QMdiSubWindow *open = findScreen(screenName)) {
+        open->showNormal();
+        if (open->widget()->property("openMaximized").toBool())
+            open->showMaximized();
+        m_workspace->setActiveSubWindow(open);
+        open->raise();
+        return open;
+    }
+    QWidget *screen = m_screens.create(screenName, *this);
+    if (!screen)
+        return nullptr;
+    screen->setObjectName(screenName);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = m_workspace->addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (screen->property("openMaximized").toBool()) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+        if (screen->minimumSize() == screen->maximumSize()) {
+            sub->setFixedSize(sub->sizeHint());
+            centreInWorkspace(sub);
+        }
+    }
+    m_workspace->setActiveSubWindow(sub);
+    return sub;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!messages().ask(QuitQuestion)) {
+        event->ignore();
+        return;
+    }
+    m_closingAll = true;
+    m_workspace->closeAllSubWindows();
+    event->accept();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_workspace->viewport() && event->type() == QEvent::Resize && m_splashWindow)
+        centreInWorkspace(m_splashWindow);
+    // The start screen has no way to be closed but quitting.
+    if (watched == m_splashWindow && event->type() == QEvent::Close && !m_closingAll) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

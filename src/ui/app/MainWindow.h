@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QAction;
+class Session;
+class ScreenRegistry;
+class SplashScreen;
+
+// `frmMain`: the menus, the workspace every screen opens in as a child
+// window, the start screen behind them, and the quit question.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static const QString QuitQuestion;
+
+    MainWindow(Session &session, const ScreenRegistry &screens, QWidget *parent = nullptr);
+
+    // Colours the menus, runs `upgrade` (if any) step by step under the
+    // upgrade window, shows the start screen, sets the caption and checks
+    // that the client table is there. Throws QuorvaneError on failure.
+    void load(const std::function<void(MainWindow &)> &upgrade = {});
+
+    // Runs one upgrade step with this window disabled and the upgrade
+    // window showing.
+    void runUpgradeStep(const std::function<void()> &step);
+
+    Session &session() const { return m_session; }
+    QMdiArea *workspace() const { return m_workspace; }
+    SplashScreen *splash() const { return m_splash; }
+
+    // Opens the screen as a child window, or brings the open one forward.
+    // nullptr when this build has no such screen.
+    QMdiSubWindow *openScreen(const QString &screenName);
+    // The open child window of that screen, or nullptr.
+    QMdiSubWindow *findScreen(const QString &screenName) const;
+
+    // The menu item that opens a screen.
+    QAction *actionFor(const QString &screenName) const { return m_screenActions.value(screenName); }
+    QMenu *entryMenu() const { return m_entryMenu; }
+    QMenu *formMenu() const { return m_formMenu; }
+
+    // Places a fixed-size child screen: centred, 500 twips above the middle.
+    void centreInWorkspace(QWidget *window) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    QAction *addScreenItem(QMenu *menu, const QString &caption, const QString &screenName);
+    void colourMenus();
+    void showSplash();
+    void dropDown(QMenu *menu, QWidget *under);
+    void dropDownFormSetup();
+
+    Session &m_session;
+    const ScreenRegistry &m_screens;
+    QMdiArea *m_workspace;
+    QMdiSubWindow *m_splashWindow = nullptr;
+    SplashScreen *m_splash = nullptr;
+    QMenu *m_entryMenu = nullptr;
+    QMenu *m_formMenu = nullptr;
+    QAction *m_printFormAction = nullptr;
+    QHash<QString, QAction *> m_screenActions;
+    bool m_closingAll = false;
+};

@@ -1,0 +1,82 @@
+#include "ui/app/MessageService.h"
+
+#include "core/common/QuorvaneError.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+MessageService *g_installed = nullptr;
+QString g_title = QStringLiteral("Quorvane");
+
+QWidget *parentWindow()
+{
+    return QApplication::activeWindow();
+}
+
+// Texts keep the Windows line break "\r\n"; the box shows a plain one.
+QString shown(const QString &text)
+{
+    QString t = text;
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? g_title : title;
+}
+
+} // namespace
+
+MessageService &MessageService::instance()
+{
+    static BoxMessageService boxes;
+    return g_installed ? *g_installed : boxes;
+}
+
+void MessageService::setInstance(MessageService *service)
+{
+    g_installed = service;
+}
+
+void MessageService::setDefaultTitle(const QString &title)
+{
+    g_title = title;
+}
+
+QString MessageService::defaultTitle()
+{
+    return g_title;
+}
+
+void MessageService::failure(const QString &label, const QString &description)
+{
+    error(label + QStringLiteral("\r\n") + description);
+}
+
+void MessageService::failure(const QString &label, const QuorvaneError &error)
+{
+    failure(label, error.description());
+}
+
+void BoxMessageService::show(Icon icon, const QString &text, const QString &title)
+{
+    QMessageBox::Icon boxIcon = QMessageBox::Information;
+    switch (icon) {
+    case Icon::Information: boxIcon = QMessageBox::Information; break;
+    case Icon::Warning: boxIcon = QMessageBox::Warning; break;
+    case Icon::Error: boxIcon = QMessageBox::Critical; break;
+    case Icon::Question: boxIcon = QMessageBox::Question; break;
+    }
+    QMessageBox box(boxIcon, titleOr(title), shown(text), QMessageBox::Ok, parentWindow());
+    box.exec();
+}
+
+bool BoxMessageService::ask(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Question, titleOr(title), shown(text), QMessageBox::Yes | QMessageBox::No,
+                    parentWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -1,0 +1,145 @@
+#include "core/app/Settings.h"
+#include "core/common/QuorvaneError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private slots:
+    void pathErrors()
+    {
+        Settings s;
+        try {
+            s.ReadVal(QStringLiteral("A"), QStringLiteral("B"));
+            QFAIL("ReadVal without a path must raise");
+        } catch (const QuorvaneError &e) {
+            QCOMPARE(e.number(), 1254);
+            QCOMPARE(e.source(), QStringLiteral("Settings"));
+            QCOMPARE(e.description(), QStringLiteral("Invalid or no .ini file specified."));
+        }
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError, s.WriteVal(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")));
+
+        const QString good = writeFile(QStringLiteral("good.ini"), "[A]\r\nB=1\r\n");
+        s.setIniFile(good);
+        try {
+            s.setIniFile(m_dir.filePath(QStringLiteral("missing.ini")));
+            QFAIL("a missing file must raise");
+        } catch (const QuorvaneError &e) {
+            QCOMPARE(e.number(), 1772);
+            QCOMPARE(e.source(), QStringLiteral("Settings"));
+            QCOMPARE(e.description(), QStringLiteral("Invalid .ini file path."));
+        }
+        QCOMPARE(s.iniFile(), good);
+        QCOMPARE(s.ReadVal(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("1"));
+    }
+
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+
+        const QByteArray file = "; comment\r\n[Import Database]\r\nLocation=C:\\Q\\Import.mdb\r\n"
+                                "[Version2.00]\r\nRemark= \r\nOption=1\r\nEmpty=\r\n";
+        QTest::newRow("section with a space") << file << "Import Database" << "Location" << "C:\\Q\\Import.mdb";
+        QTest::newRow("names case-blind") << file << "IMPORT database" << "LOCATION" << "C:\\Q\\Import.mdb";
+        QTest::newRow("one space stays") << file << "Version2.00" << "Remark" << " ";
+        QTest::newRow("missing section") << file << "Other" << "Option" << "";
+        QTest::newRow("missing key") << file << "Version2.00" << "Nothing" << "";
+        QTest::newRow("empty value") << file << "Version2.00" << "Empty" << "";
+        QTest::newRow("key of another section") << file << "Import Database" << "Option" << "";
+        QTest::newRow("Windows-1252 text") << QByteArray("[S]\nK=caf\xe9 \x80" "5\n") << "S" << "K"
+                                           << QString::fromUtf8("café €5");
+        QTest::newRow("cut to 1023") << (QByteArray("[S]\nK=") + QByteArray(1500, 'x') + "\n") << "S" << "K"
+                                     << QString(1023, u'x');
+    }
+
+    void read()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        const Settings s(writeFile(QStringLiteral("read.ini"), file));
+        const QString value = s.ReadVal(section, key);
+        QCOMPARE(value, expected);
+        QCOMPARE(value.isEmpty(), expected.isEmpty());
+    }
+
+    void writeAddsThenReplacesInPlace()
+    {
+        const QString path = writeFile(QStringLiteral("write.ini"),
+                                       "; keep me\r\n[First]\r\nA=1\r\n\r\n[Last]\r\nZ=9\r\n");
+        const Settings s(path);
+        QVERIFY(s.WriteVal(QStringLiteral("first"), QStringLiteral("B"), QStringLiteral("2")));
+        QVERIFY(s.WriteVal(QStringLiteral("New Section"), QStringLiteral("K"), QStringLiteral("v")));
+        // Replaced in place; the key keeps the file's spelling.
+        QVERIFY(s.WriteVal(QStringLiteral("FIRST"), QStringLiteral("a"), QStringLiteral("one")));
+        QCOMPARE(readFile(path), QByteArray("; keep me\r\n[First]\r\nA=one\r\nB=2\r\n\r\n[Last]\r\nZ=9\r\n"
+                                            "[New Section]\r\nK=v\r\n"));
+        QCOMPARE(s.ReadVal(QStringLiteral("First"), QStringLiteral("A")), QStringLiteral("one"));
+    }
+
+    void writeIntoEmptyFileAndKeepsLineEndings()
+    {
+        const QString crlf = writeFile(QStringLiteral("empty.ini"), QByteArray());
+        QVERIFY(Settings(crlf).WriteVal(QStringLiteral("Version2.00"), QStringLiteral("Option"), QStringLiteral("0")));
+        QCOMPARE(readFile(crlf), QByteArray("[Version2.00]\r\nOption=0\r\n"));
+
+        const QString lf = writeFile(QStringLiteral("lf.ini"), "[S]\nA=1\n");
+        QVERIFY(Settings(lf).WriteVal(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("2")));
+        QCOMPARE(readFile(lf), QByteArray("[S]\nA=1\nB=2\n"));
+    }
+
+    void windows1252RoundTripAndRefusal()
+    {
+        const QString path = writeFile(QStringLiteral("cp.ini"), "[S]\r\nK=old\r\n");
+        const Settings s(path);
+        const QString text = QString::fromUtf8("Rs. 5 € — “quoted” ü");
+        QVERIFY(s.WriteVal(QStringLiteral("S"), QStringLiteral("K"), text));
+        QCOMPARE(s.ReadVal(QStringLiteral("S"), QStringLiteral("K")), text);
+        QVERIFY(readFile(path).contains("\x80"));
+
+        const QByteArray before = readFile(path);
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError, s.WriteVal(QStringLiteral("S"), QStringLiteral("K"),
+                                                           QString::fromUtf8("₹ 100")));
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError, s.WriteVal(QStringLiteral("S"), QStringLiteral("K"),
+                                                           QStringLiteral("two\nlines")));
+        QCOMPARE(readFile(path), before);
+    }
+
+    void readOnlyFileWriteReturnsFalse()
+    {
+        const QString path = writeFile(QStringLiteral("ro.ini"), "[S]\r\nK=1\r\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+        if (QFileInfo(path).isWritable())
+            QSKIP("running as a user who can write read-only files");
+        QVERIFY(!Settings(path).WriteVal(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
