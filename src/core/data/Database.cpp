@@ -36,8 +36,8 @@ QSqlDatabase open(const QString &path, const QString &connectionName)
     case FileKind::Missing:
         throw QuorvaneError(ErrorNumber::FileNotFound, source,
                             QStringLiteral("The database file \"%1\" was not found.\n"
-                                           "To set up a new office in a folder, run: quorvane-cli init FOLDER")
-                                .arg(shown));
+                                           "To set up a new office in that folder, run: quorvane-cli init \"%2\"")
+                                .arg(shown, QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     case FileKind::Jet:
         throw QuorvaneError(ErrorNumber::DatabaseFailure, source,
                             QStringLiteral("The file \"%1\" is a Microsoft Access (Jet) database, which "

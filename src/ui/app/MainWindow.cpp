@@ -6,11 +6,14 @@
 #include "ui/app/Look.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/ScreenRegistry.h"
+#include "ui/app/ScreenWindow.h"
 #include "ui/app/SplashScreen.h"
+#include "ui/app/ToolBarPattern.h"
 #include "ui/app/Twips.h"
 #include "ui/app/UpdateWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QCloseEvent>
 #include <QLinearGradient>
 #include <QMdiArea>
@@ -39,6 +42,11 @@ MainWindow::MainWindow(Session &session, const ScreenRegistry &screens, QWidget 
     setCentralWidget(m_workspace);
     // The start screen is re-centred whenever the workspace changes size.
     m_workspace->viewport()->installEventFilter(this);
+    // The hidden picture whose bitmap every tool bar is patterned with.
+    auto *pattern = new QLabel(this);
+    pattern->setObjectName(QStringLiteral("picToolbar"));
+    pattern->setPixmap(ToolBarPattern::tile());
+    pattern->hide();
     buildMenus();
 }
 
@@ -181,11 +189,7 @@ void MainWindow::dropDownFormSetup()
 
 void MainWindow::centreInWorkspace(QWidget *window) const
 {
-    const QSize area = m_workspace->viewport()->size();
-    const int left = (area.width() - window->width()) / 2;
-    const int top = (area.height() - window->height()) / 2 - Twips::toPixelsY(500, this);
-    // Never past the top-left corner, where it could not be reached.
-    window->move(qMax(0, left), qMax(0, top));
+    window->move(ScreenWindow::centredAbove(m_workspace->viewport()->size(), window->size(), 500, this));
 }
 
 QMdiSubWindow *MainWindow::findScreen(const QString &screenName) const
@@ -207,18 +211,30 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
         open->raise();
         return open;
     }
-    QWidget *screen = m_screens.create(screenName, *this);
+    QWidget *screen = nullptr;
+    try {
+        screen = m_screens.create(screenName, *this);
+    } catch (const QuorvaneError &error) {
+        // The two form screens name their menu handler; the rest say which screen failed.
+        const bool formScreen = screenName == QLatin1String("frmSelFrmt") || screenName == QLatin1String("frmReport");
+        messages().failure(formScreen ? QStringLiteral("mnu_ent_click") : screenName, error);
+        return nullptr;
+    }
     if (!screen)
         return nullptr;
     screen->setObjectName(screenName);
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow *sub = m_workspace->addSubWindow(screen);
+    // A fixed-size screen has no maximize or minimize box.
+    const bool fixedSize = screen->minimumSize() == screen->maximumSize();
+    const Qt::WindowFlags fixedFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    QMdiSubWindow *sub = m_workspace->addSubWindow(screen, fixedSize ? fixedFlags : Qt::WindowFlags());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (screen->property("openMaximized").toBool()) {
         sub->showMaximized();
     } else {
         sub->show();
-        if (screen->minimumSize() == screen->maximumSize()) {
+        if (fixedSize) {
             sub->setFixedSize(sub->sizeHint());
             centreInWorkspace(sub);
         }

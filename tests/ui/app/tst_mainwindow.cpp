@@ -92,6 +92,21 @@ private slots:
         QCOMPARE(w.workspace()->activeSubWindow(), w.findScreen("frmSBMaster"));
     }
 
+    void screenThatFailsToOpenIsReported()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        ScreenRegistry screens;
+        screens.add("frmReport", [](MainWindow &) -> QWidget * {
+            throw QuorvaneError(3001, "test", "no such table: tbl_Format");
+        });
+        MainWindow w(office.session(), screens);
+        w.load();
+        QVERIFY(!w.openScreen("frmReport"));
+        QCOMPARE(messages.texts(), QStringList({"mnu_ent_click\r\nno such table: tbl_Format"}));
+        QCOMPARE(messages.shown.last().icon, MessageService::Icon::Error);
+    }
+
     void loadSetsCaptionAndShowsStartScreen()
     {
         TestOffice office;
