@@ -1,0 +1,174 @@
+#include "core/formats/FormatEditing.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/formats/FieldValues.h"
+#include "core/formats/FormatStore.h"
+
+namespace {
+
+const QString kSource = QStringLiteral("Format store");
+
+FormatHeader headerOf(const HeaderInput &input, int srNo, bool current)
+{
+    // Only called once checkNumbers has passed.
+    FormatHeader h;
+    h.srNo = srNo;
+    h.name = input.name.trimmed();
+    h.topMargin = *FieldValues::toNumber(input.topMargin);
+    h.leftMargin = *FieldValues::toNumber(input.leftMargin);
+    h.current = current;
+    h.quantity = *FieldValues::toNumber(input.quantity);
+    h.amount = *FieldValues::toNumber(input.amount);
+    return h;
+}
+
+std::optional<EditOutcome> checkMargins(const HeaderInput &input)
+{
+    if (!FieldValues::toNumber(input.topMargin))
+        return EditOutcome::refusal(QStringLiteral("Invalid Top Margin..."), FormatInput::TopMargin);
+    if (!FieldValues::toNumber(input.leftMargin))
+        return EditOutcome::refusal(QStringLiteral("Invalid Left Margin..."), FormatInput::LeftMargin);
+    return std::nullopt;
+}
+
+EditOutcome saved(const QString &message, int srNo, bool created)
+{
+    return {EditOutcome::Result::Done, message, FormatInput::None, srNo, created};
+}
+
+} // namespace
+
+FormatEditing::FormatEditing(FormatStore &store)
+    : m_store(store)
+{
+}
+
+std::optional<EditOutcome> FormatEditing::checkNumbers(const HeaderInput &input)
+{
+    if (auto refused = checkMargins(input))
+        return refused;
+    if (!FieldValues::toNumber(input.quantity))
+        return EditOutcome::refusal(QStringLiteral("Invalid Quantity..."), FormatInput::Quantity);
+    if (!FieldValues::toNumber(input.amount))
+        return EditOutcome::refusal(QStringLiteral("Invalid Amount..."), FormatInput::Amount);
+    return std::nullopt;
+}
+
+std::optional<EditOutcome> FormatEditing::checkSaveAs(bool editing)
+{
+    if (editing)
+        return std::nullopt;
+    return EditOutcome::refusal(QStringLiteral("You Are Entering Already New Record!"));
+}
+
+std::optional<EditOutcome> FormatEditing::checkNewName(const QString &newName) const
+{
+    if (newName.trimmed().isEmpty())
+        return EditOutcome{};
+    if (m_store.findByName(newName))
+        return EditOutcome::refusal(QStringLiteral("Format is Already Exist.\r\nEnter New Format Name."),
+                                    FormatInput::NewName);
+    return std::nullopt;
+}
+
+EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows)
+{
+    if (input.name.trimmed().isEmpty())
+        return EditOutcome::refusal(QStringLiteral("Please Enter Format Name"), FormatInput::Name);
+    if (auto refused = checkNumbers(input))
+        return *refused;
+
+    for (FieldRow &row : rows) {
+        row.fontSize = FieldValues::roundHalfEven(row.fontSize);
+        row.height.reset();
+    }
+    if (editing) {
+        m_store.replace({headerOf(input, srNo, input.current), rows});
+        return saved(QStringLiteral("Form's Field Position Updated"), srNo, false);
+    }
+    const int created = m_store.create({headerOf(input, 0, false), rows});
+    return saved(QStringLiteral("Form's Field Postition is Saved"), created, true);
+}
+
+EditOutcome FormatEditing::gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows)
+{
+    if (auto refused = checkNewName(newName))
+        return *refused;
+    // The copy stores the margins, so they must be numbers; quantity and
+    // amount are not copied and need not be.
+    if (auto refused = checkMargins(input))
+        return *refused;
+
+    FormatHeader h;
+    h.name = newName.trimmed();
+    h.topMargin = *FieldValues::toNumber(input.topMargin);
+    h.leftMargin = *FieldValues::toNumber(input.leftMargin);
+    h.current = input.current;
+    for (FieldRow &row : rows)
+        row.height.reset();
+    const int created = m_store.create({h, rows}, FormatStore::IssueValues::Omit);
+    return saved(QString(), created, true);
+}
+
+EditOutcome FormatEditing::designerSave(const HeaderInput &input, bool editing, int srNo,
+                                        const QList<ElementPlacement> &placements)
+{
+    if (input.name.trimmed().isEmpty())
+        return EditOutcome::refusal(QStringLiteral("No Format Name Selected..."), FormatInput::Name);
+    if (auto refused = checkNumbers(input))
+        return *refused;
+
+    // A new format takes its number now, not when it was selected: another
+    // screen may have created a format in between, and saving under that
+    // number would replace it.
+    const FormatHeader h = headerOf(input, srNo, editing && input.current);
+    const std::optional<int> stored = m_store.saveWorkingRows(h, placements, !editing);
+    return saved(QStringLiteral("Format Saved."), stored.value_or(srNo), !editing && stored);
+}
+
+EditOutcome FormatEditing::designerSaveAs(const HeaderInput &input, const QString &newName,
+                                          QList<ElementPlacement> placements)
+{
+    if (input.name.trimmed().isEmpty())
+        return EditOutcome::refusal(QStringLiteral("No Format Name Selected..."), FormatInput::Name);
+    if (auto refused = checkNumbers(input))
+        return *refused;
+    if (auto refused = checkNewName(newName))
+        return *refused;
+
+    for (ElementPlacement &p : placements) {
+        if (!p.widthTwips)
+            p.widthTwips = 0.0;
+    }
+    FormatHeader h = headerOf(input, 0, input.current);
+    h.name = newName.trimmed();
+    const std::optional<int> stored = m_store.saveWorkingRows(h, placements, true);
+    return saved(QStringLiteral("Format Saved."), stored.value_or(0), stored.has_value());
+}
+
+std::optional<EditOutcome> FormatEditing::checkDelete(const QString &name, bool designerAddingNew)
+{
+    if (designerAddingNew)
+        return EditOutcome::refusal(QStringLiteral("You Are Entering Already New Record!"));
+    if (name.trimmed().compare(QLatin1String("DEFAULT"), Qt::CaseInsensitive) == 0)
+        return EditOutcome::refusal(QStringLiteral("You Can't Delete Default Form Field Position."));
+    return std::nullopt;
+}
+
+QString FormatEditing::deleteQuestion(const QString &name)
+{
+    return QStringLiteral("Are You Sure You Want To Delete '") + name + QStringLiteral("' ?");
+}
+
+EditOutcome FormatEditing::deleteFormat(const QString &name)
+{
+    if (auto refused = checkDelete(name))
+        return *refused;
+    const auto h = m_store.findByName(name);
+    if (!h) {
+        throw QuorvaneError(ErrorNumber::InvalidArgument, kSource,
+                            QStringLiteral("There is no format named \"%1\".").arg(name.trimmed()));
+    }
+    m_store.remove(h->srNo);
+    return saved(QStringLiteral("Form's Field Position Deleted."), h->srNo, false);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/formats/EditOutcome.h"
+#include "core/formats/ElementPlacement.h"
+#include "core/formats/FieldRow.h"
+#include "core/formats/HeaderInput.h"
+
+#include <QList>
+
+#include <optional>
+
+class FormatStore;
+
+// The save, save-as and delete rules shared by the grid editor and the
+// designer. Each returns what the screen must show and where the focus goes;
+// a database failure throws QuorvaneError, which the screen reports under its
+// own label ("Entry_save" and so on).
+//
+// Messages are the editors' own texts, spelling included. Two-line messages
+// are joined with "\r\n".
+class FormatEditing
+{
+public:
+    explicit FormatEditing(FormatStore &store);
+
+    // The margins, quantity and amount must be numbers, checked in that
+    // order: "Invalid Top Margin...", "Invalid Left Margin...",
+    // "Invalid Quantity...", "Invalid Amount...". Nothing when all are.
+    static std::optional<EditOutcome> checkNumbers(const HeaderInput &input);
+
+    // Save As is offered only for a stored format ("Edit" mode).
+    static std::optional<EditOutcome> checkSaveAs(bool editing);
+
+    // Grid editor, "&Save": a blank name is refused ("Please Enter Format
+    // Name"), then the numbers are checked. `rows` in catalog order, one per
+    // grid row. With
+    // `editing` the format `srNo` is replaced ("Form's Field Position
+    // Updated"); otherwise a new format is created, not current ("Form's
+    // Field Postition is Saved"). Font sizes are rounded to whole points and
+    // no height is written.
+    EditOutcome gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows);
+
+    // Grid editor, Save As box "&OK": a copy under `newName` with the loaded
+    // format's current mark, without quantity or amount, font sizes as they
+    // stand. A blank name is ignored; a taken one (in any capitals) refused.
+    EditOutcome gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows);
+
+    // Designer, "&Save": the working rows take the elements' places and are
+    // stored with the header, under `srNo` when `editing`, else under the
+    // next serial number. "Format Saved." in every case.
+    EditOutcome designerSave(const HeaderInput &input, bool editing, int srNo,
+                             const QList<ElementPlacement> &placements);
+
+    // Designer, Save As box "&OK": as designerSave, as a new format named
+    // `newName`; an element without width is stored with width 0.
+    EditOutcome designerSaveAs(const HeaderInput &input, const QString &newName,
+                               QList<ElementPlacement> placements);
+
+    // Why Delete is refused for `name`, if it is: "DEFAULT" in any capitals
+    // cannot be deleted, and the designer has nothing to delete while it
+    // enters a new format.
+    static std::optional<EditOutcome> checkDelete(const QString &name, bool designerAddingNew = false);
+    // The question asked before deleting.
+    static QString deleteQuestion(const QString &name);
+    // Deletes the format named `name` (after the question was answered Yes):
+    // "Form's Field Position Deleted.". Refused as checkDelete says; throws
+    // when no format has the name.
+    EditOutcome deleteFormat(const QString &name);
+
+private:
+    std::optional<EditOutcome> checkNewName(const QString &newName) const;
+
+    FormatStore &m_store;
+};

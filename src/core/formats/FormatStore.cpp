@@ -1,0 +1,387 @@
+#include "core/formats/FormatStore.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
+#include "core/data/SerialNumbers.h"
+#include "core/data/SqlValues.h"
+#include "core/formats/FieldValues.h"
+#include "core/formats/StoredFieldRow.h"
+#include "core/formats/StoredTextCodec.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kSource = QStringLiteral("Format store");
+
+const QString kHeaderColumns = QStringLiteral("SrNo, FName, mTop, mLeft, \"Current\", IRate, Comm");
+
+QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        Database::fail(kSource, query.lastError());
+    return query;
+}
+
+void run(QSqlQuery &query)
+{
+    if (!query.exec())
+        Database::fail(kSource, query.lastError());
+}
+
+void run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query = prepare(db, sql);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    run(query);
+}
+
+double numberOrZero(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+FormatHeader readHeader(const QSqlQuery &query)
+{
+    FormatHeader h;
+    h.srNo = query.value(0).toInt();
+    h.name = query.value(1).toString();
+    h.topMargin = numberOrZero(query.value(2));
+    h.leftMargin = numberOrZero(query.value(3));
+    h.current = SqlValues::toBool(query.value(4));
+    h.quantity = numberOrZero(query.value(5));
+    h.amount = numberOrZero(query.value(6));
+    return h;
+}
+
+std::optional<FormatHeader> firstHeader(const QSqlDatabase &db, const QString &where, const QVariantList &values)
+{
+    QSqlQuery query = prepare(db, QStringLiteral("SELECT %1 FROM tbl_Format WHERE %2").arg(kHeaderColumns, where));
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    run(query);
+    if (!query.next())
+        return std::nullopt;
+    return readHeader(query);
+}
+
+void insertHeader(const QSqlDatabase &db, const FormatHeader &h, FormatStore::IssueValues issueValues)
+{
+    const bool write = issueValues == FormatStore::IssueValues::Write;
+    const QVariant none(QMetaType::fromType<double>());
+    run(db, QStringLiteral("INSERT INTO tbl_Format (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kHeaderColumns),
+        {h.srNo, h.name.trimmed(), h.topMargin, h.leftMargin, SqlValues::fromBool(h.current),
+         write ? QVariant(h.quantity) : none, write ? QVariant(h.amount) : none});
+}
+
+void deleteFormat(const QSqlDatabase &db, int srNo)
+{
+    run(db, QStringLiteral("DELETE FROM tbl_Format WHERE SrNo = ?"), {srNo});
+    run(db, QStringLiteral("DELETE FROM tbl_FormatDetail WHERE fld7 = ?"), {StoredFieldRow::encodedOwner(srNo)});
+}
+
+QList<StoredFieldRow::Columns> encodeRows(const QList<FieldRow> &rows, int srNo)
+{
+    QList<StoredFieldRow::Columns> out;
+    out.reserve(rows.size());
+    for (const FieldRow &row : rows)
+        out.append(StoredFieldRow::toColumns(row, srNo));
+    return out;
+}
+
+void insertRows(const QSqlDatabase &db, const QString &table, const QList<StoredFieldRow::Columns> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    QSqlQuery query = prepare(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                                 "?, ?, ?, ?, ?)")
+                                      .arg(table, StoredFieldRow::columnList()));
+    for (const StoredFieldRow::Columns &row : rows) {
+        for (int i = 0; i < StoredFieldRow::ColumnCount; ++i)
+            query.bindValue(i, row[static_cast<std::size_t>(i)]);
+        run(query);
+    }
+}
+
+QList<FieldRow> readRows(QSqlQuery &query)
+{
+    QList<FieldRow> rows;
+    StoredFieldRow::Columns columns;
+    while (query.next()) {
+        for (int i = 0; i < StoredFieldRow::ColumnCount; ++i)
+            columns[static_cast<std::size_t>(i)] = query.value(i);
+        rows.append(StoredFieldRow::fromColumns(columns));
+    }
+    return rows;
+}
+
+// The stored (encoded) codes of the working rows by their decoded code in
+// capitals, so that codes match case-blind. A code that does not decode
+// matches nothing.
+QHash<QString, QStringList> workingCodes(const QSqlDatabase &db)
+{
+    QSqlQuery query = prepare(db, QStringLiteral("SELECT DISTINCT fld3 FROM tbl_TempFormat"));
+    run(query);
+    QHash<QString, QStringList> byCode;
+    while (query.next()) {
+        const QString stored = query.value(0).toString();
+        try {
+            byCode[StoredTextCodec::decode(stored).toUpper()].append(stored);
+        } catch (const QuorvaneError &) {
+        }
+    }
+    return byCode;
+}
+
+int countOf(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query = prepare(db, sql);
+    run(query);
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+} // namespace
+
+FormatStore::FormatStore(QSqlDatabase db)
+    : m_db(std::move(db))
+{
+}
+
+template <typename Work>
+void FormatStore::inTransaction(Work &&work)
+{
+    if (!m_db.transaction())
+        Database::fail(kSource, m_db.lastError());
+    try {
+        work();
+    } catch (...) {
+        m_db.rollback();
+        throw;
+    }
+    if (!m_db.commit()) {
+        const QSqlError error = m_db.lastError();
+        m_db.rollback();
+        Database::fail(kSource, error);
+    }
+}
+
+int FormatStore::nextSerialNumber() const
+{
+    return SerialNumbers::next(m_db, SerialKey::Format);
+}
+
+QList<FormatHeader> FormatStore::headers() const
+{
+    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT %1 FROM tbl_Format").arg(kHeaderColumns));
+    run(query);
+    QList<FormatHeader> out;
+    while (query.next())
+        out.append(readHeader(query));
+    return out;
+}
+
+QStringList FormatStore::names() const
+{
+    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT FName FROM tbl_Format WHERE FName IS NOT NULL "
+                                                   "ORDER BY FName COLLATE NOCASE, SrNo"));
+    run(query);
+    QStringList out;
+    while (query.next())
+        out.append(query.value(0).toString());
+    return out;
+}
+
+std::optional<FormatHeader> FormatStore::findByName(const QString &name) const
+{
+    return firstHeader(m_db, QStringLiteral("FName = ? COLLATE NOCASE ORDER BY SrNo"), {name.trimmed()});
+}
+
+std::optional<FormatHeader> FormatStore::header(int srNo) const
+{
+    return firstHeader(m_db, QStringLiteral("SrNo = ?"), {srNo});
+}
+
+std::optional<FormatHeader> FormatStore::current() const
+{
+    // The first the database returns: no ordering, on purpose.
+    return firstHeader(m_db, QStringLiteral("\"Current\" <> 0"), {});
+}
+
+QList<FieldRow> FormatStore::fieldRows(int srNo) const
+{
+    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT %1 FROM tbl_FormatDetail WHERE fld7 = ?")
+                                        .arg(StoredFieldRow::columnList()));
+    query.addBindValue(StoredFieldRow::encodedOwner(srNo));
+    run(query);
+    return readRows(query);
+}
+
+std::optional<Format> FormatStore::load(const QString &name) const
+{
+    const auto h = findByName(name);
+    if (!h)
+        return std::nullopt;
+    return Format{*h, fieldRows(h->srNo)};
+}
+
+std::optional<Format> FormatStore::loadCurrent() const
+{
+    const auto h = current();
+    if (!h)
+        return std::nullopt;
+    return Format{*h, fieldRows(h->srNo)};
+}
+
+void FormatStore::replace(const Format &format)
+{
+    const int srNo = format.header.srNo;
+    // Encode before touching anything: a text the code page cannot hold
+    // fails the save with nothing deleted.
+    const QList<StoredFieldRow::Columns> rows = encodeRows(format.rows, srNo);
+    inTransaction([&] {
+        deleteFormat(m_db, srNo);
+        insertHeader(m_db, format.header, IssueValues::Write);
+        insertRows(m_db, QStringLiteral("tbl_FormatDetail"), rows);
+    });
+}
+
+int FormatStore::create(const Format &format, IssueValues issueValues)
+{
+    int srNo = 0;
+    inTransaction([&] {
+        srNo = nextSerialNumber();
+        FormatHeader h = format.header;
+        h.srNo = srNo;
+        insertHeader(m_db, h, issueValues);
+        insertRows(m_db, QStringLiteral("tbl_FormatDetail"), encodeRows(format.rows, srNo));
+    });
+    return srNo;
+}
+
+void FormatStore::remove(int srNo)
+{
+    inTransaction([&] { deleteFormat(m_db, srNo); });
+}
+
+void FormatStore::markCurrent(const QString &name)
+{
+    inTransaction([&] {
+        const auto h = findByName(name);
+        if (!h) {
+            throw QuorvaneError(ErrorNumber::InvalidArgument, kSource,
+                                QStringLiteral("There is no format named \"%1\".").arg(name.trimmed()));
+        }
+        run(m_db, QStringLiteral("UPDATE tbl_Format SET \"Current\" = ?"), {SqlValues::fromBool(false)});
+        run(m_db, QStringLiteral("UPDATE tbl_Format SET \"Current\" = ? WHERE SrNo = ?"),
+            {SqlValues::fromBool(true), h->srNo});
+    });
+}
+
+void FormatStore::clearWorkingRows()
+{
+    run(m_db, QStringLiteral("DELETE FROM tbl_TempFormat"));
+}
+
+int FormatStore::loadWorkingRows(int srNo)
+{
+    int copied = 0;
+    inTransaction([&] {
+        run(m_db, QStringLiteral("DELETE FROM tbl_TempFormat"));
+        QSqlQuery query = prepare(m_db, QStringLiteral("INSERT INTO tbl_TempFormat (%1) SELECT %1 "
+                                                       "FROM tbl_FormatDetail WHERE fld7 = ?")
+                                            .arg(StoredFieldRow::columnList()));
+        query.addBindValue(StoredFieldRow::encodedOwner(srNo));
+        run(query);
+        copied = query.numRowsAffected();
+    });
+    return copied;
+}
+
+void FormatStore::fillWorkingRows(const QList<FieldRow> &rows, int srNo)
+{
+    const QList<StoredFieldRow::Columns> encoded = encodeRows(rows, srNo);
+    inTransaction([&] {
+        run(m_db, QStringLiteral("DELETE FROM tbl_TempFormat"));
+        insertRows(m_db, QStringLiteral("tbl_TempFormat"), encoded);
+    });
+}
+
+void FormatStore::replaceWorkingRow(const FieldRow &row, int srNo)
+{
+    const QList<StoredFieldRow::Columns> encoded = encodeRows({row}, srNo);
+    inTransaction([&] {
+        for (const QString &stored : workingCodes(m_db).value(row.code.toUpper()))
+            run(m_db, QStringLiteral("DELETE FROM tbl_TempFormat WHERE fld3 = ?"), {stored});
+        insertRows(m_db, QStringLiteral("tbl_TempFormat"), encoded);
+    });
+}
+
+QList<FieldRow> FormatStore::workingRows() const
+{
+    QSqlQuery query =
+        prepare(m_db, QStringLiteral("SELECT %1 FROM tbl_TempFormat").arg(StoredFieldRow::columnList()));
+    run(query);
+    return readRows(query);
+}
+
+int FormatStore::workingRowCount() const
+{
+    return countOf(m_db, QStringLiteral("SELECT count(*) FROM tbl_TempFormat"));
+}
+
+std::optional<int> FormatStore::saveWorkingRows(FormatHeader header, const QList<ElementPlacement> &placements,
+                                                bool asNew)
+{
+    // Encode every placement first, so that nothing is written when one fails.
+    struct Update
+    {
+        QString code;
+        QVariantList values; // fld6, fld4, fld15[, fld1]
+    };
+    QList<Update> updates;
+    updates.reserve(placements.size());
+    for (const ElementPlacement &p : placements) {
+        using FieldValues::number;
+        using FieldValues::storedInches;
+        Update u{p.code,
+                 {StoredTextCodec::encode(number(storedInches(p.leftTwips))),
+                  StoredTextCodec::encode(number(storedInches(p.topTwips))),
+                  StoredTextCodec::encode(number(storedInches(p.heightTwips)))}};
+        if (p.widthTwips)
+            u.values.append(StoredTextCodec::encode(number(storedInches(*p.widthTwips))));
+        updates.append(u);
+    }
+
+    std::optional<int> savedAs;
+    inTransaction([&] {
+        const QHash<QString, QStringList> codes = workingCodes(m_db);
+        for (const Update &u : updates) {
+            const QString set = u.values.size() > 3 ? QStringLiteral("fld6 = ?, fld4 = ?, fld15 = ?, fld1 = ?")
+                                                     : QStringLiteral("fld6 = ?, fld4 = ?, fld15 = ?");
+            for (const QString &stored : codes.value(u.code.toUpper()))
+                run(m_db, QStringLiteral("UPDATE tbl_TempFormat SET %1 WHERE fld3 = ?").arg(set),
+                    QVariantList(u.values) << stored);
+        }
+        if (workingRowCount() == 0)
+            return;
+
+        if (asNew)
+            header.srNo = nextSerialNumber();
+        else
+            deleteFormat(m_db, header.srNo);
+        insertHeader(m_db, header, IssueValues::Write);
+        const QString owner = StoredFieldRow::encodedOwner(header.srNo);
+        // The working rows now belong to the format they were saved under.
+        run(m_db, QStringLiteral("UPDATE tbl_TempFormat SET fld7 = ?"), {owner});
+        run(m_db,
+            QStringLiteral("INSERT INTO tbl_FormatDetail (%1) SELECT %1 FROM tbl_TempFormat")
+                .arg(StoredFieldRow::columnList()));
+        savedAs = header.srNo;
+    });
+    return savedAs;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/formats/ElementPlacement.h"
+#include "core/formats/Format.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <optional>
+
+// The formats of the main database: headers in `tbl_Format`, field rows in
+// `tbl_FormatDetail` (owned by a format through the encoded serial number in
+// `fld7`), and the designer's working rows in `tbl_TempFormat`. Every field
+// value passes through the stored-text codec here; callers see FieldRow.
+//
+// Format names compare case-blind, as the database compares text, and are
+// trimmed of surrounding blanks. Every change of several rows is one
+// transaction: a failure part way leaves the tables as they were. Failures
+// throw QuorvaneError; the caller reports them under its own label.
+//
+// The save, save-as and delete rules of the editors are FormatEditing's.
+class FormatStore
+{
+public:
+    explicit FormatStore(QSqlDatabase db);
+
+    // The serial number a new format gets: the largest plus one, 1 at first.
+    int nextSerialNumber() const;
+
+    // Every header in the order the database keeps them.
+    QList<FormatHeader> headers() const;
+    // Every name, sorted case-blind.
+    QStringList names() const;
+    std::optional<FormatHeader> findByName(const QString &name) const;
+    std::optional<FormatHeader> header(int srNo) const;
+    // The format the print run uses: the first whose current mark is set.
+    std::optional<FormatHeader> current() const;
+
+    // The decoded field rows of format `srNo`, in the order the database
+    // returns them. Throws when a stored value does not read.
+    QList<FieldRow> fieldRows(int srNo) const;
+    std::optional<Format> load(const QString &name) const;
+    std::optional<Format> loadCurrent() const;
+
+    // Whether a new header carries the issue's quantity and amount; without
+    // them both read back as 0.
+    enum class IssueValues { Write, Omit };
+
+    // Saves `format` under its own serial number in place of what was stored
+    // there (header and every field row), as one unit.
+    void replace(const Format &format);
+    // Stores `format` as a new format under the next serial number, which it
+    // returns. The header's `srNo` is ignored.
+    int create(const Format &format, IssueValues issueValues = IssueValues::Write);
+    // Deletes the header and field rows of format `srNo`.
+    void remove(int srNo);
+    // Clears every current mark and sets the one of the format named `name`.
+    // Throws, changing nothing, when no format has that name.
+    void markCurrent(const QString &name);
+
+    // The designer's working rows: the encoded field rows of the one format
+    // open in the designer.
+    void clearWorkingRows();
+    // Empties the working rows and copies in the stored rows of format
+    // `srNo`, still encoded. Returns how many were copied.
+    int loadWorkingRows(int srNo);
+    // Empties the working rows and fills them with `rows` under format `srNo`.
+    void fillWorkingRows(const QList<FieldRow> &rows, int srNo);
+    // Puts `row` in place of the working row of its code (case-blind), or
+    // adds it when there is none.
+    void replaceWorkingRow(const FieldRow &row, int srNo);
+    QList<FieldRow> workingRows() const;
+    int workingRowCount() const;
+
+    // The designer's save. Writes each placement into the working row of its
+    // code (left, top, height, and the width where one is given), then, if
+    // there are working rows, stores `header` with all working rows as the
+    // field rows: under `header.srNo` in place of what was there
+    // (`asNew` false), or as a new format under the next serial number
+    // (`asNew` true). Returns the serial number stored under, or nothing
+    // when there were no working rows and nothing was stored.
+    std::optional<int> saveWorkingRows(FormatHeader header, const QList<ElementPlacement> &placements,
+                                       bool asNew);
+
+private:
+    template <typename Work>
+    void inTransaction(Work &&work);
+
+    QSqlDatabase m_db;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The header boxes of a format editor as the user left them: texts, checked
+// when the format is saved.
+struct HeaderInput
+{
+    QString name;
+    QString topMargin;
+    QString leftMargin;
+    QString quantity; // "Qty :", stored as IRate
+    QString amount;   // "Amount:", stored as Comm
+    bool current = false; // the loaded format's current mark; false for a new one
+};

@@ -1,0 +1,185 @@
+#include "core/formats/StoredFieldRow.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/formats/FieldValues.h"
+#include "core/formats/StoredTextCodec.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kSource = QStringLiteral("Field row");
+
+// Column positions, fld1 at 0.
+enum Column {
+    Width = 0,
+    Spacing = 1,
+    Code = 2,
+    Top = 3,
+    Visible = 4,
+    Left = 5,
+    Owner = 6,
+    CanGrow = 7,
+    Bold = 8,
+    Italic = 9,
+    FontSize = 10,
+    Strikethrough = 11,
+    Underline = 12,
+    Colour = 13,
+    Height = 14,
+    FontName = 15,
+};
+
+const char *const kMeaning[StoredFieldRow::ColumnCount] = {
+    "width", "character spacing", "code", "top", "visible", "left", "format", "can grow",
+    "bold", "italic", "font size", "strikethrough", "underline", "colour", "height", "font name",
+};
+
+class Reader
+{
+public:
+    explicit Reader(const StoredFieldRow::Columns &columns)
+        : m_columns(columns)
+    {
+        m_code = text(Code);
+    }
+
+    const QString &code() const { return m_code; }
+
+    QString text(int column) const
+    {
+        const QVariant &v = m_columns[static_cast<std::size_t>(column)];
+        if (v.isNull())
+            return {};
+        try {
+            return StoredTextCodec::decode(v.toString());
+        } catch (const QuorvaneError &e) {
+            throw QuorvaneError(e.number(), kSource, where(column) + e.description());
+        }
+    }
+
+    double number(int column, double blank) const
+    {
+        const QString t = text(column);
+        if (t.trimmed().isEmpty())
+            return blank;
+        const auto value = FieldValues::toNumber(t);
+        if (!value)
+            bad(column, t, QStringLiteral("a number"));
+        return *value;
+    }
+
+    bool flag(int column, bool blank) const
+    {
+        const QString t = text(column);
+        if (t.trimmed().isEmpty())
+            return blank;
+        const auto value = FieldValues::toBool(t);
+        if (!value)
+            bad(column, t, QStringLiteral("\"True\" or \"False\""));
+        return *value;
+    }
+
+    quint32 colour(int column) const
+    {
+        const double value = number(column, 0.0);
+        // Colours of the older program may be written as signed 32-bit values.
+        if (value != std::floor(value) || value < -2147483648.0 || value > 4294967295.0)
+            bad(column, text(column), QStringLiteral("a colour value"));
+        return static_cast<quint32>(static_cast<qint64>(value));
+    }
+
+private:
+    QString where(int column) const
+    {
+        const QString field = m_code.isEmpty() ? QStringLiteral("a field") : m_code;
+        return QStringLiteral("The %1 of %2 (fld%3): ")
+            .arg(QLatin1String(kMeaning[column]), field)
+            .arg(column + 1);
+    }
+
+    [[noreturn]] void bad(int column, const QString &text, const QString &expected) const
+    {
+        throw QuorvaneError(ErrorNumber::TypeMismatch, kSource,
+                            where(column) + QStringLiteral("\"%1\" is not %2.").arg(text, expected));
+    }
+
+    const StoredFieldRow::Columns &m_columns;
+    QString m_code;
+};
+
+QVariant encoded(const QString &text)
+{
+    return StoredTextCodec::encode(text);
+}
+
+} // namespace
+
+namespace StoredFieldRow {
+
+QString columnList()
+{
+    return QStringLiteral("fld1, fld2, fld3, fld4, fld5, fld6, fld7, fld8, fld9, fld10, fld11, fld12, "
+                          "fld13, fld14, fld15, fld16");
+}
+
+QString encodedOwner(int srNo)
+{
+    return StoredTextCodec::encode(QString::number(srNo));
+}
+
+Columns toColumns(const FieldRow &row, int formatSrNo)
+{
+    using FieldValues::boolean;
+    using FieldValues::number;
+    Columns c;
+    c[Width] = encoded(number(row.width));
+    c[Spacing] = encoded(number(row.spacing));
+    c[Code] = encoded(row.code);
+    c[Top] = encoded(number(row.top));
+    c[Visible] = encoded(boolean(row.visible));
+    c[Left] = encoded(number(row.left));
+    c[Owner] = encodedOwner(formatSrNo);
+    c[CanGrow] = encoded(boolean(row.canGrow));
+    c[Bold] = encoded(boolean(row.bold));
+    c[Italic] = encoded(boolean(row.italic));
+    c[FontSize] = encoded(number(row.fontSize));
+    c[Strikethrough] = encoded(boolean(row.strikethrough));
+    c[Underline] = encoded(boolean(row.underline));
+    c[Colour] = encoded(QString::number(row.colour));
+    c[Height] = row.height ? encoded(number(*row.height)) : QVariant(QMetaType::fromType<QString>());
+    c[FontName] = encoded(row.fontName);
+    return c;
+}
+
+FieldRow fromColumns(const Columns &columns)
+{
+    const Reader r(columns);
+    FieldRow row;
+    row.code = r.code();
+    row.width = r.number(Width, 0.0);
+    row.spacing = r.number(Spacing, 0.0);
+    row.top = r.number(Top, 0.0);
+    row.visible = r.flag(Visible, true);
+    row.left = r.number(Left, 0.0);
+    row.canGrow = r.flag(CanGrow, false);
+    row.bold = r.flag(Bold, true);
+    row.italic = r.flag(Italic, false);
+    row.fontSize = r.number(FontSize, 10.0);
+    row.strikethrough = r.flag(Strikethrough, false);
+    row.underline = r.flag(Underline, false);
+    row.colour = r.colour(Colour);
+    const QString height = r.text(Height);
+    if (!height.trimmed().isEmpty())
+        row.height = r.number(Height, 0.0);
+    row.fontName = r.text(FontName);
+    return row;
+}
+
+int ownerOf(const Columns &columns)
+{
+    const Reader r(columns);
+    return static_cast<int>(r.number(Owner, 0.0));
+}
+
+} // namespace StoredFieldRow
