@@ -1,0 +1,364 @@
+#include "core/clients/ClientStore.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/data/SerialNumbers.h"
+#include "core/data/SqlValues.h"
+
+#include <QSqlQuery>
+
+#include <functional>
+
+const QString ClientStore::AutoCodeSource = QStringLiteral("AutoCode");
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kSource = QStringLiteral("ClientStore");
+
+// How each column of tbl_Record maps onto the record value. `screen` marks
+// the columns the client screen writes; the rest belong to the print run.
+struct ColumnMap
+{
+    QString name;
+    std::function<QVariant(const ClientRecord &)> get;
+    std::function<void(ClientRecord &, const QVariant &)> set;
+    bool screen = true;
+    bool birthDate = false;
+};
+
+template <typename M> ColumnMap text(const char *name, M member, bool screen = true)
+{
+    // A null QString would be bound as NULL; the screen writes empty texts.
+    return {QLatin1String(name),
+            [member](const ClientRecord &r) {
+                const QString &value = r.*member;
+                return QVariant(value.isNull() ? QString(u""_s) : value);
+            },
+            [member](ClientRecord &r, const QVariant &v) { r.*member = v.toString(); }, screen};
+}
+
+template <typename M> ColumnMap date(const char *name, M member, bool screen = true, bool birthDate = false)
+{
+    return {QLatin1String(name), [member](const ClientRecord &r) { return SqlValues::fromDate(r.*member); },
+            [member](ClientRecord &r, const QVariant &v) { r.*member = SqlValues::toDate(v); }, screen,
+            birthDate};
+}
+
+template <typename M> ColumnMap code(const char *name, M member)
+{
+    return {QLatin1String(name),
+            [member](const ClientRecord &r) {
+                return (r.*member) ? QVariant(*(r.*member)) : QVariant(QMetaType(QMetaType::Int));
+            },
+            [member](ClientRecord &r, const QVariant &v) {
+                r.*member = v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+            }};
+}
+
+template <typename M> ColumnMap number(const char *name, M member)
+{
+    return {QLatin1String(name),
+            [member](const ClientRecord &r) {
+                return (r.*member) ? QVariant(*(r.*member)) : QVariant(QMetaType(QMetaType::Double));
+            },
+            [member](ClientRecord &r, const QVariant &v) {
+                r.*member = v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+            },
+            false};
+}
+
+const std::vector<ColumnMap> &columns()
+{
+    using R = ClientRecord;
+    static const std::vector<ColumnMap> map = [] {
+        std::vector<ColumnMap> m{
+            {QStringLiteral("SrNo"), [](const R &r) { return QVariant(r.srNo); },
+             [](R &r, const QVariant &v) { r.srNo = int(v.toDouble()); }},
+            code("SBCode", &R::sbCode),
+            code("FCode", &R::fCode),
+            date("Dt", &R::dt),
+            text("SBACode", &R::sbaCode),
+            text("Status", &R::status),
+            text("FirstName1", &R::firstName1),
+            text("FirstName2", &R::firstName2),
+            text("FirstName3", &R::firstName3),
+            text("SecondName1", &R::secondName1),
+            text("SecondName2", &R::secondName2),
+            text("SecondName3", &R::secondName3),
+            text("LastName1", &R::lastName1),
+            text("LastName2", &R::lastName2),
+            text("LastName3", &R::lastName3),
+            date("BirthDt1", &R::birthDt1, true, true),
+            date("BirthDt2", &R::birthDt2, true, true),
+            date("BirthDt3", &R::birthDt3, true, true),
+            text("DPType", &R::dpType),
+            text("DPName", &R::dpName),
+            text("DPID", &R::dpId),
+            text("AccNo", &R::accNo),
+            text("Address", &R::address),
+            text("City", &R::city),
+            text("PinCode", &R::pinCode),
+            text("Category", &R::category),
+            text("TelNo", &R::telNo),
+            text("FaxNo", &R::faxNo),
+            text("EMail", &R::eMail),
+            text("PanNo", &R::panNo),
+            text("Pan1", &R::pan1),
+            text("Pan2", &R::pan2),
+            text("Occu", &R::occu),
+            text("NName", &R::nName),
+            text("GName", &R::gName),
+            text("NBDt", &R::nbDt),
+            text("NAddress", &R::nAddress),
+            number("Qty", &R::qty),
+            text("QtyW", &R::qtyW, false),
+            number("Price", &R::price),
+            text("PriceW", &R::priceW, false),
+            number("PAmt", &R::pAmt),
+            text("PAmtW", &R::pAmtW, false),
+            text("PType", &R::pType, false),
+            text("ChNo", &R::chNo, false),
+            date("PDt", &R::pDt, false),
+            text("BName", &R::bName),
+            text("RTGS", &R::rtgs),
+            text("IFCI", &R::ifci),
+        };
+        // The map must follow the schema column for column, or a copy into
+        // tbl_DeletedRecord and a load would disagree about what a row holds.
+        const QStringList names = Schema::recordColumnNames();
+        Q_ASSERT(int(m.size()) == names.size());
+        for (int i = 0; i < names.size(); ++i)
+            Q_ASSERT(m[size_t(i)].name.compare(names[i], Qt::CaseInsensitive) == 0);
+        return m;
+    }();
+    return map;
+}
+
+QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        Database::fail(kSource, query.lastError());
+    return query;
+}
+
+void run(QSqlQuery &query)
+{
+    if (!query.exec())
+        Database::fail(kSource, query.lastError());
+}
+
+QString recordNotFound(int srNo)
+{
+    return QStringLiteral("The client record %1 no longer exists.").arg(srNo);
+}
+
+std::optional<QVariant> firstValue(const QSqlDatabase &db, const QString &sql, const QVariant &bound)
+{
+    QSqlQuery query = prepare(db, sql);
+    query.addBindValue(bound);
+    run(query);
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0);
+}
+
+QStringList names(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query = prepare(db, sql);
+    run(query);
+    QStringList out;
+    while (query.next())
+        out << query.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+ClientStore::ClientStore(QSqlDatabase db)
+    : m_db(std::move(db))
+{
+}
+
+std::optional<ClientRecord> ClientStore::load(int srNo) const
+{
+    QStringList cols;
+    for (const ColumnMap &c : columns())
+        cols << c.name;
+    QSqlQuery query =
+        prepare(m_db, QStringLiteral("SELECT %1 FROM tbl_Record WHERE SrNo = ?").arg(cols.join(u',')));
+    query.addBindValue(srNo);
+    run(query);
+    if (!query.next())
+        return std::nullopt;
+    ClientRecord record;
+    for (int i = 0; i < int(columns().size()); ++i)
+        columns()[size_t(i)].set(record, query.value(i));
+    return record;
+}
+
+int ClientStore::add(const ClientRecord &record)
+{
+    int srNo = 0;
+    try {
+        srNo = SerialNumbers::next(m_db, SerialKey::Record);
+    } catch (const QuorvaneError &e) {
+        throw QuorvaneError(e.number(), AutoCodeSource, e.description());
+    }
+
+    QStringList cols;
+    QVariantList values;
+    for (const ColumnMap &c : columns()) {
+        if (c.name == QLatin1String("SrNo")) {
+            cols << c.name;
+            values << srNo;
+        } else if (c.screen) {
+            cols << c.name;
+            values << c.get(record);
+        }
+    }
+    QSqlQuery query = prepare(m_db, QStringLiteral("INSERT INTO tbl_Record (%1) VALUES (%2)")
+                                        .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')));
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    run(query);
+    return srNo;
+}
+
+void ClientStore::update(const ClientRecord &record)
+{
+    QStringList sets;
+    QVariantList values;
+    for (const ColumnMap &c : columns()) {
+        if (!c.screen || c.name == QLatin1String("SrNo"))
+            continue;
+        const QVariant value = c.get(record);
+        // An empty birth-date box means "not given here", not "forget it".
+        if (c.birthDate && value.isNull())
+            continue;
+        sets << c.name + QStringLiteral(" = ?");
+        values << value;
+    }
+    QSqlQuery query =
+        prepare(m_db, QStringLiteral("UPDATE tbl_Record SET %1 WHERE SrNo = ?").arg(sets.join(u',')));
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    query.addBindValue(record.srNo);
+    run(query);
+    if (query.numRowsAffected() < 1)
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, recordNotFound(record.srNo));
+}
+
+void ClientStore::remove(int srNo)
+{
+    const QString cols = Schema::recordColumnNames().join(u',');
+    if (!m_db.transaction())
+        Database::fail(kSource, m_db.lastError());
+    try {
+        QSqlQuery copy = prepare(
+            m_db, QStringLiteral("INSERT INTO tbl_DeletedRecord (%1) SELECT %1 FROM tbl_Record WHERE SrNo = ?")
+                      .arg(cols));
+        copy.addBindValue(srNo);
+        run(copy);
+        if (copy.numRowsAffected() < 1)
+            throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, recordNotFound(srNo));
+        QSqlQuery drop = prepare(m_db, QStringLiteral("DELETE FROM tbl_Record WHERE SrNo = ?"));
+        drop.addBindValue(srNo);
+        run(drop);
+    } catch (...) {
+        m_db.rollback();
+        throw;
+    }
+    if (!m_db.commit()) {
+        const QSqlError error = m_db.lastError();
+        m_db.rollback();
+        Database::fail(kSource, error);
+    }
+}
+
+QList<Participant> ClientStore::participants(const QString &dpType) const
+{
+    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT DISTINCT DPName, DPID FROM tbl_Record "
+                                                   "WHERE DPType = ? COLLATE NOCASE AND DPName IS NOT NULL "
+                                                   "ORDER BY DPName COLLATE NOCASE, DPID"));
+    query.addBindValue(dpType);
+    run(query);
+    QList<Participant> out;
+    while (query.next())
+        out.append({query.value(0).toString(), query.value(1).toString()});
+    return out;
+}
+
+QStringList ClientStore::subBrokerNames() const
+{
+    return names(m_db, QStringLiteral("SELECT SBName FROM tbl_SBMaster"));
+}
+
+QStringList ClientStore::familyNames() const
+{
+    return names(m_db, QStringLiteral("SELECT FName FROM tbl_FamilyMaster"));
+}
+
+std::optional<int> ClientStore::subBrokerCode(const QString &name) const
+{
+    const auto v =
+        firstValue(m_db, QStringLiteral("SELECT SBCode FROM tbl_SBMaster WHERE SBName = ? COLLATE NOCASE"), name);
+    return v ? std::optional<int>(v->toInt()) : std::nullopt;
+}
+
+std::optional<int> ClientStore::familyCode(const QString &name) const
+{
+    const auto v =
+        firstValue(m_db, QStringLiteral("SELECT FCode FROM tbl_FamilyMaster WHERE FName = ? COLLATE NOCASE"), name);
+    return v ? std::optional<int>(v->toInt()) : std::nullopt;
+}
+
+std::optional<QString> ClientStore::subBrokerName(int code) const
+{
+    const auto v = firstValue(m_db, QStringLiteral("SELECT SBName FROM tbl_SBMaster WHERE SBCode = ?"), code);
+    return v ? std::optional<QString>(v->toString()) : std::nullopt;
+}
+
+std::optional<QString> ClientStore::familyName(int code) const
+{
+    const auto v = firstValue(m_db, QStringLiteral("SELECT FName FROM tbl_FamilyMaster WHERE FCode = ?"), code);
+    return v ? std::optional<QString>(v->toString()) : std::nullopt;
+}
+
+std::vector<ClientListRow> ClientStore::list(ClientListKind kind) const
+{
+    // Text sorts case-blind, as names compare everywhere else in the program.
+    QString sql;
+    switch (kind) {
+    case ClientListKind::ByName:
+        sql = QStringLiteral("SELECT r.FirstName1, f.FName, r.Address, r.SrNo "
+                             "FROM tbl_Record r, tbl_FamilyMaster f WHERE f.FCode = r.FCode "
+                             "ORDER BY r.FirstName1 COLLATE NOCASE, r.SecondName1 COLLATE NOCASE, "
+                             "r.LastName1 COLLATE NOCASE");
+        break;
+    case ClientListKind::ByFamily:
+        sql = QStringLiteral("SELECT f.FName, r.FirstName1, r.Address, r.SrNo "
+                             "FROM tbl_Record r, tbl_FamilyMaster f WHERE f.FCode = r.FCode "
+                             "ORDER BY f.FName COLLATE NOCASE, r.FirstName1 COLLATE NOCASE, "
+                             "r.SecondName1 COLLATE NOCASE, r.LastName1 COLLATE NOCASE");
+        break;
+    case ClientListKind::BySubBroker:
+        sql = QStringLiteral("SELECT c.DesName, r.FirstName1, r.Address, r.SrNo "
+                             "FROM tbl_Record r, tbl_SBCodeMaster c WHERE c.SBCode = r.SBCode "
+                             "ORDER BY c.DesName COLLATE NOCASE, r.FirstName1 COLLATE NOCASE, "
+                             "r.SecondName1 COLLATE NOCASE, r.LastName1 COLLATE NOCASE");
+        break;
+    }
+    QSqlQuery query = prepare(m_db, sql);
+    run(query);
+    std::vector<ClientListRow> rows;
+    while (query.next()) {
+        rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                        int(query.value(3).toDouble())});
+    }
+    return rows;
+}
