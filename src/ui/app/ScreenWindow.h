@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+
+class QWidget;
+
+// Where a screen's window goes in the workspace, and how it closes.
+namespace ScreenWindow {
+
+// Where a box of `box` size goes in an `area`: centred across, and
+// `aboveTwips` above the middle down the area (500 for fixed-size screens,
+// less for panels that are centred inside a screen). Never past the top-left
+// corner, where the box could not be reached. `ref` gives the display
+// resolution for twips.
+QPoint centredAbove(const QSize &area, const QSize &box, int aboveTwips, const QWidget *ref);
+
+// Closes a screen: its child window in the workspace, or the screen itself
+// when it stands alone (as in tests).
+void close(QWidget *screen);
+
+} // namespace ScreenWindow
