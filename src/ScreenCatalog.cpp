@@ -1,8 +1,9 @@
 #include "ScreenCatalog.h"
 
 #include "ui/app/ScreenRegistry.h"
+#include "ui/masters/MasterScreens.h"
 
 void registerScreens(ScreenRegistry &registry)
 {
-    Q_UNUSED(registry);
+    MasterScreens::registerAll(registry);
 }

@@ -1,0 +1,205 @@
+#include "core/masters/MasterStore.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
+
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QString &source)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        Database::fail(source, query.lastError());
+    return query;
+}
+
+void run(QSqlQuery &query, const QString &source)
+{
+    if (!query.exec())
+        Database::fail(source, query.lastError());
+}
+
+QString text(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+MasterStore::MasterStore(const MasterDescription &description, QSqlDatabase db)
+    : m_description(description)
+    , m_db(std::move(db))
+{}
+
+int MasterStore::proposeKey() const
+{
+    return SerialNumbers::next(m_db, m_description.serialKey);
+}
+
+MasterStore::Grid MasterStore::grid() const
+{
+    QSqlQuery query = prepared(m_db, m_description.gridQuery, m_description.table);
+    query.setForwardOnly(true);
+    run(query, m_description.table);
+    Grid grid;
+    const QSqlRecord record = query.record();
+    for (int c = 0; c < record.count(); ++c)
+        grid.columns << record.fieldName(c);
+    while (query.next()) {
+        QStringList row;
+        for (int c = 0; c < record.count(); ++c)
+            row << text(query.value(c));
+        grid.rows << row;
+    }
+    return grid;
+}
+
+std::optional<MasterValues> MasterStore::find(int key) const
+{
+    const QStringList columns = m_description.storedColumns();
+    QSqlQuery query =
+        prepared(m_db,
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(columns.join(QStringLiteral(", ")), m_description.table, m_description.keyColumn),
+                 m_description.table);
+    query.addBindValue(key);
+    run(query, m_description.table);
+    if (!query.next())
+        return std::nullopt;
+    MasterValues values;
+    for (int c = 0; c < columns.size(); ++c)
+        values.insert(columns[c], query.value(c));
+    return values;
+}
+
+QVariant MasterStore::stored(const QString &column, const MasterValues &values) const
+{
+    const QVariant value = values.value(column);
+    const MasterDescription::Field *field = m_description.fieldForColumn(column);
+    if (field && field->isNumber) {
+        bool ok = false;
+        const int number = value.toString().trimmed().toInt(&ok);
+        return ok ? QVariant(number) : QVariant();
+    }
+    return value.isNull() ? QVariant(QString()) : QVariant(value.toString());
+}
+
+int MasterStore::add(const MasterValues &values)
+{
+    const QString source = m_description.table;
+    if (!m_db.transaction())
+        Database::fail(source, m_db.lastError());
+    auto rollback = qScopeGuard([this] { m_db.rollback(); });
+
+    const int key = SerialNumbers::next(m_db, m_description.serialKey);
+    const QStringList columns = m_description.storedColumns();
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery insert = prepared(
+        m_db,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(m_description.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        source);
+    for (const QString &column : columns)
+        insert.addBindValue(column == m_description.keyColumn ? QVariant(key) : stored(column, values));
+    run(insert, source);
+    if (!m_db.commit())
+        Database::fail(source, m_db.lastError());
+    rollback.dismiss();
+    return key;
+}
+
+void MasterStore::update(int key, const MasterValues &values)
+{
+    QStringList columns = m_description.storedColumns();
+    columns.removeAll(m_description.keyColumn);
+    QStringList sets;
+    for (const QString &column : columns)
+        sets << column + QStringLiteral(" = ?");
+    QSqlQuery query =
+        prepared(m_db,
+                 QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                     .arg(m_description.table, sets.join(QStringLiteral(", ")), m_description.keyColumn),
+                 m_description.table);
+    for (const QString &column : columns)
+        query.addBindValue(stored(column, values));
+    query.addBindValue(key);
+    run(query, m_description.table);
+}
+
+void MasterStore::remove(int key)
+{
+    QSqlQuery query = prepared(
+        m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_description.table, m_description.keyColumn),
+        m_description.table);
+    query.addBindValue(key);
+    run(query, m_description.table);
+}
+
+std::optional<QStringList> MasterStore::firstInUse(const QList<MasterDescription::Guard> &guards,
+                                                   int key) const
+{
+    for (const MasterDescription::Guard &guard : guards) {
+        QSqlQuery query = prepared(
+            m_db,
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(guard.table, guard.column),
+            guard.table);
+        query.addBindValue(key);
+        run(query, guard.table);
+        if (query.next() && query.value(0).toBool())
+            return guard.lines;
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringList> MasterStore::deleteRefusal(int key) const
+{
+    return firstInUse(m_description.deleteGuards, key);
+}
+
+std::optional<QStringList> MasterStore::typeChangeRefusal(int key, const QString &newType) const
+{
+    if (m_description.typeChangeGuards.isEmpty())
+        return std::nullopt;
+    const std::optional<MasterValues> entry = find(key);
+    if (!entry)
+        return std::nullopt;
+    const QString storedType = text(entry->value(QStringLiteral("Type")));
+    if (storedType.isEmpty() || storedType == newType)
+        return std::nullopt;
+    return firstInUse(m_description.typeChangeGuards, key);
+}
+
+QStringList MasterStore::names() const
+{
+    QSqlQuery query =
+        prepared(m_db,
+                 QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                     .arg(m_description.nameColumn, m_description.table, m_description.keyColumn),
+                 m_description.table);
+    query.setForwardOnly(true);
+    run(query, m_description.table);
+    QStringList names;
+    while (query.next())
+        names << text(query.value(0));
+    return names;
+}
+
+std::optional<int> MasterStore::keyForName(const QString &name) const
+{
+    QSqlQuery query =
+        prepared(m_db,
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY %1")
+                     .arg(m_description.keyColumn, m_description.table, m_description.nameColumn),
+                 m_description.table);
+    query.addBindValue(name);
+    run(query, m_description.table);
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}

@@ -1,0 +1,532 @@
+#include "core/masters/QuickAdd.h"
+#include "support/RecordingMessages.h"
+#include "support/TestOffice.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/ModeLabel.h"
+#include "ui/app/ScreenRegistry.h"
+#include "ui/masters/MasterScreen.h"
+#include "ui/masters/MasterScreens.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using Icon = MessageService::Icon;
+
+// A master screen on its own, shown and active.
+struct Screen
+{
+    MasterScreen widget;
+
+    Screen(const TestOffice &office, MasterKind kind)
+        : widget(MasterDescription::of(kind), office.db())
+    {
+        widget.show();
+        QApplication::setActiveWindow(&widget);
+    }
+
+    template <typename T = QLineEdit> T *find(const QString &name)
+    {
+        T *w = widget.findChild<T *>(name);
+        if (!w)
+            qFatal("no widget %s", qPrintable(name));
+        return w;
+    }
+    QTableWidget *grid() { return find<QTableWidget>("FLGrid"); }
+    QString mode() { return find<QLabel>("lblMode")->text(); }
+    void press(const QString &button) { find<QToolButton>(button)->click(); }
+    void type(const QString &box, const QString &text)
+    {
+        QLineEdit *edit = find(box);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // Finds a name by the search box and loads it with Enter.
+    void load(const QString &name)
+    {
+        type("txtSearch", name);
+        QTest::keyClick(find("txtSearch"), Qt::Key_Return);
+    }
+};
+
+QStringList headers(QTableWidget *grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out << grid->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+} // namespace
+
+class TestMasterScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyMasterProposesKeyOne_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("keyBox");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("sub-broker") << int(MasterKind::SubBroker) << "txtSBCode"
+                                    << "Sub-Broker Master Entry"
+                                    << "SUB - BROKER'S DETAILS"
+                                    << "Sub-&Broker Name :";
+        QTest::newRow("broker code") << int(MasterKind::SubBrokerCode) << "txtSrNo"
+                                     << "Sub-Broker Code Master Entry"
+                                     << "SUB - BROKER'S DETAILS"
+                                     << "Sub-&Broker Name :";
+        QTest::newRow("family") << int(MasterKind::Family) << "txtFCode"
+                                << "Family Master Entry"
+                                << "FAMILY DETAILS"
+                                << "&Family Name :";
+        QTest::newRow("broker") << int(MasterKind::Broker) << "txtMBCode"
+                                << "Broker Master Entry"
+                                << "BROKER'S DETAILS"
+                                << "&Broker Name :";
+    }
+
+    void emptyMasterProposesKeyOne()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, keyBox);
+        QFETCH(QString, caption);
+        QFETCH(QString, details);
+        QFETCH(QString, search);
+        TestOffice office;
+        Screen s(office, MasterKind(kind));
+        QCOMPARE(s.find(keyBox)->text(), QStringLiteral("1"));
+        QVERIFY(s.find(keyBox)->isReadOnly());
+        QCOMPARE(s.widget.windowTitle(), caption);
+        QCOMPARE(s.find<QLabel>("lblCaption")->text(), details);
+        QCOMPARE(s.find<QLabel>("lblSearch")->text(), search);
+        QCOMPARE(s.mode(), QStringLiteral("Add New"));
+        QVERIFY(s.widget.minimumSize() == s.widget.maximumSize());
+
+        QTableWidget *grid = s.grid();
+        QVERIFY(grid->horizontalHeader()->isVisible());
+        QCOMPARE(headers(grid).first(), MasterDescription::of(MasterKind(kind)).nameColumn == "DesName"
+                                            ? QStringLiteral("SBName")
+                                            : MasterDescription::of(MasterKind(kind)).nameColumn);
+        QCOMPARE(grid->rowCount(), 1);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            QVERIFY(!grid->item(0, c) || grid->item(0, c)->text().isEmpty());
+        QCOMPARE(grid->columnWidth(0) > grid->columnWidth(1), true);
+    }
+
+    void typedNameIsStoredInCapitals()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        Screen s(office, MasterKind::SubBroker);
+        s.find("txtSBCode")->setFocus();
+        // Enter from the key box goes to the name, then to Save, which saves.
+        QTest::keyClick(s.find("txtSBCode"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), s.find("txtSBName"));
+        QTest::keyClicks(s.find("txtSBName"), "sharma & co");
+        QCOMPARE(s.find("txtSBName")->text(), QStringLiteral("SHARMA & CO"));
+        QTest::keyClick(s.find("txtSBName"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), s.find<QToolButton>("cmdSave"));
+        QTest::keyClick(s.find<QToolButton>("cmdSave"), Qt::Key_Return);
+
+        QCOMPARE(messages.texts(), QStringList{"Record is Saved"});
+        QCOMPARE(messages.shown.last().icon, Icon::Information);
+        QCOMPARE(office.scalar("SELECT SBName FROM tbl_SBMaster WHERE SBCode = 1").toString(),
+                 QStringLiteral("SHARMA & CO"));
+        // Ready for the next one.
+        QCOMPARE(s.find("txtSBCode")->text(), QStringLiteral("2"));
+        QVERIFY(s.find("txtSBName")->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), s.find("txtSBCode"));
+        QCOMPARE(s.grid()->item(0, 0)->text(), QStringLiteral("SHARMA & CO"));
+        QCOMPARE(s.grid()->item(0, 1)->text(), QStringLiteral("1"));
+    }
+
+    void keyBoxHandsTheFocusOn()
+    {
+        TestOffice office;
+        Screen s(office, MasterKind::Family);
+        QLineEdit *key = s.find("txtFCode");
+        key->setFocus();
+        QCOMPARE(key->selectedText(), QStringLiteral("1"));
+        QTest::keyClick(key, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.find("txtFName"));
+        key->setFocus();
+        QTest::mouseClick(s.find("txtSearch"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), s.find("txtFName"));
+    }
+
+    void searchSelectsAndEnterLoads()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec(
+            "INSERT INTO tbl_FamilyMaster VALUES (1, 'RAMESH'), (2, 'SHARMA'), (3, 'SHAH'), (4, 'SURESH')");
+        Screen s(office, MasterKind::Family);
+        QLabel *pointer = s.find<QLabel>("picPointer");
+        QTableWidget *grid = s.grid();
+        const int firstPointerY = pointer->y();
+
+        s.type("txtSearch", "su");
+        QCOMPARE(grid->currentRow(), 3);
+        s.type("txtSearch", "sh");
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(s.find("txtSearch")->text(), QStringLiteral("SH"));
+        QCOMPARE(pointer->y() - firstPointerY, grid->rowViewportPosition(1) - grid->rowViewportPosition(0));
+        // A trailing blank matches nothing: the selection stays.
+        QTest::keyClick(s.find("txtSearch"), Qt::Key_Space);
+        QCOMPARE(grid->currentRow(), 1);
+
+        QTest::keyClick(s.find("txtSearch"), Qt::Key_Down);
+        QCOMPARE(grid->currentRow(), 2);
+        QTest::keyClick(s.find("txtSearch"), Qt::Key_Down);
+        QTest::keyClick(s.find("txtSearch"), Qt::Key_Down);
+        QCOMPARE(grid->currentRow(), 3);
+        QTest::keyClick(s.find("txtSearch"), Qt::Key_Up);
+        QTest::keyClick(s.find("txtSearch"), Qt::Key_Up);
+        QTest::keyClick(s.find("txtSearch"), Qt::Key_Up);
+        QTest::keyClick(s.find("txtSearch"), Qt::Key_Up);
+        QCOMPARE(grid->currentRow(), 0);
+        QCOMPARE(s.find("txtSearch")->cursorPosition(), s.find("txtSearch")->text().size());
+
+        QTest::keyClick(s.find("txtSearch"), Qt::Key_Down);
+        QTest::keyClick(s.find("txtSearch"), Qt::Key_Return);
+        QCOMPARE(s.find("txtFCode")->text(), QStringLiteral("2"));
+        QCOMPARE(s.find("txtFName")->text(), QStringLiteral("SHARMA"));
+        QCOMPARE(s.mode(), QStringLiteral("Edit"));
+        QVERIFY(s.widget.isEditing());
+        QCOMPARE(QApplication::focusWidget(), s.find("txtFName"));
+        QVERIFY(messages.shown.isEmpty());
+
+        // A row that another screen deleted meanwhile is not loaded.
+        s.press("cmdCancel");
+        office.exec("DELETE FROM tbl_FamilyMaster WHERE FCode = 3");
+        const QRect cell = grid->visualItemRect(grid->item(2, 0));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(!s.widget.isEditing());
+        QVERIFY(s.find("txtFName")->text().isEmpty());
+    }
+
+    void editSavesUnderTheSameKey()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (1, 'MEHTA'), (2, 'D''SOUZA')");
+        Screen s(office, MasterKind::Family);
+        s.load("d'");
+        QCOMPARE(s.find("txtFName")->text(), QStringLiteral("D'SOUZA"));
+        s.type("txtFName", "d'souza family");
+        s.press("cmdSave");
+        QCOMPARE(messages.texts(), QStringList{"Record is Updated"});
+        QCOMPARE(office.scalar("SELECT FName FROM tbl_FamilyMaster WHERE FCode = 2").toString(),
+                 QStringLiteral("D'SOUZA FAMILY"));
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_FamilyMaster").toInt(), 2);
+        QCOMPARE(s.mode(), QStringLiteral("Add New"));
+        QCOMPARE(s.find("txtFCode")->text(), QStringLiteral("3"));
+        QCOMPARE(QApplication::focusWidget(), s.find("txtFCode"));
+    }
+
+    void requiredFieldStopsTheSave()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        Screen s(office, MasterKind::Family);
+        s.type("txtFName", "   ");
+        s.press("cmdSave");
+        QCOMPARE(messages.texts(), QStringList{"Family Name is Required..."});
+        QCOMPARE(messages.shown.last().icon, Icon::Error);
+        QCOMPARE(QApplication::focusWidget(), s.find("txtFName"));
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_FamilyMaster").toInt(), 0);
+    }
+
+    void failedSaveLeavesTheScreenAsItWas()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        Screen s(office, MasterKind::Family);
+        office.exec("DROP VIEW Qur_Record");
+        office.exec("ALTER TABLE tbl_FamilyMaster RENAME TO tbl_Gone");
+        s.type("txtFName", "shah");
+        s.press("cmdSave");
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.lastText().startsWith("Entry_Save\r\n"));
+        QVERIFY(messages.lastText().size() > QStringLiteral("Entry_Save\r\n").size());
+        QCOMPARE(s.find("txtFName")->text(), QStringLiteral("SHAH"));
+        QCOMPARE(s.mode(), QStringLiteral("Add New"));
+    }
+
+    void deleteWithoutLoadedEntryWarns()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        Screen s(office, MasterKind::Broker);
+        s.press("cmdDelete");
+        QCOMPARE(messages.texts(), QStringList{"Please Select Record First !"});
+        QCOMPARE(messages.shown.last().icon, Icon::Warning);
+    }
+
+    void subBrokerWithCodeRowsCannotBeDeleted()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_SBMaster VALUES (1, 'AGARWAL'), (2, 'BANSAL')");
+        office.exec(
+            "INSERT INTO tbl_SBCodeMaster (SrNo, SBCode, DesName, BCode) VALUES (1, 1, 'AGARWAL NSE', 'A1')");
+        Screen s(office, MasterKind::SubBroker);
+        s.load("ag");
+        s.press("cmdDelete");
+        QCOMPARE(messages.texts(), QStringList{"This Sub-Broker is Used in Broker Code Master.\r\n"
+                                               "So Please Delete All Broker Code Entries Related To This "
+                                               "Sub-Broker.\r\nThen Delete This Sub-Broker."});
+        QCOMPARE(messages.shown.last().icon, Icon::Error);
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_SBMaster").toInt(), 2);
+        QVERIFY(s.widget.isEditing());
+
+        office.exec("DELETE FROM tbl_SBCodeMaster");
+        messages.clear();
+        messages.answer(false);
+        s.press("cmdDelete");
+        QCOMPARE(messages.texts(), QStringList{"Are You Sure You Want To Delete Record ?"});
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_SBMaster").toInt(), 2);
+
+        messages.clear();
+        messages.answer(true);
+        s.press("cmdDelete");
+        QCOMPARE(messages.texts(),
+                 (QStringList{"Are You Sure You Want To Delete Record ?", "Record is Deleted"}));
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_SBMaster WHERE SBCode = 1").toInt(), 0);
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_SBMaster").toInt(), 1);
+        QCOMPARE(s.mode(), QStringLiteral("Add New"));
+        QCOMPARE(s.grid()->rowCount(), 1);
+        QCOMPARE(s.grid()->item(0, 0)->text(), QStringLiteral("BANSAL"));
+        QCOMPARE(s.find("txtSBCode")->text(), QStringLiteral("3"));
+        QCOMPARE(QApplication::focusWidget(), s.find("txtSBName"));
+    }
+
+    void assignedBrokerKeepsItsType()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_MBMaster VALUES (1, 'KOTAK', 'Main'), (2, 'ZEN', 'Sub')");
+        office.exec("INSERT INTO tbl_AssignClient VALUES (1, 10)");
+        Screen s(office, MasterKind::Broker);
+        auto *type = s.find<QComboBox>("cmbType");
+        QCOMPARE(type->currentText(), QStringLiteral("Main"));
+        s.load("ko");
+        s.press("cmdDelete");
+        QVERIFY(messages.lastText().startsWith("This Broker is Used in ' Assign Client To Broker '.\r\n"));
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_MBMaster").toInt(), 2);
+
+        messages.clear();
+        type->setCurrentIndex(type->findText("Sub"));
+        s.type("txtMBName", "kotak sec");
+        s.press("cmdSave");
+        QCOMPARE(messages.texts(), QStringList{"This Broker is Used in ' Assign Client To Broker '.\r\n"
+                                               "So Please Delete All Client Assigned To This Broker.\r\n"
+                                               "Then Change Type of This Broker."});
+        QCOMPARE(office.scalar("SELECT Type FROM tbl_MBMaster WHERE MBCode = 1").toString(),
+                 QStringLiteral("Main"));
+        QCOMPARE(s.mode(), QStringLiteral("Edit"));
+        QCOMPARE(s.find("txtMBName")->text(), QStringLiteral("KOTAK SEC"));
+        QCOMPARE(s.find("txtMBCode")->text(), QStringLiteral("1"));
+
+        messages.clear();
+        type->setCurrentIndex(type->findText("Main"));
+        s.press("cmdSave");
+        QCOMPARE(messages.texts(), QStringList{"Record is Updated"});
+        QCOMPARE(office.scalar("SELECT MBName FROM tbl_MBMaster WHERE MBCode = 1").toString(),
+                 QStringLiteral("KOTAK SEC"));
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_MBMaster").toInt(), 2);
+
+        // Loading a broker shows its stored type.
+        s.load("ze");
+        QCOMPARE(type->currentText(), QStringLiteral("Sub"));
+    }
+
+    void codeMasterTakesTheSubBrokerFromItsList()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_SBMaster VALUES (4, 'BANSAL'), (7, 'D''SOUZA')");
+        Screen s(office, MasterKind::SubBrokerCode);
+        auto *list = s.find<QComboBox>("cmbSBName");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->currentIndex(), -1);
+        QCOMPARE(s.find("txtSrNo")->text(), QStringLiteral("1"));
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentText(), QStringLiteral("D'SOUZA"));
+        QCOMPARE(s.find("txtSBCode")->text(), QStringLiteral("7"));
+        // Enter moves along: list, descriptive name, agent code, Save.
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), s.find("txtDesName"));
+        QTest::keyClicks(s.find("txtDesName"), "d'souza nse");
+        QTest::keyClick(s.find("txtDesName"), Qt::Key_Return);
+        QTest::keyClicks(s.find("txtBCode"), "ds-01");
+        QTest::keyClick(s.find("txtBCode"), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(messages.texts(), QStringList{"Record is Saved"});
+        QCOMPARE(office
+                     .scalar("SELECT SBCode || '/' || DesName || '/' || BCode FROM tbl_SBCodeMaster "
+                             "WHERE SrNo = 1")
+                     .toString(),
+                 QStringLiteral("7/D'SOUZA NSE/DS-01"));
+        // The list keeps its choice; the code box is emptied with the others.
+        QCOMPARE(list->currentText(), QStringLiteral("D'SOUZA"));
+        QVERIFY(s.find("txtSBCode")->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), s.find("txtSBCode"));
+
+        // Loading selects the sub-broker of the row; deleting needs no guard.
+        list->setCurrentIndex(0);
+        s.load("d'");
+        QCOMPARE(list->currentText(), QStringLiteral("D'SOUZA"));
+        QCOMPARE(s.find("txtSBCode")->text(), QStringLiteral("7"));
+        QCOMPARE(s.find("txtSrNo")->text(), QStringLiteral("1"));
+        office.exec("INSERT INTO tbl_Record (SrNo, SBCode, FCode) VALUES (1, 7, 1)");
+        messages.clear();
+        messages.answer(true);
+        s.press("cmdDelete");
+        QCOMPARE(messages.lastText(), QStringLiteral("Record is Deleted"));
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_SBCodeMaster").toInt(), 0);
+        QCOMPARE(QApplication::focusWidget(), list);
+    }
+
+    void keyIsAllocatedAgainAtSave()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        Screen s(office, MasterKind::Broker);
+        QCOMPARE(s.find("txtMBCode")->text(), QStringLiteral("1"));
+        office.exec("INSERT INTO tbl_MBMaster VALUES (1, 'OTHER SCREEN', 'Main')");
+        s.type("txtMBName", "zen");
+        s.press("cmdSave");
+        QCOMPARE(office.scalar("SELECT MBName FROM tbl_MBMaster WHERE MBCode = 2").toString(),
+                 QStringLiteral("ZEN"));
+        QCOMPARE(office.scalar("SELECT Type FROM tbl_MBMaster WHERE MBCode = 2").toString(),
+                 QStringLiteral("Main"));
+        QCOMPARE(s.find("txtMBCode")->text(), QStringLiteral("3"));
+    }
+
+    void cancelClearsAndProposes()
+    {
+        TestOffice office;
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (5, 'MEHTA')");
+        Screen s(office, MasterKind::Family);
+        s.load("me");
+        QVERIFY(s.widget.isEditing());
+        s.press("cmdCancel");
+        QVERIFY(!s.widget.isEditing());
+        QCOMPARE(s.mode(), QStringLiteral("Add New"));
+        QVERIFY(s.find("txtFName")->text().isEmpty());
+        QVERIFY(s.find("txtSearch")->text().isEmpty());
+        QCOMPARE(s.find("txtFCode")->text(), QStringLiteral("6"));
+    }
+
+    void masterMenuOpensEachScreenOnce()
+    {
+        TestOffice office;
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.load();
+        main.show();
+        const QStringList names{"frmSBMaster", "frmSBCodeMaster", "frmFamilyMaster", "frmMBMaster"};
+        for (const QString &name : names) {
+            QVERIFY(main.actionFor(name)->isEnabled());
+            main.actionFor(name)->trigger();
+            QVERIFY(main.findScreen(name));
+        }
+        QMdiSubWindow *first = main.findScreen("frmSBMaster");
+        QCOMPARE(first->windowTitle(), QStringLiteral("Sub-Broker Master Entry"));
+        main.actionFor("frmSBMaster")->trigger();
+        QCOMPARE(main.findScreen("frmSBMaster"), first);
+        QCOMPARE(main.workspace()->activeSubWindow(), first);
+        int open = 0;
+        for (QMdiSubWindow *sub : main.workspace()->subWindowList())
+            open += sub->widget()->objectName() == "frmSBMaster";
+        QCOMPARE(open, 1);
+    }
+
+    void quickAddClosesAndHandsOver()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.load();
+        main.show();
+
+        // Opened from the menu, it stays open after saving.
+        main.actionFor("frmSBMaster")->trigger();
+        auto *menuOpened = main.findScreen("frmSBMaster")->widget();
+        auto *name = menuOpened->findChild<QLineEdit *>("txtSBName");
+        name->setFocus();
+        QTest::keyClicks(name, "agarwal");
+        menuOpened->findChild<QToolButton *>("cmdSave")->click();
+        QCoreApplication::processEvents();
+        QVERIFY(main.findScreen("frmSBMaster"));
+        QVERIFY(!QuickAdd::values().NewSBPending);
+        main.findScreen("frmSBMaster")->close();
+        QTRY_VERIFY(!main.findScreen("frmSBMaster"));
+
+        // Opened for a quick add, it closes after saving and hands the entry over.
+        QuickAdd::request(QuickAdd::Kind::SubBroker);
+        auto *quick = main.openScreen("frmSBMaster")->widget();
+        name = quick->findChild<QLineEdit *>("txtSBName");
+        name->setFocus();
+        QTest::keyClicks(name, "d'souza");
+        quick->findChild<QToolButton *>("cmdSave")->click();
+        QTRY_VERIFY(!main.findScreen("frmSBMaster"));
+        QCOMPARE(messages.texts(), (QStringList{"Record is Saved", "Record is Saved"}));
+        const auto added = QuickAdd::take(QuickAdd::Kind::SubBroker);
+        QVERIFY(added);
+        QCOMPARE(added->code, QStringLiteral("2"));
+        QCOMPARE(added->name, QStringLiteral("D'SOUZA"));
+    }
+
+    void openingFailureShowsTheDescription()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("DROP VIEW Qur_IssueWise");
+        office.exec("DROP VIEW Qur_Payable");
+        office.exec("DROP TABLE tbl_MBMaster");
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.load();
+        QVERIFY(!main.openScreen("frmMBMaster"));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.last().icon, Icon::Error);
+        QVERIFY(messages.lastText().contains("tbl_MBMaster"));
+        QVERIFY(!messages.lastText().contains("\r\n"));
+        QVERIFY(!main.findScreen("frmMBMaster"));
+    }
+
+    void modeLabelBlinks()
+    {
+        TestOffice office;
+        Screen s(office, MasterKind::Family);
+        auto *label = s.find<ModeLabel>("lblMode");
+        const bool hidden = label->isHidden();
+        QTRY_COMPARE_WITH_TIMEOUT(label->isHidden(), !hidden, 1000);
+    }
+};
+
+QTEST_MAIN(TestMasterScreens)
+#include "tst_masterscreens.moc"
