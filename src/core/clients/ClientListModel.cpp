@@ -36,15 +36,16 @@ void ClientListModel::setRows(ClientListKind kind, std::vector<ClientListRow> ro
     m_rows = std::move(rows);
     m_keys.clear();
     m_keys.reserve(m_rows.size());
+    m_simple = true;
     m_sorted = true;
     for (const ClientListRow &row : m_rows) {
         QString key = row.key.toUpper();
         // Upper-casing that changes a text's length (German ß) or a pair of
         // surrogates would make the cut-then-compare rule differ from a
-        // prefix test on the key; such lists are scanned instead.
+        // prefix test on the key; such lists take the rule literally.
         if (key.size() != row.key.size()
             || std::any_of(row.key.cbegin(), row.key.cend(), [](QChar c) { return c.isSurrogate(); }))
-            m_sorted = false;
+            m_simple = false;
         if (m_sorted && !m_keys.empty() && key < m_keys.back())
             m_sorted = false;
         m_keys.push_back(std::move(key));
@@ -102,19 +103,22 @@ int ClientListModel::findRow(const QString &boxText) const
     if (wanted.isEmpty())
         return -1;
     const int length = int(boxText.size());
-    if (!m_sorted)
+    if (!m_simple)
         return scan(wanted, length);
 
-    // Keys that begin with `wanted` (or equal it) sit together from its lower
-    // bound on, and the list is in key order, so the bound is the first match.
-    const auto it = std::lower_bound(m_keys.cbegin(), m_keys.cend(), wanted);
-    if (it == m_keys.cend())
-        return -1;
     // Without blanks around it the text is a prefix; with them, cutting a
     // longer key to the box's length can never equal the shorter text, so only
     // an exact key matches.
-    const bool matches = wanted.size() == length ? it->startsWith(wanted) : *it == wanted;
-    return matches ? int(it - m_keys.cbegin()) : -1;
+    const bool prefix = wanted.size() == length;
+    auto matches = [&](const QString &key) { return prefix ? key.startsWith(wanted) : key == wanted; };
+    if (!m_sorted) {
+        const auto it = std::find_if(m_keys.cbegin(), m_keys.cend(), matches);
+        return it == m_keys.cend() ? -1 : int(it - m_keys.cbegin());
+    }
+    // Keys that begin with `wanted` (or equal it) sit together from its lower
+    // bound on, and the list is in key order, so the bound is the first match.
+    const auto it = std::lower_bound(m_keys.cbegin(), m_keys.cend(), wanted);
+    return it != m_keys.cend() && matches(*it) ? int(it - m_keys.cbegin()) : -1;
 }
 
 int ClientListModel::scan(const QString &wanted, int length) const

@@ -42,8 +42,11 @@ private:
 
     ClientListKind m_kind = ClientListKind::ByName;
     std::vector<ClientListRow> m_rows;
-    // The first column upper-cased, and whether it never decreases down the
-    // list: then a binary search gives the same first match as a scan.
+    // The first column upper-cased; whether upper-casing kept every length,
+    // so that a prefix test on the keys is the matching rule; and whether the
+    // keys never decrease down the list, so that a binary search finds the
+    // first match.
     std::vector<QString> m_keys;
+    bool m_simple = true;
     bool m_sorted = true;
 };
