@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::array kCommands = {
     Command{"init", "DIR", "set up a new office in DIR (existing files are never touched)", runInit},
+    Command{"words", "VALUE", "print an amount in words, between quotes so trailing blanks show", runWords},
 };
 
 void printHelp(QTextStream &to)

@@ -49,7 +49,8 @@ private slots:
         const Run first = cli({"init", office});
         QCOMPARE(first.status, 0);
         const auto made = snapshot(office);
-        for (const char *name : {"Data.mdb", "Import.mdb", "Import V2.mdb", "updateVer4.00.ini"})
+        for (const char *name :
+             {"Data.mdb", "Import.mdb", "Import V2.mdb", "updateVer4.00.ini", "FormFormat1.rpt", "Map.rpt"})
             QVERIFY2(made.contains(name), name);
 
         QTest::qWait(20);

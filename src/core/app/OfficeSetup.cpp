@@ -4,6 +4,7 @@
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "core/report/ShippedReports.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,8 @@ Result init(const QString &dir)
         SettingsFiles::open(dir, SettingsFiles::Update400Ini, SettingsFiles::Version400Section,
                             SettingsFiles::UpdatedKey, QStringLiteral("1"));
     });
+    for (const QString &report : ShippedReports::names())
+        layDown(report, [&](const QString &path) { ShippedReports::write(report, path); });
     return result;
 }
 

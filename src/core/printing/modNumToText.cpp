@@ -8,7 +8,8 @@
 
 namespace {
 
-const std::array<const char *, 9> kDigits = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
+const std::array<const char *, 9> kDigits = {"One", "Two",   "Three", "Four", "Five",
+                                             "Six", "Seven", "Eight", "Nine"};
 const std::array<const char *, 10> kTeens = {"Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
                                              "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
 // Indexed by the first digit; 0 and 1 never reach the table.
@@ -91,7 +92,8 @@ QString AmountInWords(const QString &value)
 
     QString rupees;
     for (int group = 1; !integer.isEmpty() && group <= 4; ++group) {
-        const qsizetype take = group == 1 ? qMin<qsizetype>(3, integer.size()) : qMin<qsizetype>(2, integer.size());
+        const qsizetype take =
+            group == 1 ? qMin<qsizetype>(3, integer.size()) : qMin<qsizetype>(2, integer.size());
         const QString digits = integer.right(take);
         const int v = digits.toInt();
         QString words;

@@ -1,0 +1,60 @@
+#include "core/report/ShippedReports.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/report/ReportErrors.h"
+
+#include <QDir>
+#include <QFile>
+
+// The resource lives in a static library: register it before first use.
+static void registerShippedReports()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(shipped_reports);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+const QString kFolder = QStringLiteral(":/reports");
+const QString kSource = QStringLiteral("Shipped reports");
+
+} // namespace
+
+namespace ShippedReports {
+
+QStringList names()
+{
+    registerShippedReports();
+    return QDir(kFolder).entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+}
+
+QByteArray content(const QString &name)
+{
+    registerShippedReports();
+    QFile file(kFolder + QLatin1Char('/') + name);
+    if (name.contains(QLatin1Char('/')) || !file.open(QIODevice::ReadOnly))
+        throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
+                            QStringLiteral("\"%1\" is not a report file of the program.").arg(name));
+    return file.readAll();
+}
+
+void write(const QString &name, const QString &path)
+{
+    const QByteArray bytes = content(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        if (file.isOpen()) {
+            file.close();
+            file.remove();
+        }
+        throw QuorvaneError(
+            ReportErrors::CannotWrite, kSource,
+            QStringLiteral("\"%1\" cannot be created: %2").arg(QDir::toNativeSeparators(path), why));
+    }
+}
+
+} // namespace ShippedReports
