@@ -34,10 +34,10 @@ struct FieldEntry
     QLatin1String gridFieldName;   // grid editor, "Field Name" column
     QLatin1String gridDescription; // grid editor, "Description" column
     FieldKind kind;
-    QLatin1String prints;          // what the field prints, in words
+    QLatin1String prints; // what the field prints, in words
     FieldSource source;
-    QLatin1String column;          // `Qur_Record` column when source is Column
-    QLatin1String option;          // tick fields: the value the tick stands for
+    QLatin1String column; // `Qur_Record` column when source is Column
+    QLatin1String option; // tick fields: the value the tick stands for
     Depository account;
 
     bool inDesigner() const { return !designerName.isEmpty(); }

@@ -27,13 +27,13 @@ struct FieldRow
     // The font. A stored row with these columns missing or blank reads as
     // these defaults (bold, 10 points, black); a missing font name is empty
     // and leaves the font name as it was.
-    bool bold = true;             // fld9
-    bool italic = false;          // fld10
-    double fontSize = 10.0;       // fld11: points
-    bool strikethrough = false;   // fld12
-    bool underline = false;       // fld13
-    quint32 colour = 0;           // fld14: 0x00BBGGRR, red in the low byte
-    QString fontName;             // fld16
+    bool bold = true;           // fld9
+    bool italic = false;        // fld10
+    double fontSize = 10.0;     // fld11: points
+    bool strikethrough = false; // fld12
+    bool underline = false;     // fld13
+    quint32 colour = 0;         // fld14: 0x00BBGGRR, red in the low byte
+    QString fontName;           // fld16
 
     bool hasWidth() const { return width > 0.0; }
     bool hasHeight() const { return height.has_value() && *height != 0.0; }

@@ -25,11 +25,52 @@ QString boolean(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+namespace {
+
+// Plain decimals ("-12.375") of up to 15 digits, the form the stores write:
+// the digits as a whole number are exact, and so is a power of ten up to
+// 10^22, so one division gives the correctly rounded value, the same as the
+// general conversion, at a fraction of its cost.
+std::optional<double> plainDecimal(QStringView t)
+{
+    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype i = 0;
+    const bool negative = t[0] == u'-';
+    if (negative || t[0] == u'+')
+        ++i;
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + (c - u'0');
+            decimals += point ? 1 : 0;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const double value = double(digits) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
+} // namespace
+
 std::optional<double> toNumber(QStringView text)
 {
     const QStringView t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    if (const auto fast = plainDecimal(t))
+        return fast;
     bool ok = false;
     const double value = t.toDouble(&ok);
     if (!ok || !std::isfinite(value))

@@ -40,8 +40,7 @@ EditOutcome saved(const QString &message, int srNo, bool created)
 
 FormatEditing::FormatEditing(FormatStore &store)
     : m_store(store)
-{
-}
+{}
 
 std::optional<EditOutcome> FormatEditing::checkNumbers(const HeaderInput &input)
 {

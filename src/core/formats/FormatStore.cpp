@@ -59,9 +59,11 @@ FormatHeader readHeader(const QSqlQuery &query)
     return h;
 }
 
-std::optional<FormatHeader> firstHeader(const QSqlDatabase &db, const QString &where, const QVariantList &values)
+std::optional<FormatHeader> firstHeader(const QSqlDatabase &db, const QString &where,
+                                        const QVariantList &values)
 {
-    QSqlQuery query = prepare(db, QStringLiteral("SELECT %1 FROM tbl_Format WHERE %2").arg(kHeaderColumns, where));
+    QSqlQuery query =
+        prepare(db, QStringLiteral("SELECT %1 FROM tbl_Format WHERE %2").arg(kHeaderColumns, where));
     for (const QVariant &v : values)
         query.addBindValue(v);
     run(query);
@@ -82,7 +84,8 @@ void insertHeader(const QSqlDatabase &db, const FormatHeader &h, FormatStore::Is
 void deleteFormat(const QSqlDatabase &db, int srNo)
 {
     run(db, QStringLiteral("DELETE FROM tbl_Format WHERE SrNo = ?"), {srNo});
-    run(db, QStringLiteral("DELETE FROM tbl_FormatDetail WHERE fld7 = ?"), {StoredFieldRow::encodedOwner(srNo)});
+    run(db, QStringLiteral("DELETE FROM tbl_FormatDetail WHERE fld7 = ?"),
+        {StoredFieldRow::encodedOwner(srNo)});
 }
 
 QList<StoredFieldRow::Columns> encodeRows(const QList<FieldRow> &rows, int srNo)
@@ -98,9 +101,10 @@ void insertRows(const QSqlDatabase &db, const QString &table, const QList<Stored
 {
     if (rows.isEmpty())
         return;
-    QSqlQuery query = prepare(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                 "?, ?, ?, ?, ?)")
-                                      .arg(table, StoredFieldRow::columnList()));
+    QSqlQuery query =
+        prepare(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?)")
+                        .arg(table, StoredFieldRow::columnList()));
     for (const StoredFieldRow::Columns &row : rows) {
         for (int i = 0; i < StoredFieldRow::ColumnCount; ++i)
             query.bindValue(i, row[static_cast<std::size_t>(i)]);
@@ -149,11 +153,9 @@ int countOf(const QSqlDatabase &db, const QString &sql)
 
 FormatStore::FormatStore(QSqlDatabase db)
     : m_db(std::move(db))
-{
-}
+{}
 
-template <typename Work>
-void FormatStore::inTransaction(Work &&work)
+template <typename Work> void FormatStore::inTransaction(Work &&work)
 {
     if (!m_db.transaction())
         Database::fail(kSource, m_db.lastError());
@@ -214,8 +216,9 @@ std::optional<FormatHeader> FormatStore::current() const
 
 QList<FieldRow> FormatStore::fieldRows(int srNo) const
 {
-    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT %1 FROM tbl_FormatDetail WHERE fld7 = ?")
-                                        .arg(StoredFieldRow::columnList()));
+    QSqlQuery query = prepare(
+        m_db,
+        QStringLiteral("SELECT %1 FROM tbl_FormatDetail WHERE fld7 = ?").arg(StoredFieldRow::columnList()));
     query.addBindValue(StoredFieldRow::encodedOwner(srNo));
     run(query);
     return readRows(query);
@@ -334,8 +337,8 @@ int FormatStore::workingRowCount() const
     return countOf(m_db, QStringLiteral("SELECT count(*) FROM tbl_TempFormat"));
 }
 
-std::optional<int> FormatStore::saveWorkingRows(FormatHeader header, const QList<ElementPlacement> &placements,
-                                                bool asNew)
+std::optional<int> FormatStore::saveWorkingRows(FormatHeader header,
+                                                const QList<ElementPlacement> &placements, bool asNew)
 {
     // Encode every placement first, so that nothing is written when one fails.
     struct Update
@@ -361,8 +364,9 @@ std::optional<int> FormatStore::saveWorkingRows(FormatHeader header, const QList
     inTransaction([&] {
         const QHash<QString, QStringList> codes = workingCodes(m_db);
         for (const Update &u : updates) {
-            const QString set = u.values.size() > 3 ? QStringLiteral("fld6 = ?, fld4 = ?, fld15 = ?, fld1 = ?")
-                                                     : QStringLiteral("fld6 = ?, fld4 = ?, fld15 = ?");
+            const QString set = u.values.size() > 3
+                                    ? QStringLiteral("fld6 = ?, fld4 = ?, fld15 = ?, fld1 = ?")
+                                    : QStringLiteral("fld6 = ?, fld4 = ?, fld15 = ?");
             for (const QString &stored : codes.value(u.code.toUpper()))
                 run(m_db, QStringLiteral("UPDATE tbl_TempFormat SET %1 WHERE fld3 = ?").arg(set),
                     QVariantList(u.values) << stored);
@@ -378,9 +382,8 @@ std::optional<int> FormatStore::saveWorkingRows(FormatHeader header, const QList
         const QString owner = StoredFieldRow::encodedOwner(header.srNo);
         // The working rows now belong to the format they were saved under.
         run(m_db, QStringLiteral("UPDATE tbl_TempFormat SET fld7 = ?"), {owner});
-        run(m_db,
-            QStringLiteral("INSERT INTO tbl_FormatDetail (%1) SELECT %1 FROM tbl_TempFormat")
-                .arg(StoredFieldRow::columnList()));
+        run(m_db, QStringLiteral("INSERT INTO tbl_FormatDetail (%1) SELECT %1 FROM tbl_TempFormat")
+                      .arg(StoredFieldRow::columnList()));
         savedAs = header.srNo;
     });
     return savedAs;

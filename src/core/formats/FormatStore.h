@@ -84,8 +84,7 @@ public:
                                        bool asNew);
 
 private:
-    template <typename Work>
-    void inTransaction(Work &&work);
+    template <typename Work> void inTransaction(Work &&work);
 
     QSqlDatabase m_db;
 };

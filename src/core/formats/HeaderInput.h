@@ -9,7 +9,7 @@ struct HeaderInput
     QString name;
     QString topMargin;
     QString leftMargin;
-    QString quantity; // "Qty :", stored as IRate
-    QString amount;   // "Amount:", stored as Comm
+    QString quantity;     // "Qty :", stored as IRate
+    QString amount;       // "Amount:", stored as Comm
     bool current = false; // the loaded format's current mark; false for a new one
 };

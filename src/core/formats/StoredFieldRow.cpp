@@ -31,8 +31,14 @@ enum Column {
 };
 
 const char *const kMeaning[StoredFieldRow::ColumnCount] = {
-    "width", "character spacing", "code", "top", "visible", "left", "format", "can grow",
-    "bold", "italic", "font size", "strikethrough", "underline", "colour", "height", "font name",
+    "width",     "character spacing",
+    "code",      "top",
+    "visible",   "left",
+    "format",    "can grow",
+    "bold",      "italic",
+    "font size", "strikethrough",
+    "underline", "colour",
+    "height",    "font name",
 };
 
 class Reader
@@ -46,32 +52,40 @@ public:
 
     const QString &code() const { return m_code; }
 
-    QString text(int column) const
+    // The decoded text of `column`, valid until the next call; empty for null.
+    QStringView view(int column) const
     {
         const QVariant &v = m_columns[static_cast<std::size_t>(column)];
-        if (v.isNull())
-            return {};
-        try {
-            return StoredTextCodec::decode(v.toString());
-        } catch (const QuorvaneError &e) {
-            throw QuorvaneError(e.number(), kSource, where(column) + e.description());
+        m_buffer.clear();
+        if (!v.isNull()) {
+            try {
+                StoredTextCodec::decode(v.toString(), m_buffer);
+            } catch (const QuorvaneError &e) {
+                throw QuorvaneError(e.number(), kSource, where(column) + e.description());
+            }
         }
+        return QStringView(m_buffer.constData(), m_buffer.size());
     }
 
-    double number(int column, double blank) const
+    QString text(int column) const { return view(column).toString(); }
+
+    // Nothing for a blank column.
+    std::optional<double> optionalNumber(int column) const
     {
-        const QString t = text(column);
+        const QStringView t = view(column);
         if (t.trimmed().isEmpty())
-            return blank;
+            return std::nullopt;
         const auto value = FieldValues::toNumber(t);
         if (!value)
             bad(column, t, QStringLiteral("a number"));
-        return *value;
+        return value;
     }
+
+    double number(int column, double blank) const { return optionalNumber(column).value_or(blank); }
 
     bool flag(int column, bool blank) const
     {
-        const QString t = text(column);
+        const QStringView t = view(column);
         if (t.trimmed().isEmpty())
             return blank;
         const auto value = FieldValues::toBool(t);
@@ -85,7 +99,7 @@ public:
         const double value = number(column, 0.0);
         // Colours of the older program may be written as signed 32-bit values.
         if (value != std::floor(value) || value < -2147483648.0 || value > 4294967295.0)
-            bad(column, text(column), QStringLiteral("a colour value"));
+            bad(column, view(column), QStringLiteral("a colour value"));
         return static_cast<quint32>(static_cast<qint64>(value));
     }
 
@@ -98,14 +112,16 @@ private:
             .arg(column + 1);
     }
 
-    [[noreturn]] void bad(int column, const QString &text, const QString &expected) const
+    [[noreturn]] void bad(int column, QStringView text, const QString &expected) const
     {
         throw QuorvaneError(ErrorNumber::TypeMismatch, kSource,
-                            where(column) + QStringLiteral("\"%1\" is not %2.").arg(text, expected));
+                            where(column) +
+                                QStringLiteral("\"%1\" is not %2.").arg(text.toString(), expected));
     }
 
     const StoredFieldRow::Columns &m_columns;
     QString m_code;
+    mutable QVarLengthArray<QChar, 64> m_buffer;
 };
 
 QVariant encoded(const QString &text)
@@ -169,10 +185,10 @@ FieldRow fromColumns(const Columns &columns)
     row.strikethrough = r.flag(Strikethrough, false);
     row.underline = r.flag(Underline, false);
     row.colour = r.colour(Colour);
-    const QString height = r.text(Height);
-    if (!height.trimmed().isEmpty())
-        row.height = r.number(Height, 0.0);
-    row.fontName = r.text(FontName);
+    row.height = r.optionalNumber(Height);
+    const QString fontName = r.text(FontName);
+    if (!fontName.trimmed().isEmpty())
+        row.fontName = fontName;
     return row;
 }
 

@@ -82,22 +82,22 @@ int codeOf(QStringView part)
     return ok ? codeFromValue(value) : -1;
 }
 
-QString decode(QStringView stored)
+namespace {
+
+template <typename Out> void decodeTo(QStringView stored, Out &out)
 {
-    QString out;
     if (stored.isEmpty())
-        return out;
-    out.reserve(stored.size() / 3 + 1);
+        return;
     qsizetype start = 0;
     int partNumber = 1;
     while (true) {
-        qsizetype end = stored.indexOf(u'|', start);
+        const qsizetype end = stored.indexOf(u'|', start);
         const QStringView part = stored.mid(start, (end < 0 ? stored.size() : end) - start);
         const int code = codeOf(part);
         if (code < 0) {
-            const QString what = part.isEmpty() ? QStringLiteral("is empty")
-                                                : QStringLiteral("(\"%1\") is not a character code")
-                                                      .arg(shown(part));
+            const QString what = part.isEmpty()
+                                     ? QStringLiteral("is empty")
+                                     : QStringLiteral("(\"%1\") is not a character code").arg(shown(part));
             throw QuorvaneError(ErrorNumber::TypeMismatch, kSource,
                                 QStringLiteral("The stored text \"%1\" cannot be read: its part %2 %3.")
                                     .arg(shown(stored))
@@ -106,11 +106,26 @@ QString decode(QStringView stored)
         }
         out.append(Windows1252::character(static_cast<unsigned char>(code)));
         if (end < 0)
-            break;
+            return;
         start = end + 1;
         ++partNumber;
     }
+}
+
+} // namespace
+
+QString decode(QStringView stored)
+{
+    QString out;
+    out.reserve(stored.size() / 3 + 1);
+    decodeTo(stored, out);
     return out;
+}
+
+void decode(QStringView stored, QVarLengthArray<QChar, 64> &out)
+{
+    out.clear();
+    decodeTo(stored, out);
 }
 
 } // namespace StoredTextCodec

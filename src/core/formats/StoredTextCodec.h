@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 // The reversible encoding of every value of a field row (the sixteen `fld`
 // columns of `tbl_FormatDetail`, `tbl_TempFormat` and the format libraries).
@@ -28,6 +29,9 @@ QString encode(QStringView text);
 // empty part after a trailing "|" included, throws QuorvaneError naming the
 // bad part. Never crashes, whatever the input.
 QString decode(QStringView stored);
+// The same into `out` (emptied first), without allocating for short texts:
+// for readers that only look at the text.
+void decode(QStringView stored, QVarLengthArray<QChar, 64> &out);
 
 // The code that one stored number stands for, or -1 when it stands for none.
 int codeOf(QStringView part);

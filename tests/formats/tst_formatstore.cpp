@@ -1,0 +1,532 @@
+#include "core/common/QuorvaneError.h"
+#include "core/formats/FieldCatalog.h"
+#include "core/formats/FormatEditing.h"
+#include "core/formats/FormatStore.h"
+#include "core/formats/StoredTextCodec.h"
+#include "support/TestOffice.h"
+
+#include <QTest>
+
+namespace {
+
+// A full grid-editor format: one row per catalog code, every value varied.
+QList<FieldRow> catalogRows(double shift = 0.0)
+{
+    QList<FieldRow> rows;
+    int i = 0;
+    for (const FieldEntry &e : FieldCatalog::entries()) {
+        FieldRow r;
+        r.code = QString(e.code);
+        // Decimals as a user types them; the stored text keeps twelve places.
+        r.left = (25 * (i % 40)) / 100.0 + shift;
+        r.top = (15 * i) / 100.0;
+        r.width = (i % 3) * 1.5;
+        r.spacing = i % 4;
+        r.visible = i % 5 != 0;
+        r.canGrow = i % 7 == 0;
+        r.bold = i % 2 == 0;
+        r.italic = i % 3 == 0;
+        r.fontSize = 8 + i % 5;
+        r.strikethrough = i % 11 == 0;
+        r.underline = i % 13 == 0;
+        r.colour = FieldRow::colourOf(i, 2 * i, 255 - i);
+        r.fontName = i % 2 ? QStringLiteral("Courier New") : QStringLiteral("Arial");
+        rows.append(r);
+        ++i;
+    }
+    return rows;
+}
+
+FormatHeader header(const QString &name, double top = 0.5, double left = 0.25)
+{
+    FormatHeader h;
+    h.name = name;
+    h.topMargin = top;
+    h.leftMargin = left;
+    h.quantity = 50;
+    h.amount = 5000;
+    return h;
+}
+
+HeaderInput input(const QString &name, bool current = false)
+{
+    return {
+        name,   QStringLiteral("0.5"), QStringLiteral("0.25"), QStringLiteral("50"), QStringLiteral("5000"),
+        current};
+}
+
+int count(const TestOffice &office, const QString &sql, const QVariantList &values = {})
+{
+    return office.scalar(sql, values).toInt();
+}
+
+int rowsOf(const TestOffice &office, int srNo)
+{
+    return count(office, QStringLiteral("SELECT count(*) FROM tbl_FormatDetail WHERE fld7 = ?"),
+                 {StoredTextCodec::encode(QString::number(srNo))});
+}
+
+QList<ElementPlacement> placements(int count)
+{
+    QList<ElementPlacement> out;
+    for (const FieldEntry &e : FieldCatalog::entries()) {
+        if (!e.inDesigner() || out.size() == count)
+            continue;
+        const double n = out.size();
+        out.append({QString(e.designerName), 1801 + n, 2880 + 10 * n, 285, 1440 * 2.0});
+    }
+    return out;
+}
+
+} // namespace
+
+class TestFormatStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void createAndLoadRoundTrip()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        QCOMPARE(store.nextSerialNumber(), 1);
+        const QList<FieldRow> rows = catalogRows();
+        const int srNo = store.create({header(QStringLiteral("O'BRIEN INDUSTRIES")), rows});
+        QCOMPARE(srNo, 1);
+        QCOMPARE(store.nextSerialNumber(), 2);
+
+        // Found in other capitals and with blanks around, apostrophe and all.
+        const auto loaded = store.load(QStringLiteral("  o'brien industries "));
+        QVERIFY(loaded);
+        FormatHeader expected = header(QStringLiteral("O'BRIEN INDUSTRIES"));
+        expected.srNo = 1;
+        QCOMPARE(loaded->header, expected);
+        QCOMPARE(loaded->rows, rows);
+        QVERIFY(!store.load(QStringLiteral("O'BRIEN")));
+        QCOMPARE(store.names(), QStringList{QStringLiteral("O'BRIEN INDUSTRIES")});
+
+        // Every stored value is encoded: only digits and bars in the table.
+        QCOMPARE(
+            count(office, QStringLiteral("SELECT count(*) FROM tbl_FormatDetail WHERE fld3 GLOB '*[^0-9|]*' "
+                                         "OR fld11 GLOB '*[^0-9|]*' OR fld16 GLOB '*[^0-9|]*'")),
+            0);
+    }
+
+    void replaceIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("first field row") << "CREATE TRIGGER boom BEFORE INSERT ON tbl_FormatDetail BEGIN "
+                                            "SELECT RAISE(ABORT, 'forced'); END";
+        QTest::newRow("half the field rows")
+            << "CREATE TRIGGER boom BEFORE INSERT ON tbl_FormatDetail "
+               "WHEN (SELECT count(*) FROM tbl_FormatDetail) >= 50 BEGIN SELECT RAISE(ABORT, 'forced'); END";
+        QTest::newRow("header")
+            << "CREATE TRIGGER boom BEFORE INSERT ON tbl_Format BEGIN SELECT RAISE(ABORT, 'forced'); END";
+    }
+
+    void replaceIsAllOrNothing()
+    {
+        QFETCH(QString, trigger);
+        TestOffice office;
+        FormatStore store(office.db());
+        const int other = store.create({header(QStringLiteral("OTHER")), catalogRows(3)});
+        const int srNo = store.create({header(QStringLiteral("ISSUE")), catalogRows()});
+        const Format before = *store.load(QStringLiteral("ISSUE"));
+
+        office.exec(trigger);
+        Format changed = before;
+        changed.header.topMargin = 1.5;
+        changed.rows = catalogRows(1);
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError, store.replace(changed));
+
+        const auto after = store.load(QStringLiteral("ISSUE"));
+        QVERIFY(after);
+        QCOMPARE(after->header, before.header);
+        QCOMPARE(after->rows, before.rows);
+        QCOMPARE(rowsOf(office, srNo), 96);
+        QCOMPARE(rowsOf(office, other), 96);
+
+        // Once the cause is gone the same replace goes through.
+        office.exec(QStringLiteral("DROP TRIGGER boom"));
+        store.replace(changed);
+        QCOMPARE(store.load(QStringLiteral("ISSUE"))->rows, changed.rows);
+        QCOMPARE(store.header(srNo)->topMargin, 1.5);
+        QCOMPARE(rowsOf(office, srNo), 96);
+    }
+
+    void unstorableTextChangesNothing()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        store.create({header(QStringLiteral("ISSUE")), catalogRows()});
+        Format changed = *store.load(QStringLiteral("ISSUE"));
+        const Format before = changed;
+        changed.rows[5].fontName = QStringLiteral("Font \u20B9");
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError, store.replace(changed));
+        QCOMPARE(store.load(QStringLiteral("ISSUE"))->rows, before.rows);
+    }
+
+    void rowThatDoesNotDecodeFailsTheLoad()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        const int srNo = store.create({header(QStringLiteral("ISSUE")), catalogRows()});
+        office.exec(QStringLiteral("UPDATE tbl_FormatDetail SET fld4 = fld4 || '|' WHERE fld3 = ?"),
+                    {StoredTextCodec::encode(u"City1")});
+        try {
+            store.fieldRows(srNo);
+            QFAIL("a row that does not decode was loaded");
+        } catch (const QuorvaneError &e) {
+            QVERIFY2(e.description().contains(QStringLiteral("top of City1")), qPrintable(e.description()));
+        }
+    }
+
+    void emptyFontColumnsLoadAsBoldTenPointBlack()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        const int srNo = store.create({header(QStringLiteral("PLAIN")), {}});
+        // As a plain-layout import leaves it: positions only, font columns null or empty.
+        auto e = [](const QString &t) { return QVariant(StoredTextCodec::encode(t)); };
+        office.exec(
+            QStringLiteral("INSERT INTO tbl_FormatDetail (fld1, fld2, fld3, fld4, fld5, fld6, fld7, fld8, "
+                           "fld11, fld14) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '')"),
+            {e("1.5"), e("0"), e("Name11"), e("2"), e("True"), e("3"), e(QString::number(srNo)), e("False")});
+        const QList<FieldRow> rows = store.fieldRows(srNo);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].code, QStringLiteral("Name11"));
+        QCOMPARE(rows[0].width, 1.5);
+        QVERIFY(rows[0].bold);
+        QCOMPARE(rows[0].fontSize, 10.0);
+        QCOMPARE(rows[0].colour, 0u);
+        QVERIFY(!rows[0].italic && !rows[0].underline && !rows[0].strikethrough);
+        QVERIFY(rows[0].fontName.isEmpty());
+        QVERIFY(!rows[0].hasHeight());
+    }
+
+    void markCurrentLeavesExactlyOne()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        for (const char *name : {"A", "B", "C"})
+            store.create({header(QLatin1String(name)), {}});
+        office.exec(QStringLiteral("UPDATE tbl_Format SET \"Current\" = 1 WHERE FName IN ('A', 'C')"));
+
+        store.markCurrent(QStringLiteral("b"));
+        QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format WHERE \"Current\" <> 0")), 1);
+        QCOMPARE(store.current()->name, QStringLiteral("B"));
+        QCOMPARE(store.loadCurrent()->header.srNo, 2);
+
+        // An unknown name changes no mark.
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError, store.markCurrent(QStringLiteral("D")));
+        QCOMPARE(store.current()->name, QStringLiteral("B"));
+        QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format WHERE \"Current\" <> 0")), 1);
+    }
+
+    void defaultCannotBeDeleted_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("DEFAULT") << "DEFAULT" << true;
+        QTest::newRow("Default") << "Default" << true;
+        QTest::newRow("default, blanks") << " default " << true;
+        QTest::newRow("DEFAULT2") << "DEFAULT2" << false;
+    }
+
+    void defaultCannotBeDeleted()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        TestOffice office;
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        const int keep = store.create({header(QStringLiteral("KEEP")), catalogRows()});
+        const int srNo = store.create({header(name), catalogRows()});
+
+        const auto check = FormatEditing::checkDelete(name);
+        QCOMPARE(check.has_value(), refused);
+        const EditOutcome outcome = editing.deleteFormat(name);
+        if (refused) {
+            QVERIFY(outcome.refused());
+            QCOMPARE(outcome.message, QStringLiteral("You Can't Delete Default Form Field Position."));
+            QCOMPARE(check->message, outcome.message);
+            QVERIFY(store.header(srNo));
+            QCOMPARE(rowsOf(office, srNo), 96);
+        } else {
+            QVERIFY(outcome.done());
+            QCOMPARE(outcome.message, QStringLiteral("Form's Field Position Deleted."));
+            QVERIFY(!store.header(srNo));
+            QCOMPARE(rowsOf(office, srNo), 0);
+        }
+        QCOMPARE(rowsOf(office, keep), 96);
+        QCOMPARE(FormatEditing::deleteQuestion(QStringLiteral("IPO 'X'")),
+                 QStringLiteral("Are You Sure You Want To Delete 'IPO 'X'' ?"));
+        QCOMPARE(FormatEditing::checkDelete(QStringLiteral("ANY"), true)->message,
+                 QStringLiteral("You Are Entering Already New Record!"));
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError, editing.deleteFormat(QStringLiteral("NO SUCH")));
+    }
+
+    void numbersAreCheckedInOrder_data()
+    {
+        QTest::addColumn<QStringList>("boxes"); // top, left, quantity, amount
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("all bad") << QStringList{"x", "x", "x", "x"} << "Invalid Top Margin..."
+                                 << int(FormatInput::TopMargin);
+        QTest::newRow("empty top") << QStringList{"", "0", "0", "0"} << "Invalid Top Margin..."
+                                   << int(FormatInput::TopMargin);
+        QTest::newRow("left") << QStringList{"0.5", "1,5", "x", "x"} << "Invalid Left Margin..."
+                              << int(FormatInput::LeftMargin);
+        QTest::newRow("quantity") << QStringList{"0", "0", "fifty", "x"} << "Invalid Quantity..."
+                                  << int(FormatInput::Quantity);
+        QTest::newRow("amount") << QStringList{"0", "0", "50", "5,000"} << "Invalid Amount..."
+                                << int(FormatInput::Amount);
+        QTest::newRow("all numbers") << QStringList{" 0.5 ", "-1", "50", "5e3"} << ""
+                                     << int(FormatInput::None);
+    }
+
+    void numbersAreCheckedInOrder()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        TestOffice office;
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        const HeaderInput in{QStringLiteral("ISSUE"), boxes[0], boxes[1], boxes[2], boxes[3], false};
+
+        const auto check = FormatEditing::checkNumbers(in);
+        QCOMPARE(check ? check->message : QString(), message);
+        QCOMPARE(check ? int(check->focus) : int(FormatInput::None), focus);
+
+        // Each save refuses the same way and writes nothing.
+        for (const EditOutcome &o : {editing.gridSave(in, false, 0, catalogRows()),
+                                     editing.designerSave(in, false, 1, placements(3))}) {
+            QCOMPARE(o.refused(), !message.isEmpty());
+            if (o.refused())
+                QCOMPARE(o.message, message);
+        }
+        QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format")), message.isEmpty() ? 1 : 0);
+    }
+
+    void gridSave()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        QCOMPARE(editing.gridSave(input(QStringLiteral("  ")), false, 0, {}).message,
+                 QStringLiteral("Please Enter Format Name"));
+
+        QList<FieldRow> rows = catalogRows();
+        rows[0].fontSize = 8.5;
+        rows[1].fontSize = 9.5;
+        rows[2].height = 0.3; // the grid writes no height
+        const EditOutcome created = editing.gridSave(input(QStringLiteral("ISSUE"), true), false, 0, rows);
+        QVERIFY(created.done());
+        QVERIFY(created.created);
+        QCOMPARE(created.message, QStringLiteral("Form's Field Postition is Saved"));
+        QCOMPARE(created.srNo, 1);
+        Format loaded = *store.load(QStringLiteral("ISSUE"));
+        QVERIFY(!loaded.header.current); // a new format starts not current
+        QCOMPARE(loaded.header.quantity, 50.0);
+        QCOMPARE(loaded.rows.size(), 96);
+        QCOMPARE(loaded.rows[0].fontSize, 8.0);
+        QCOMPARE(loaded.rows[1].fontSize, 10.0);
+        QVERIFY(!loaded.rows[2].height);
+
+        // Saving again in "Edit" replaces under the same number, keeping the mark.
+        rows[3].left = 4.75;
+        const EditOutcome updated = editing.gridSave(input(QStringLiteral("ISSUE"), true), true, 1, rows);
+        QCOMPARE(updated.message, QStringLiteral("Form's Field Position Updated"));
+        QVERIFY(!updated.created);
+        loaded = *store.load(QStringLiteral("issue"));
+        QVERIFY(loaded.header.current);
+        QCOMPARE(loaded.rows[3].left, 4.75);
+        QCOMPARE(rowsOf(office, 1), 96);
+        QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format")), 1);
+    }
+
+    void gridSaveAs()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        QCOMPARE(FormatEditing::checkSaveAs(false)->message,
+                 QStringLiteral("You Are Entering Already New Record!"));
+        QVERIFY(!FormatEditing::checkSaveAs(true));
+
+        QList<FieldRow> rows = catalogRows();
+        store.create({header(QStringLiteral("Issue One")), rows});
+        store.markCurrent(QStringLiteral("ISSUE ONE"));
+
+        // A taken name, in any capitals, is refused and nothing is written.
+        const EditOutcome taken =
+            editing.gridSaveAs(input(QStringLiteral("Issue One"), true), QStringLiteral("ISSUE ONE"), rows);
+        QVERIFY(taken.refused());
+        QCOMPARE(taken.message, QStringLiteral("Format is Already Exist.\r\nEnter New Format Name."));
+        QCOMPARE(taken.focus, FormatInput::NewName);
+        QVERIFY(!editing.gridSaveAs(input(QStringLiteral("Issue One")), QStringLiteral("   "), rows).done());
+        QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format")), 1);
+
+        rows[0].fontSize = 8.25;
+        const EditOutcome copy =
+            editing.gridSaveAs(input(QStringLiteral("Issue One"), true), QStringLiteral("Issue Two"), rows);
+        QVERIFY(copy.done());
+        QVERIFY(copy.created);
+        QCOMPARE(copy.srNo, 2);
+        const Format two = *store.load(QStringLiteral("ISSUE TWO"));
+        QCOMPARE(two.rows.size(), 96);
+        QCOMPARE(two.rows[0].fontSize, 8.25); // as it stands
+        // The copy takes the current mark of the format it came from, so
+        // two formats carry it until one is marked again.
+        QVERIFY(two.header.current);
+        QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format WHERE \"Current\" <> 0")), 2);
+        // No quantity or amount: stored empty, read as 0.
+        QVERIFY(office.scalar(QStringLiteral("SELECT IRate FROM tbl_Format WHERE SrNo = 2")).isNull());
+        QCOMPARE(two.header.quantity, 0.0);
+        QCOMPARE(two.header.amount, 0.0);
+        QCOMPARE(rowsOf(office, 1), 96);
+    }
+
+    void workingRows()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        const int srNo = store.create({header(QStringLiteral("ISSUE")), catalogRows()});
+        store.create({header(QStringLiteral("OTHER")), catalogRows(2)});
+
+        QCOMPARE(store.loadWorkingRows(srNo), 96);
+        QCOMPARE(store.workingRows(), catalogRows());
+        QCOMPARE(store.loadWorkingRows(srNo), 96); // emptied first, not doubled
+        QCOMPARE(store.workingRowCount(), 96);
+
+        // The designer's element is "Fcode1"; the stored row is "FCode1".
+        FieldRow row = FieldRow::forNewDesignerFormat(QStringLiteral("Fcode1"), QStringLiteral("Arial"));
+        row.left = 7.5;
+        store.replaceWorkingRow(row, srNo);
+        QCOMPARE(store.workingRowCount(), 96);
+        int matches = 0;
+        for (const FieldRow &r : store.workingRows()) {
+            if (r.code.compare(QLatin1String("fcode1"), Qt::CaseInsensitive) == 0) {
+                ++matches;
+                QCOMPARE(r, row);
+            }
+        }
+        QCOMPARE(matches, 1);
+
+        const int empty = store.create({header(QStringLiteral("EMPTY")), {}});
+        QCOMPARE(store.loadWorkingRows(empty), 0);
+        QList<FieldRow> defaults;
+        for (const ElementPlacement &p : placements(95))
+            defaults.append(FieldRow::forDesignerFormatWithoutRows(p.code));
+        store.fillWorkingRows(defaults, empty);
+        QCOMPARE(store.workingRows(), defaults);
+        QCOMPARE(store.workingRows().constFirst().fontName, QStringLiteral("0"));
+        store.clearWorkingRows();
+        QCOMPARE(store.workingRowCount(), 0);
+    }
+
+    void designerSave()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        const int srNo = store.create({header(QStringLiteral("ISSUE")), catalogRows()});
+        store.loadWorkingRows(srNo);
+
+        QCOMPARE(editing.designerSave(input(QString()), true, srNo, {}).message,
+                 QStringLiteral("No Format Name Selected..."));
+
+        QList<ElementPlacement> places = placements(95);
+        places[1].widthTwips.reset(); // marked as having no width
+        const QString second = places[1].code;
+        const double secondWidth = store.load(QStringLiteral("ISSUE"))->row(second)->width;
+        const EditOutcome outcome =
+            editing.designerSave(input(QStringLiteral("ISSUE"), true), true, srNo, places);
+        QVERIFY(outcome.done());
+        QCOMPARE(outcome.message, QStringLiteral("Format Saved."));
+        QCOMPARE(outcome.srNo, srNo);
+
+        const Format saved = *store.load(QStringLiteral("ISSUE"));
+        QVERIFY(saved.header.current);
+        QCOMPARE(saved.rows.size(), 96); // SrNo1, which has no element, stays as it was
+        const FieldRow *first = saved.row(places[0].code);
+        QCOMPARE(first->left, 1.25); // 1801 twips
+        QCOMPARE(first->top, 2.0);
+        QCOMPARE(first->width, 2.0);
+        QCOMPARE(*first->height, 0.2); // 285 twips, rounded to two decimals
+        QCOMPARE(saved.row(second)->width, secondWidth);
+        QCOMPARE(saved.row(u"SrNo1")->left, catalogRows()[82].left);
+        QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format")), 1);
+
+        // With no working rows nothing is stored (an empty working table
+        // must never wipe a format's rows).
+        store.clearWorkingRows();
+        editing.designerSave(input(QStringLiteral("ISSUE")), true, srNo, places);
+        QCOMPARE(rowsOf(office, srNo), 96);
+    }
+
+    void designerSaveOfANewFormatTakesTheNumberAtSaving()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        QList<FieldRow> rows;
+        for (const ElementPlacement &p : placements(95))
+            rows.append(FieldRow::forNewDesignerFormat(p.code, QStringLiteral("Arial")));
+        store.fillWorkingRows(rows, 1); // 1 was next when the designer started
+        const int meanwhile = store.create({header(QStringLiteral("FROM THE GRID")), catalogRows()});
+        QCOMPARE(meanwhile, 1);
+
+        QList<ElementPlacement> places = placements(95);
+        for (ElementPlacement &p : places)
+            p.widthTwips.reset(); // new elements all have no width
+        const EditOutcome outcome =
+            editing.designerSave(input(QStringLiteral("NEW ISSUE")), false, 1, places);
+        QVERIFY(outcome.created);
+        QCOMPARE(outcome.srNo, 2);
+        QCOMPARE(rowsOf(office, 1), 96);
+        QCOMPARE(rowsOf(office, 2), 95);
+        const Format saved = *store.load(QStringLiteral("NEW ISSUE"));
+        QVERIFY(!saved.header.current);
+        QVERIFY(saved.rows.constFirst().bold);
+        QCOMPARE(saved.rows.constFirst().fontSize, 8.0);
+        QCOMPARE(saved.rows.constFirst().width, 0.0);
+    }
+
+    void designerSaveAs()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        const int srNo = store.create({header(QStringLiteral("ISSUE")), catalogRows()});
+        store.loadWorkingRows(srNo);
+        QList<ElementPlacement> places = placements(95);
+        places[0].widthTwips.reset();
+
+        const EditOutcome taken =
+            editing.designerSaveAs(input(QStringLiteral("ISSUE")), QStringLiteral("issue"), places);
+        QCOMPARE(taken.message, QStringLiteral("Format is Already Exist.\r\nEnter New Format Name."));
+        QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format")), 1);
+
+        const EditOutcome copy =
+            editing.designerSaveAs(input(QStringLiteral("ISSUE"), true), QStringLiteral("COPY"), places);
+        QVERIFY(copy.done());
+        QCOMPARE(copy.message, QStringLiteral("Format Saved."));
+        QCOMPARE(copy.srNo, 2);
+        const Format saved = *store.load(QStringLiteral("COPY"));
+        QVERIFY(saved.header.current);
+        QCOMPARE(saved.header.amount, 5000.0);
+        QCOMPARE(saved.rows.size(), 96);
+        QCOMPARE(saved.row(places[0].code)->width, 0.0); // no width is stored as 0
+        QCOMPARE(saved.row(places[1].code)->width, 2.0);
+        // The working rows now belong to the copy; the original is untouched.
+        QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_TempFormat WHERE fld7 = ?"),
+                       {StoredTextCodec::encode(u"2")}),
+                 96);
+        QCOMPARE(store.load(QStringLiteral("ISSUE"))->rows, catalogRows());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormatStore)
+#include "tst_formatstore.moc"
