@@ -30,16 +30,12 @@ enum Column {
     FontName = 15,
 };
 
+// clang-format off
 const char *const kMeaning[StoredFieldRow::ColumnCount] = {
-    "width",     "character spacing",
-    "code",      "top",
-    "visible",   "left",
-    "format",    "can grow",
-    "bold",      "italic",
-    "font size", "strikethrough",
-    "underline", "colour",
-    "height",    "font name",
+    "width", "character spacing", "code", "top", "visible", "left", "format", "can grow",
+    "bold", "italic", "font size", "strikethrough", "underline", "colour", "height", "font name",
 };
+// clang-format on
 
 class Reader
 {
