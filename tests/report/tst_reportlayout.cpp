@@ -173,6 +173,9 @@ private slots:
             QCOMPARE(error.number(), ReportErrors::MissingColumn);
             QVERIFY2(error.description().contains(QLatin1String("\"Amt\"")), qPrintable(error.description()));
         }
+        report.setDataSource(people(1));
+        report.detailObject(1).colorCondition = QStringLiteral("red");
+        QVERIFY(fails(ReportErrors::BadFormula, [&] { report.render(); }));
     }
 
     void savedDataPrintsUntilDiscarded()

@@ -580,6 +580,12 @@ void checkObject(const ReportDefinition &d, const ReportData &data, const Report
         if (const ReportFormula *f = d.formula(o.spacingFormula))
             formulaColumn(f->text);
     }
+    if (!ReportFormula::parse(o.colorCondition))
+        throw QuorvaneError(
+            ReportErrors::BadFormula, kSource,
+            QStringLiteral("The colour condition of the report's object %1 is not a quoted text, a "
+                           "number or a {column}: %2")
+                .arg(describe(o), o.colorCondition));
     formulaColumn(o.colorCondition);
 }
 

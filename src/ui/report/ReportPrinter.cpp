@@ -1,0 +1,74 @@
+#include "ui/report/ReportPrinter.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/report/Report.h"
+#include "core/report/ReportErrors.h"
+#include "core/report/ReportPainter.h"
+
+#include <QPrinter>
+
+namespace {
+
+const QString kSource = QStringLiteral("Printer");
+
+bool sameSize(const QSizeF &a, const QSizeF &b)
+{
+    return qAbs(a.width() - b.width()) < 1.0 && qAbs(a.height() - b.height()) < 1.0;
+}
+
+} // namespace
+
+namespace ReportPrinter {
+
+QPrinterInfo printerFor(const Report &report)
+{
+    const QString device = report.printer().device;
+    if (!device.isEmpty()) {
+        const QPrinterInfo chosen = QPrinterInfo::printerInfo(device);
+        if (chosen.isNull())
+            throw QuorvaneError(ReportErrors::NoPrinter, kSource,
+                                QStringLiteral("The printer \"%1\" is not installed.").arg(device));
+        return chosen;
+    }
+    const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+    if (standard.isNull())
+        throw QuorvaneError(
+            ReportErrors::NoPrinter, kSource,
+            QStringLiteral("No printer is installed. Install a printer and make it the default, "
+                           "or save the report as a PDF."));
+    return standard;
+}
+
+bool supportsPaper(const QPrinterInfo &printer, const QPageSize &paper)
+{
+    const QSizeF wanted = paper.size(QPageSize::Point);
+    for (const QPageSize &offered : printer.supportedPageSizes()) {
+        if (offered.id() == paper.id() && paper.id() != QPageSize::Custom)
+            return true;
+        const QSizeF size = offered.size(QPageSize::Point);
+        if (sameSize(size, wanted) || sameSize(size.transposed(), wanted))
+            return true;
+    }
+    return false;
+}
+
+void print(const RenderedReport &pages, QPrinter &printer, int firstPage, int lastPage)
+{
+    printer.setFullPage(true);
+    ReportPainter::paint(pages, printer, firstPage, lastPage);
+}
+
+void printOut(const Report &report, int firstPage, int lastPage, bool checkPrinterPaper)
+{
+    const QPrinterInfo info = printerFor(report);
+    if (checkPrinterPaper && !supportsPaper(info, report.pageSize()))
+        throw QuorvaneError(ReportErrors::PaperNotSupported, kSource,
+                            QStringLiteral("The printer \"%1\" does not take %2 paper.")
+                                .arg(info.printerName(), report.pageSize().name()));
+    const RenderedReport pages = report.render();
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(report.title().isEmpty() ? QStringLiteral("Quorvane") : report.title());
+    print(pages, printer, firstPage, lastPage);
+}
+
+} // namespace ReportPrinter

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/report/RenderedReport.h"
+
+#include <QPageSize>
+#include <QPrinterInfo>
+
+class QPrinter;
+class Report;
+
+// Printing a report on a real printer or one the caller set up. Pages go
+// out at full page: positions from the paper's edge, no printer margins,
+// no scaling.
+namespace ReportPrinter {
+
+// The printer selected for the report, or the system's default. Throws
+// QuorvaneError (ReportErrors::NoPrinter) when there is none.
+QPrinterInfo printerFor(const Report &report);
+
+// Whether the printer offers the paper, in either orientation.
+bool supportsPaper(const QPrinterInfo &printer, const QPageSize &paper);
+
+// Prints pages `firstPage` to `lastPage` (from 1; 0 for all) on the
+// report's printer without a dialog. With `checkPrinterPaper` a paper the
+// printer does not offer is refused (ReportErrors::PaperNotSupported)
+// before anything is printed.
+void printOut(const Report &report, int firstPage = 0, int lastPage = 0, bool checkPrinterPaper = false);
+
+// Paints the pages on a printer the caller has chosen (a print dialog, a
+// PDF file). Throws QuorvaneError when the printer refuses.
+void print(const RenderedReport &pages, QPrinter &printer, int firstPage = 0, int lastPage = 0);
+
+} // namespace ReportPrinter

@@ -1,0 +1,291 @@
+#include "ui/report/ReportViewer.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/report/ReportPainter.h"
+#include "ui/app/MessageService.h"
+#include "ui/report/ReportPrinter.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ReportViewer::ReportViewer(QWidget *parent)
+    : QWidget(parent)
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("crViewer"));
+    // The preview paints through a PDF printer, so that any paper can be
+    // shown whatever the installed printers offer.
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setFullPage(true);
+
+    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ReportViewer::paintPages);
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportViewer::updatePageControls);
+
+    buildToolBar();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_preview, 1);
+
+    if (parent)
+        parent->installEventFilter(this);
+    // Navigation and zoom are display options that each run switches on.
+    for (QAction *a : m_navigation + m_zoom)
+        a->setVisible(false);
+    clearSource();
+}
+
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::buildToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("viewerToolBar"));
+    auto add = [this](const QString &name, const QString &text, QStyle::StandardPixmap icon, auto slot) {
+        QAction *a = m_toolBar->addAction(style()->standardIcon(icon), text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    m_navigation << add(QStringLiteral("actFirstPage"), tr("First page"), QStyle::SP_MediaSkipBackward,
+                        [this] { setCurrentPage(1); });
+    m_navigation << add(QStringLiteral("actPreviousPage"), tr("Previous page"), QStyle::SP_MediaSeekBackward,
+                        [this] { setCurrentPage(currentPage() - 1); });
+    m_pageBox = new QSpinBox(this);
+    m_pageBox->setObjectName(QStringLiteral("pageNumber"));
+    m_pageBox->setMinimum(1);
+    m_pageCountLabel = new QLabel(this);
+    m_navigation << m_toolBar->addWidget(m_pageBox) << m_toolBar->addWidget(m_pageCountLabel);
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page != currentPage())
+            setCurrentPage(page);
+    });
+    m_navigation << add(QStringLiteral("actNextPage"), tr("Next page"), QStyle::SP_MediaSeekForward,
+                        [this] { setCurrentPage(currentPage() + 1); });
+    m_navigation << add(QStringLiteral("actLastPage"), tr("Last page"), QStyle::SP_MediaSkipForward,
+                        [this] { setCurrentPage(pageCount()); });
+    m_navigation << m_toolBar->addSeparator();
+
+    m_zoom << add(QStringLiteral("actZoomOut"), tr("Zoom out"), QStyle::SP_ArrowDown, [this] { zoomOut(); });
+    m_zoom << add(QStringLiteral("actZoomIn"), tr("Zoom in"), QStyle::SP_ArrowUp, [this] { zoomIn(); });
+    m_zoom << add(QStringLiteral("actFitWidth"), tr("Fit width"), QStyle::SP_TitleBarMaxButton,
+                  [this] { m_preview->fitToWidth(); });
+    m_zoom << add(QStringLiteral("actWholePage"), tr("Whole page"), QStyle::SP_TitleBarNormalButton,
+                  [this] { m_preview->fitInView(); });
+    m_zoom << m_toolBar->addSeparator();
+
+    m_output << add(QStringLiteral("actPrint"), tr("Print..."), QStyle::SP_DialogOkButton,
+                    [this] { printWithDialog(); });
+    m_output << add(QStringLiteral("actSaveAsPdf"), tr("Save as PDF"), QStyle::SP_DialogSaveButton,
+                    [this] { askSaveAsPdf(); });
+
+    auto *spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    m_close->setText(QStringLiteral("X"));
+    m_toolBar->addWidget(m_close);
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        hide();
+        emit closed();
+    });
+}
+
+void ReportViewer::clearSource()
+{
+    m_report.reset();
+    m_pages = RenderedReport();
+    m_preview->updatePreview();
+    for (QAction *a : m_navigation + m_zoom + m_output)
+        a->setEnabled(false);
+    updatePageControls();
+}
+
+void ReportViewer::enableDisplayOptions()
+{
+    for (QAction *a : m_navigation + m_zoom)
+        a->setVisible(true);
+}
+
+bool ReportViewer::navigationShown() const
+{
+    return m_navigation.first()->isVisible();
+}
+
+bool ReportViewer::zoomShown() const
+{
+    return m_zoom.first()->isVisible();
+}
+
+void ReportViewer::setSource(const Report &report)
+{
+    m_report = report;
+}
+
+void ReportViewer::refresh()
+{
+    if (!m_report) {
+        clearSource();
+        return;
+    }
+    m_pages = m_report->render();
+    m_printer->setPageLayout(m_pages.pageLayout());
+    m_preview->updatePreview();
+    m_preview->setCurrentPage(1);
+    for (QAction *a : m_navigation + m_zoom + m_output)
+        a->setEnabled(true);
+    updatePageControls();
+}
+
+void ReportViewer::showReport()
+{
+    fillFrame();
+    show();
+    raise();
+    m_preview->fitToWidth();
+}
+
+void ReportViewer::paintPages(QPrinter *printer)
+{
+    if (m_pages.pages.isEmpty())
+        return;
+    try {
+        ReportPrinter::print(m_pages, *printer);
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("Preview"), error);
+    }
+}
+
+int ReportViewer::pageCount() const
+{
+    return m_pages.pages.isEmpty() ? 0 : m_preview->pageCount();
+}
+
+int ReportViewer::currentPage() const
+{
+    return pageCount() == 0 ? 0 : m_preview->currentPage();
+}
+
+void ReportViewer::setCurrentPage(int page)
+{
+    if (pageCount() == 0)
+        return;
+    m_preview->setCurrentPage(qBound(1, page, pageCount()));
+    updatePageControls();
+}
+
+void ReportViewer::updatePageControls()
+{
+    const int count = pageCount();
+    const QSignalBlocker block(m_pageBox);
+    m_pageBox->setMaximum(qMax(1, count));
+    m_pageBox->setValue(qMax(1, currentPage()));
+    m_pageCountLabel->setText(tr(" of %1 ").arg(count));
+}
+
+void ReportViewer::zoomIn()
+{
+    m_preview->zoomIn();
+}
+
+void ReportViewer::zoomOut()
+{
+    m_preview->zoomOut();
+}
+
+double ReportViewer::zoomFactor() const
+{
+    return m_preview->zoomFactor();
+}
+
+void ReportViewer::saveAsPdf(const QString &path) const
+{
+    if (m_pages.pages.isEmpty())
+        throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("Viewer"),
+                            QStringLiteral("There is no report to save."));
+    ReportPainter::writePdf(m_pages, path);
+}
+
+void ReportViewer::askSaveAsPdf()
+{
+    QString suggested = m_report ? QFileInfo(m_report->path()).completeBaseName() : QString();
+    if (suggested.isEmpty())
+        suggested = QStringLiteral("Report");
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save as PDF"), suggested + QStringLiteral(".pdf"), tr("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    try {
+        saveAsPdf(path);
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("Save as PDF"), error);
+    }
+}
+
+void ReportViewer::printWithDialog()
+{
+    if (m_pages.pages.isEmpty())
+        return;
+    try {
+        // Without a printer chosen for the report, the dialog starts on the
+        // default one and still offers printing to a file.
+        QPrinter printer(QPrinter::HighResolution);
+        if (!m_report->printer().device.isEmpty())
+            printer.setPrinterName(ReportPrinter::printerFor(*m_report).printerName());
+        printer.setPageLayout(m_pages.pageLayout());
+        printer.setFromTo(1, int(m_pages.pages.size()));
+        QPrintDialog dialog(&printer, this);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const bool range = printer.printRange() == QPrinter::PageRange;
+        ReportPrinter::print(m_pages, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("Print"), error);
+    }
+}
+
+void ReportViewer::setCloseCaption(const QString &caption)
+{
+    m_close->setText(caption);
+}
+
+void ReportViewer::fillFrame()
+{
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+}
+
+bool ReportViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        fillFrame();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ReportViewer::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        fillFrame();
+    }
+    return QWidget::event(event);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/report/RenderedReport.h"
+#include "core/report/Report.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+class QSpinBox;
+class QToolBar;
+class QToolButton;
+
+// The report viewer of a printing screen: the pages of a report with page
+// navigation and zoom, printing, "Save as PDF", and a close box. It fills
+// its parent, the screen's viewer frame, whenever that is resized.
+class ReportViewer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ReportViewer(QWidget *parent = nullptr);
+    ~ReportViewer() override;
+
+    // Forgets the report; the viewer shows no page.
+    void clearSource();
+    // Switches on the two display options: page navigation and zoom.
+    void enableDisplayOptions();
+    bool navigationShown() const;
+    bool zoomShown() const;
+
+    // Keeps its own copy of the report, as it stands now.
+    void setSource(const Report &report);
+    bool hasSource() const { return m_report.has_value(); }
+    const Report *source() const { return m_report ? &*m_report : nullptr; }
+
+    // Lays the report out again and shows its first page. Throws
+    // QuorvaneError when the report cannot be laid out.
+    void refresh();
+    // Shows the viewer over its frame.
+    void showReport();
+
+    int pageCount() const;
+    int currentPage() const; // from 1
+    void setCurrentPage(int page);
+    void zoomIn();
+    void zoomOut();
+    double zoomFactor() const;
+
+    // Throws QuorvaneError when the file cannot be written.
+    void saveAsPdf(const QString &path) const;
+
+    // The caption of the close box: " X " on some screens, "X" on others.
+    void setCloseCaption(const QString &caption);
+    QToolButton *closeBox() const { return m_close; }
+
+signals:
+    // The close box was clicked; the viewer has hidden itself.
+    void closed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void buildToolBar();
+    void paintPages(QPrinter *printer);
+    void updatePageControls();
+    void askSaveAsPdf();
+    void printWithDialog();
+    void fillFrame();
+
+    std::optional<Report> m_report;
+    RenderedReport m_pages;
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintPreviewWidget *m_preview = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QList<QAction *> m_navigation;
+    QList<QAction *> m_zoom;
+    QList<QAction *> m_output;
+    QSpinBox *m_pageBox = nullptr;
+    QLabel *m_pageCountLabel = nullptr;
+    QToolButton *m_close = nullptr;
+};
