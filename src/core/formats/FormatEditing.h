@@ -43,6 +43,8 @@ public:
     // Grid editor, Save As box "&OK": a copy under `newName` with the loaded
     // format's current mark, without quantity or amount, font sizes as they
     // stand. A blank name is ignored; a taken one (in any capitals) refused.
+    // Margins that are not numbers are refused as in Save. Done shows no
+    // message: the editor adds the name to its list and chooses it.
     EditOutcome gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows);
 
     // Designer, "&Save": the working rows take the elements' places and are
