@@ -74,6 +74,11 @@ QSqlDatabase open(const QString &path, const QString &connectionName)
         throw QuorvaneError(ErrorNumber::DatabaseFailure, source,
                             QStringLiteral("The database file \"%1\" cannot be read: %2").arg(shown, why));
     }
+    // A write-ahead log makes each commit one flush instead of several, which
+    // keeps saving a format's hundred rows quick on a real disk, with the
+    // same durability. Where the folder cannot hold the log (some network
+    // shares), the default journal stays and everything still works.
+    probe.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     return db;
 }
 

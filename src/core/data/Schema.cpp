@@ -144,6 +144,8 @@ void createMain(QSqlDatabase &db)
         QStringLiteral("CREATE TABLE tbl_MBMaster (MBCode INTEGER, MBName VARCHAR(255), Type VARCHAR(50))"),
         QLatin1String(kFormatTable),
         fieldRowTable(QStringLiteral("tbl_FormatDetail")),
+        // A format's rows are found by their encoded owner.
+        QStringLiteral("CREATE INDEX idx_FormatDetail_fld7 ON tbl_FormatDetail (fld7)"),
         fieldRowTable(QStringLiteral("tbl_TempFormat")),
         QStringLiteral("CREATE TABLE tbl_Application (SrNo DOUBLE, ISrNo INTEGER, MBCode INTEGER, "
                        "CSrNo INTEGER, Rate DOUBLE, Qty INTEGER, Amount DOUBLE, ChNo VARCHAR(50), PDt DATE, "
