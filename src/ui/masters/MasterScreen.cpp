@@ -251,6 +251,10 @@ QWidget *MasterScreen::buildField(QWidget *frame, const MasterDescription::Field
     case MasterDescription::FieldKind::ReadOnlyText: {
         auto *edit = new QLineEdit(frame);
         edit->setReadOnly(true);
+        // Shown on the frame colour, so it does not invite typing.
+        QPalette flat = edit->palette();
+        flat.setColor(QPalette::Base, Look::Frame);
+        edit->setPalette(flat);
         box = edit;
         boxWidth = KeyBoxWidth;
         break;
