@@ -53,6 +53,13 @@ std::optional<EditOutcome> FormatEditing::checkNumbers(const HeaderInput &input)
     return std::nullopt;
 }
 
+std::optional<EditOutcome> FormatEditing::checkName(const HeaderInput &input)
+{
+    if (input.name.trimmed().isEmpty())
+        return EditOutcome::refusal(QStringLiteral("Please Enter Format Name"), FormatInput::Name);
+    return std::nullopt;
+}
+
 std::optional<EditOutcome> FormatEditing::checkSaveAs(bool editing)
 {
     if (editing)
@@ -72,8 +79,8 @@ std::optional<EditOutcome> FormatEditing::checkNewName(const QString &newName) c
 
 EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows)
 {
-    if (input.name.trimmed().isEmpty())
-        return EditOutcome::refusal(QStringLiteral("Please Enter Format Name"), FormatInput::Name);
+    if (auto refused = checkName(input))
+        return *refused;
     if (auto refused = checkNumbers(input))
         return *refused;
 

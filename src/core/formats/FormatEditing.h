@@ -28,6 +28,10 @@ public:
     // "Invalid Quantity...", "Invalid Amount...". Nothing when all are.
     static std::optional<EditOutcome> checkNumbers(const HeaderInput &input);
 
+    // The grid editor saves nothing without a format name: "Please Enter
+    // Format Name". Nothing when there is one.
+    static std::optional<EditOutcome> checkName(const HeaderInput &input);
+
     // Save As is offered only for a stored format ("Edit" mode).
     static std::optional<EditOutcome> checkSaveAs(bool editing);
 
