@@ -1,9 +1,13 @@
 #include "ScreenCatalog.h"
 
 #include "ui/app/ScreenRegistry.h"
+#include "ui/clients/ClientScreens.h"
+#include "ui/formats/FormatScreens.h"
 #include "ui/masters/MasterScreens.h"
 
 void registerScreens(ScreenRegistry &registry)
 {
     MasterScreens::registerAll(registry);
+    ClientScreens::registerAll(registry);
+    FormatScreens::registerAll(registry);
 }

@@ -1,15 +1,23 @@
-// Times the client search panel on a large office: reading a list into its
-// model, and one search keystroke. Prints figures; asserts nothing.
+// Times the client search panel on a large office: reading each list into
+// its model, opening the panel on the client screen, and search keystrokes.
+// Prints figures; asserts nothing. Usage: bench_clients [clients]
 #include "ClientGenerator.h"
 
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/clients/ClientListModel.h"
 #include "core/clients/ClientStore.h"
+#include "ui/clients/ClientFindPanel.h"
+#include "ui/clients/ClientScreen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -36,6 +44,18 @@ double cpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+double currentRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -46,7 +66,10 @@ double median(std::vector<double> v)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Runs without a display unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int clients = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
 
     QTemporaryDir dir;
@@ -57,11 +80,16 @@ int main(int argc, char *argv[])
     QElapsedTimer t;
     t.start();
     ClientGenerator::fill(db, clients);
-    std::printf("clients: %d (generated in %.0f ms)\n", clients, double(t.elapsed()));
+    std::printf("clients: %d (generated in %.0f ms)  RSS now %.1f MB\n", clients, double(t.elapsed()),
+                currentRssMb());
 
     ClientStore store(db);
     ClientListModel model;
-    const struct { ClientListKind kind; const char *name; } lists[] = {
+    const struct
+    {
+        ClientListKind kind;
+        const char *name;
+    } lists[] = {
         {ClientListKind::ByName, "by name"},
         {ClientListKind::ByFamily, "by family"},
         {ClientListKind::BySubBroker, "by sub-broker"},
@@ -76,8 +104,8 @@ int main(int argc, char *argv[])
             wall.push_back(double(t.nsecsElapsed()) / 1e6);
             cpu.push_back(cpuMs() - c);
         }
-        std::printf("fill %-14s rows %7d  wall median %6.1f ms (first %6.1f)  cpu median %6.1f ms\n", list.name,
-                    model.rowCount(), median(wall), wall.front(), median(cpu));
+        std::printf("fill %-14s rows %7d  wall median %6.1f ms (first %6.1f)  cpu median %6.1f ms\n",
+                    list.name, model.rowCount(), median(wall), wall.front(), median(cpu));
     }
 
     model.setRows(ClientListKind::ByName, store.list(ClientListKind::ByName));
@@ -107,6 +135,49 @@ int main(int argc, char *argv[])
     }
     std::printf("keystroke (scan fallback): median %.3f ms  max %.3f ms\n", median(keys),
                 *std::max_element(keys.begin(), keys.end()));
+    std::printf("RSS with one list of %d rows in a model: %.1f MB\n", model.rowCount(), currentRssMb());
+    model.clear();
+
+    // The panel on the client screen: Find reads the list by name, fills the
+    // grid and shows it; then keystrokes in its search box move the grid.
+    {
+        ClientScreen screen(db);
+        screen.resize(1366, 700);
+        screen.show();
+        QApplication::processEvents();
+        auto *find = screen.findChild<QToolButton *>(QStringLiteral("tbrFind"));
+        std::vector<double> opens;
+        for (int run = 0; run < 5; ++run) {
+            screen.findPanel()->close();
+            QApplication::processEvents();
+            t.restart();
+            find->click();
+            QApplication::processEvents(); // the first paint of the grid
+            opens.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("open panel (Find, by name, painted): median %.1f ms  first %.1f ms  RSS now %.1f MB\n",
+                    median(opens), opens.front(), currentRssMb());
+
+        auto *search = screen.findChild<QLineEdit *>(QStringLiteral("txtSearch"));
+        std::vector<double> strokes;
+        for (int round = 0; round < 20; ++round) {
+            search->clear();
+            for (const char *key : {"R", "A", "J", "E", "S", "H"}) {
+                t.restart();
+                const QString text = QString::fromLatin1(key);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (text.at(0).unicode() - 'A'), Qt::NoModifier,
+                                text);
+                QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, text);
+                QApplication::sendEvent(search, &press);
+                QApplication::sendEvent(search, &release);
+                QApplication::processEvents();
+                strokes.push_back(double(t.nsecsElapsed()) / 1e6);
+            }
+        }
+        std::printf("keystroke in the panel (match, scroll, repaint): median %.3f ms  max %.3f ms  row %d\n",
+                    median(strokes), *std::max_element(strokes.begin(), strokes.end()),
+                    screen.findPanel()->currentRow());
+    }
     std::printf("peak RSS: %.1f MB\n", peakRssMb());
     return 0;
 }

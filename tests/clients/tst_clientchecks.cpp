@@ -36,23 +36,39 @@ ClientEntry validEntry(int dpTypeIndex)
 // say which field a case changes.
 void set(ClientEntry &e, const QString &member, const QString &value)
 {
-    if (member == "sbCode") e.sbCode = value;
-    else if (member == "fCode") e.fCode = value;
-    else if (member == "status") e.status = value;
-    else if (member == "firstName1") e.firstName1 = value;
-    else if (member == "dpTypeIndex") e.dpTypeIndex = value.toInt();
-    else if (member == "dpName") e.dpName = value;
-    else if (member == "dpId") e.dpId = value;
-    else if (member == "accNo") e.accNo = value;
-    else if (member == "address") e.address = value;
-    else if (member == "city") e.city = value;
-    else if (member == "categoryIndex") e.categoryIndex = value.toInt();
-    else if (member == "nbDt") e.nbDt = value;
-    else if (member == "firstName2") e.firstName2 = value;
-    else if (member == "panNo") e.panNo = value;
-    else if (member == "birthDt1") e.birthDt1 = value;
-    else if (member == "none") {}
-    else qFatal("unknown member %s", qPrintable(member));
+    if (member == "sbCode")
+        e.sbCode = value;
+    else if (member == "fCode")
+        e.fCode = value;
+    else if (member == "status")
+        e.status = value;
+    else if (member == "firstName1")
+        e.firstName1 = value;
+    else if (member == "dpTypeIndex")
+        e.dpTypeIndex = value.toInt();
+    else if (member == "dpName")
+        e.dpName = value;
+    else if (member == "dpId")
+        e.dpId = value;
+    else if (member == "accNo")
+        e.accNo = value;
+    else if (member == "address")
+        e.address = value;
+    else if (member == "city")
+        e.city = value;
+    else if (member == "categoryIndex")
+        e.categoryIndex = value.toInt();
+    else if (member == "nbDt")
+        e.nbDt = value;
+    else if (member == "firstName2")
+        e.firstName2 = value;
+    else if (member == "panNo")
+        e.panNo = value;
+    else if (member == "birthDt1")
+        e.birthDt1 = value;
+    else if (member == "none") {
+    } else
+        qFatal("unknown member %s", qPrintable(member));
 }
 
 } // namespace
@@ -75,15 +91,19 @@ private slots:
         QTest::newRow("NSDL passes") << nsdl << QStringList{"none", ""} << QString() << F::SubBroker;
         QTest::newRow("CDSL passes") << cdsl << QStringList{"none", ""} << QString() << F::SubBroker;
         QTest::newRow("blanks around DP ID and account are trimmed")
-            << cdsl << QStringList{"dpId", " 12345 ", "accNo", " 1203000000123456 "} << QString() << F::SubBroker;
-        QTest::newRow("nominee date given") << nsdl << QStringList{"nbDt", "29/02/2008"} << QString() << F::SubBroker;
+            << cdsl << QStringList{"dpId", " 12345 ", "accNo", " 1203000000123456 "} << QString()
+            << F::SubBroker;
+        QTest::newRow("nominee date given")
+            << nsdl << QStringList{"nbDt", "29/02/2008"} << QString() << F::SubBroker;
         QTest::newRow("PAN and birth dates are not checked on save")
             << nsdl << QStringList{"panNo", "X", "birthDt1", "31/02/2001"} << QString() << F::SubBroker;
 
-        QTest::newRow("1 sub-broker") << nsdl << QStringList{"sbCode", "  "}
-                                      << "Select Sub-Broker Name is Required..." << F::SubBroker;
-        QTest::newRow("2 family") << nsdl << QStringList{"fCode", ""} << "Select Family is Required..." << F::Family;
-        QTest::newRow("3 status") << nsdl << QStringList{"status", " "} << "Status is Required..." << F::Status;
+        QTest::newRow("1 sub-broker")
+            << nsdl << QStringList{"sbCode", "  "} << "Select Sub-Broker Name is Required..." << F::SubBroker;
+        QTest::newRow("2 family") << nsdl << QStringList{"fCode", ""} << "Select Family is Required..."
+                                  << F::Family;
+        QTest::newRow("3 status") << nsdl << QStringList{"status", " "} << "Status is Required..."
+                                  << F::Status;
         QTest::newRow("4 first name") << nsdl << QStringList{"firstName1", "   "}
                                       << "Sole/First Applicant's First Name is Required..." << F::FirstName1;
         QTest::newRow("5 depository type") << nsdl << QStringList{"dpTypeIndex", "-1"}
@@ -95,27 +115,29 @@ private slots:
         QTest::newRow("8 address") << nsdl << QStringList{"address", ""}
                                    << "Address of Sole/First Applicant is Required..." << F::Address;
         QTest::newRow("9 city") << nsdl << QStringList{"city", " "} << "City is Required..." << F::City;
-        QTest::newRow("10 category") << nsdl << QStringList{"categoryIndex", "-1"} << "Category is Required..."
-                                     << F::Category;
+        QTest::newRow("10 category") << nsdl << QStringList{"categoryIndex", "-1"}
+                                     << "Category is Required..." << F::Category;
         QTest::newRow("11 nominee date 31/02/2001")
-            << nsdl << QStringList{"nbDt", "31/02/2001"} << "Enter Correct Nomini Birth Date or Leave it Blank..."
-            << F::NomineeBirthDate;
+            << nsdl << QStringList{"nbDt", "31/02/2001"}
+            << "Enter Correct Nomini Birth Date or Leave it Blank..." << F::NomineeBirthDate;
         QTest::newRow("11 nominee date half typed")
-            << nsdl << QStringList{"nbDt", "12/0_/____"} << "Enter Correct Nomini Birth Date or Leave it Blank..."
-            << F::NomineeBirthDate;
-        QTest::newRow("12 CDSL DP ID of 6") << cdsl << QStringList{"dpId", "IN3001"} << "Enter proper DP ID..."
-                                            << F::DpId;
-        QTest::newRow("12 CDSL DP ID of 8") << cdsl << QStringList{"dpId", "12345678"} << "Enter proper DP ID..."
-                                            << F::DpId;
-        QTest::newRow("13 CDSL account of 8") << cdsl << QStringList{"accNo", "10020030"}
-                                              << "Enter proper Beneficiary Account Number..." << F::AccountNumber;
-        QTest::newRow("14 NSDL DP ID of 5") << nsdl << QStringList{"dpId", "12345"} << "Enter proper DP ID..."
-                                            << F::DpId;
-        QTest::newRow("15 NSDL account of 16") << nsdl << QStringList{"accNo", "1203000000123456"}
-                                               << "Enter proper Beneficiary Account Number..." << F::AccountNumber;
+            << nsdl << QStringList{"nbDt", "12/0_/____"}
+            << "Enter Correct Nomini Birth Date or Leave it Blank..." << F::NomineeBirthDate;
+        QTest::newRow("12 CDSL DP ID of 6")
+            << cdsl << QStringList{"dpId", "IN3001"} << "Enter proper DP ID..." << F::DpId;
+        QTest::newRow("12 CDSL DP ID of 8")
+            << cdsl << QStringList{"dpId", "12345678"} << "Enter proper DP ID..." << F::DpId;
+        QTest::newRow("13 CDSL account of 8")
+            << cdsl << QStringList{"accNo", "10020030"} << "Enter proper Beneficiary Account Number..."
+            << F::AccountNumber;
+        QTest::newRow("14 NSDL DP ID of 5")
+            << nsdl << QStringList{"dpId", "12345"} << "Enter proper DP ID..." << F::DpId;
+        QTest::newRow("15 NSDL account of 16")
+            << nsdl << QStringList{"accNo", "1203000000123456"}
+            << "Enter proper Beneficiary Account Number..." << F::AccountNumber;
 
-        QTest::newRow("order: family before first name")
-            << nsdl << QStringList{"firstName1", "", "fCode", ""} << "Select Family is Required..." << F::Family;
+        QTest::newRow("order: family before first name") << nsdl << QStringList{"firstName1", "", "fCode", ""}
+                                                         << "Select Family is Required..." << F::Family;
         QTest::newRow("order: city before nominee date")
             << nsdl << QStringList{"nbDt", "99/99/9999", "city", ""} << "City is Required..." << F::City;
         QTest::newRow("order: DP ID before account")
@@ -149,16 +171,26 @@ private slots:
         QTest::addColumn<PanCheck::Outcome>("outcome");
         QTest::addColumn<int>("position");
         using O = PanCheck::Outcome;
-        QTest::newRow("lower case is upper-cased") << "abcde1234f" << "ABCDE1234F" << O::Passed << 0;
-        QTest::newRow("blanks trimmed") << "  ABCDE1234F " << "ABCDE1234F" << O::Passed << 0;
-        QTest::newRow("tenth not checked") << "ABCDE12349" << "ABCDE12349" << O::Passed << 0;
-        QTest::newRow("digit at 5") << "ABCD51234F" << "ABCD51234F" << O::Incorrect << 5;
-        QTest::newRow("digit at 1") << "1BCDE1234F" << "1BCDE1234F" << O::Incorrect << 1;
-        QTest::newRow("letter at 6") << "ABCDEF234F" << "ABCDEF234F" << O::Incorrect << 6;
-        QTest::newRow("letter at 9") << "ABCDE123XF" << "ABCDE123XF" << O::Incorrect << 9;
-        QTest::newRow("nine chars") << "ABCDE1234" << "ABCDE1234" << O::WrongLength << 0;
-        QTest::newRow("eleven chars") << "ABCDE1234FF" << "ABCDE1234FF" << O::WrongLength << 0;
-        QTest::newRow("empty") << "" << "" << O::WrongLength << 0;
+        QTest::newRow("lower case is upper-cased") << "abcde1234f"
+                                                   << "ABCDE1234F" << O::Passed << 0;
+        QTest::newRow("blanks trimmed") << "  ABCDE1234F "
+                                        << "ABCDE1234F" << O::Passed << 0;
+        QTest::newRow("tenth not checked") << "ABCDE12349"
+                                           << "ABCDE12349" << O::Passed << 0;
+        QTest::newRow("digit at 5") << "ABCD51234F"
+                                    << "ABCD51234F" << O::Incorrect << 5;
+        QTest::newRow("digit at 1") << "1BCDE1234F"
+                                    << "1BCDE1234F" << O::Incorrect << 1;
+        QTest::newRow("letter at 6") << "ABCDEF234F"
+                                     << "ABCDEF234F" << O::Incorrect << 6;
+        QTest::newRow("letter at 9") << "ABCDE123XF"
+                                     << "ABCDE123XF" << O::Incorrect << 9;
+        QTest::newRow("nine chars") << "ABCDE1234"
+                                    << "ABCDE1234" << O::WrongLength << 0;
+        QTest::newRow("eleven chars") << "ABCDE1234FF"
+                                      << "ABCDE1234FF" << O::WrongLength << 0;
+        QTest::newRow("empty") << ""
+                               << "" << O::WrongLength << 0;
     }
 
     void pan()

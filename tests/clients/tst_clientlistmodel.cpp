@@ -56,7 +56,8 @@ private slots:
         QTest::newRow("unsorted: first in list order") << unsorted << "RA" << 0;
         QTest::newRow("unsorted: case-blind") << unsorted << "RAM" << 1;
         QTest::newRow("unsorted: exact") << unsorted << "raj " << 4;
-        QTest::newRow("sharp s lengthens when upper-cased") << QStringList{"STRASSE", "straße"} << "STRAß" << 1;
+        QTest::newRow("sharp s lengthens when upper-cased")
+            << QStringList{"STRASSE", "straße"} << "STRAß" << 1;
         QTest::newRow("empty list") << QStringList{} << "RA" << -1;
     }
 

@@ -125,15 +125,16 @@ private slots:
         ClientStore store(office.db());
         ClientRecord r = sample();
         r.srNo = store.add(r);
-        office.exec("UPDATE tbl_Record SET Qty = 100, QtyW = 'ONE HUNDRED', PDt = '2024-09-01', SBACode = 'A7' "
-                    "WHERE SrNo = ?",
-                    {r.srNo});
+        office.exec(
+            "UPDATE tbl_Record SET Qty = 100, QtyW = 'ONE HUNDRED', PDt = '2024-09-01', SBACode = 'A7' "
+            "WHERE SrNo = ?",
+            {r.srNo});
 
         r.sbaCode = "A7";
-        r.firstName2.clear();  // second applicant removed on the screen:
-        r.birthDt2 = QDate();  // its empty birth-date box is not written
+        r.firstName2.clear(); // second applicant removed on the screen:
+        r.birthDt2 = QDate(); // its empty birth-date box is not written
         r.pan1.clear();
-        r.nbDt.clear();        // an update can clear the nominee's date
+        r.nbDt.clear(); // an update can clear the nominee's date
         r.city = "MUMBAI";
         r.eMail = "new@k.in";
         store.update(r);
@@ -218,8 +219,8 @@ private slots:
             office.exec(sabotage);
         QVERIFY_THROWS_EXCEPTION(QuorvaneError, store.remove(srNo));
         QVERIFY(store.load(1));
-        QVERIFY(!office.db().tables().contains("tbl_DeletedRecord", Qt::CaseInsensitive)
-                || count(office, "tbl_DeletedRecord") == 0);
+        QVERIFY(!office.db().tables().contains("tbl_DeletedRecord", Qt::CaseInsensitive) ||
+                count(office, "tbl_DeletedRecord") == 0);
         // The connection is usable again: no transaction was left open.
         QCOMPARE(store.add(sample()), 2);
     }
@@ -230,15 +231,18 @@ private slots:
         ClientStore store(office.db());
         const QString nsdl = ClientLists::depositoryTypes().at(ClientLists::Nsdl);
         const QString cdsl = ClientLists::depositoryTypes().at(ClientLists::Cdsl);
-        const QVariantList rows{1, nsdl, "KOTAK", "IN3002", 2, nsdl, "D'SOUZA SECURITIES", "IN3009",
-                                3, nsdl, "KOTAK", "IN3002", 4, nsdl, "KOTAK", "IN3003",
-                                5, cdsl, "AXIS", "12345",   6, nsdl, QVariant(), "IN9999"};
+        const QVariantList rows{
+            1,        nsdl,       "KOTAK", "IN3002", 2,        nsdl,    "D'SOUZA SECURITIES",
+            "IN3009", 3,          nsdl,    "KOTAK",  "IN3002", 4,       nsdl,
+            "KOTAK",  "IN3003",   5,       cdsl,     "AXIS",   "12345", 6,
+            nsdl,     QVariant(), "IN9999"};
         for (int i = 0; i < rows.size(); i += 4)
-            office.exec("INSERT INTO tbl_Record (SrNo, DPType, DPName, DPID) VALUES (?, ?, ?, ?)", rows.mid(i, 4));
+            office.exec("INSERT INTO tbl_Record (SrNo, DPType, DPName, DPID) VALUES (?, ?, ?, ?)",
+                        rows.mid(i, 4));
 
-        QCOMPARE(store.participants(nsdl), QList<Participant>({{"D'SOUZA SECURITIES", "IN3009"},
-                                                               {"KOTAK", "IN3002"},
-                                                               {"KOTAK", "IN3003"}}));
+        QCOMPARE(
+            store.participants(nsdl),
+            QList<Participant>({{"D'SOUZA SECURITIES", "IN3009"}, {"KOTAK", "IN3002"}, {"KOTAK", "IN3003"}}));
         QCOMPARE(store.participants(cdsl), QList<Participant>({{"AXIS", "12345"}}));
         QVERIFY(store.participants("X' OR '1'='1").isEmpty());
     }
@@ -268,7 +272,8 @@ private slots:
         office.exec("INSERT INTO tbl_SBMaster VALUES (1, 'ONE'), (2, 'TWO'), (3, 'NONE')");
         office.exec("INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'BETA', 'B1'), (2, 2, 'ALPHA', 'A1'), "
                     "(3, 2, 'GAMMA', 'G1')");
-        office.exec("INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, SecondName1, LastName1, Address) VALUES "
+        office.exec("INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, SecondName1, LastName1, "
+                    "Address) VALUES "
                     "(1, 1, 1, 'RAVI', '', 'B', 'PUNE'), (2, 2, 2, 'anil', '', '', NULL), "
                     "(3, 3, 1, 'RAVI', '', 'A', 'GOA'), (4, 1, 9, 'NO FAMILY', '', '', '')");
 

@@ -24,15 +24,19 @@ std::optional<ValidationFailure> checkValidation(const ClientEntry &e)
     if (blank(e.status))
         return ValidationFailure{QStringLiteral("Status is Required..."), F::Status};
     if (blank(e.firstName1))
-        return ValidationFailure{QStringLiteral("Sole/First Applicant's First Name is Required..."), F::FirstName1};
+        return ValidationFailure{QStringLiteral("Sole/First Applicant's First Name is Required..."),
+                                 F::FirstName1};
     if (e.dpTypeIndex < 0)
         return ValidationFailure{QStringLiteral("Depositery Type is Required..."), F::DepositoryType};
     if (blank(e.dpName))
-        return ValidationFailure{QStringLiteral("Depository Participant Name is Required..."), F::ParticipantName};
+        return ValidationFailure{QStringLiteral("Depository Participant Name is Required..."),
+                                 F::ParticipantName};
     if (blank(e.accNo))
-        return ValidationFailure{QStringLiteral("Beneficiary Account Number is Required..."), F::AccountNumber};
+        return ValidationFailure{QStringLiteral("Beneficiary Account Number is Required..."),
+                                 F::AccountNumber};
     if (blank(e.address))
-        return ValidationFailure{QStringLiteral("Address of Sole/First Applicant is Required..."), F::Address};
+        return ValidationFailure{QStringLiteral("Address of Sole/First Applicant is Required..."),
+                                 F::Address};
     if (blank(e.city))
         return ValidationFailure{QStringLiteral("City is Required..."), F::City};
     if (e.categoryIndex < 0)
@@ -46,7 +50,8 @@ std::optional<ValidationFailure> checkValidation(const ClientEntry &e)
     if (idLength > 0 && e.dpId.trimmed().size() != idLength)
         return ValidationFailure{QStringLiteral("Enter proper DP ID..."), F::DpId};
     if (accountLength > 0 && e.accNo.trimmed().size() != accountLength)
-        return ValidationFailure{QStringLiteral("Enter proper Beneficiary Account Number..."), F::AccountNumber};
+        return ValidationFailure{QStringLiteral("Enter proper Beneficiary Account Number..."),
+                                 F::AccountNumber};
     return std::nullopt;
 }
 

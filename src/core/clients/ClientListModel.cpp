@@ -4,8 +4,7 @@
 
 ClientListModel::ClientListModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{}
 
 QStringList ClientListModel::headers(ClientListKind kind)
 {
@@ -43,8 +42,8 @@ void ClientListModel::setRows(ClientListKind kind, std::vector<ClientListRow> ro
         // Upper-casing that changes a text's length (German ß) or a pair of
         // surrogates would make the cut-then-compare rule differ from a
         // prefix test on the key; such lists take the rule literally.
-        if (key.size() != row.key.size()
-            || std::any_of(row.key.cbegin(), row.key.cend(), [](QChar c) { return c.isSurrogate(); }))
+        if (key.size() != row.key.size() ||
+            std::any_of(row.key.cbegin(), row.key.cend(), [](QChar c) { return c.isSurrogate(); }))
             m_simple = false;
         if (m_sorted && !m_keys.empty() && key < m_keys.back())
             m_sorted = false;

@@ -40,7 +40,7 @@ const QStringList &categories()
 const QStringList &occupations()
 {
     static const QStringList items{
-        QStringLiteral("Service"),  QStringLiteral("Business"),     QStringLiteral("Student"),
+        QStringLiteral("Service"),   QStringLiteral("Business"),     QStringLiteral("Student"),
         QStringLiteral("Housewife"), QStringLiteral("Professional"), QStringLiteral("Farmer"),
         QStringLiteral("Other"),
     };

@@ -181,8 +181,7 @@ QStringList names(const QSqlDatabase &db, const QString &sql)
 
 ClientStore::ClientStore(QSqlDatabase db)
     : m_db(std::move(db))
-{
-}
+{}
 
 std::optional<ClientRecord> ClientStore::load(int srNo) const
 {
@@ -221,8 +220,9 @@ int ClientStore::add(const ClientRecord &record)
             values << c.get(record);
         }
     }
-    QSqlQuery query = prepare(m_db, QStringLiteral("INSERT INTO tbl_Record (%1) VALUES (%2)")
-                                        .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')));
+    QSqlQuery query =
+        prepare(m_db, QStringLiteral("INSERT INTO tbl_Record (%1) VALUES (%2)")
+                          .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')));
     for (const QVariant &v : values)
         query.addBindValue(v);
     run(query);
@@ -260,8 +260,9 @@ void ClientStore::remove(int srNo)
         Database::fail(kSource, m_db.lastError());
     try {
         QSqlQuery copy = prepare(
-            m_db, QStringLiteral("INSERT INTO tbl_DeletedRecord (%1) SELECT %1 FROM tbl_Record WHERE SrNo = ?")
-                      .arg(cols));
+            m_db,
+            QStringLiteral("INSERT INTO tbl_DeletedRecord (%1) SELECT %1 FROM tbl_Record WHERE SrNo = ?")
+                .arg(cols));
         copy.addBindValue(srNo);
         run(copy);
         if (copy.numRowsAffected() < 1)
@@ -305,15 +306,15 @@ QStringList ClientStore::familyNames() const
 
 std::optional<int> ClientStore::subBrokerCode(const QString &name) const
 {
-    const auto v =
-        firstValue(m_db, QStringLiteral("SELECT SBCode FROM tbl_SBMaster WHERE SBName = ? COLLATE NOCASE"), name);
+    const auto v = firstValue(
+        m_db, QStringLiteral("SELECT SBCode FROM tbl_SBMaster WHERE SBName = ? COLLATE NOCASE"), name);
     return v ? std::optional<int>(v->toInt()) : std::nullopt;
 }
 
 std::optional<int> ClientStore::familyCode(const QString &name) const
 {
-    const auto v =
-        firstValue(m_db, QStringLiteral("SELECT FCode FROM tbl_FamilyMaster WHERE FName = ? COLLATE NOCASE"), name);
+    const auto v = firstValue(
+        m_db, QStringLiteral("SELECT FCode FROM tbl_FamilyMaster WHERE FName = ? COLLATE NOCASE"), name);
     return v ? std::optional<int>(v->toInt()) : std::nullopt;
 }
 
@@ -325,7 +326,8 @@ std::optional<QString> ClientStore::subBrokerName(int code) const
 
 std::optional<QString> ClientStore::familyName(int code) const
 {
-    const auto v = firstValue(m_db, QStringLiteral("SELECT FName FROM tbl_FamilyMaster WHERE FCode = ?"), code);
+    const auto v =
+        firstValue(m_db, QStringLiteral("SELECT FName FROM tbl_FamilyMaster WHERE FCode = ?"), code);
     return v ? std::optional<QString>(v->toString()) : std::nullopt;
 }
 

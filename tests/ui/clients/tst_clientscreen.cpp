@@ -1,0 +1,506 @@
+#include "ClientScreenFixture.h"
+
+#include "core/clients/ClientLists.h"
+#include "core/clients/ClientStore.h"
+#include "core/masters/QuickAdd.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/ScreenRegistry.h"
+#include "ui/clients/ClientFindPanel.h"
+#include "ui/clients/ClientScreens.h"
+#include "ui/masters/MasterScreens.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace {
+
+using Icon = MessageService::Icon;
+
+QStringList items(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+ClientRecord storedClient()
+{
+    ClientRecord r;
+    r.sbCode = 7;
+    r.fCode = 9;
+    r.dt = QDate(2023, 3, 4);
+    r.sbaCode = "OLD AGENT";
+    r.status = ClientLists::statuses().at(2);
+    r.firstName1 = "RAVI SHAH";
+    r.firstName2 = "SITA SHAH";
+    r.secondName2 = "OLD PART";
+    r.panNo = "ABCDE1234F";
+    r.pan1 = "PQRST6789Z";
+    r.birthDt1 = QDate(1970, 1, 31);
+    r.birthDt2 = QDate(1975, 6, 1);
+    r.dpType = ClientLists::depositoryTypes().at(ClientLists::Cdsl);
+    r.dpName = "AXIS BANK";
+    r.dpId = "12345";
+    r.accNo = "1203000000123456";
+    r.address = "FLAT 4\nSHANTI NIWAS";
+    r.city = "SURAT";
+    r.category = ClientLists::categories().at(1);
+    r.occu = "Business";
+    r.eMail = "ravi@shah.in";
+    r.nbDt = "01/02/2010";
+    r.bName = "SBI";
+    r.rtgs = "R1";
+    r.ifci = "SBIN0000123";
+    return r;
+}
+
+} // namespace
+
+class TestClientScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensWithItsListsAndFirstChoices()
+    {
+        ClientScreenFixture f;
+        QCOMPARE(f.screen->windowTitle(), QStringLiteral("Form Entry"));
+        QCOMPARE(items(f.list("cmbSBName")), QStringList({"ANAND & CO", "BHATT SECURITIES"}));
+        QCOMPARE(items(f.list("cmbFName")), QStringList({"SHAH", "D'SOUZA"}));
+        QCOMPARE(f.find("txtSBCode")->text(), QStringLiteral("4"));
+        QCOMPARE(f.find("txtFCode")->text(), QStringLiteral("3"));
+        QCOMPARE(items(f.list("cmbStatus")),
+                 QStringList({"[IND] Individual(s)", "[HUF] Hindu Undivided Family#", "[CO] Bodies Corporate",
+                              "[FI] Banks & Financial Institutions", "[MF] Mutual Funds",
+                              "[NRI] Non-Resident Indians", "[IC] Insurance Companies",
+                              "[VC] Venture Capital Funds", "[OTH] Others"}));
+        QCOMPARE(items(f.list("cmbDPType")), QStringList({"National Securities Depository Limited",
+                                                          "Central Depository Services (India) Limited"}));
+        QCOMPARE(
+            items(f.list("cmbCategory")),
+            QStringList({"Retail Individual Bidder(s)", "Non - Institutional Bidder(s)", "QIB Bidder(s)"}));
+        QCOMPARE(items(f.list("cmbOccu")), QStringList({"Service", "Business", "Student", "Housewife",
+                                                        "Professional", "Farmer", "Other"}));
+        for (const char *name : {"cmbStatus", "cmbDPType", "cmbCategory", "cmbSBName", "cmbFName"})
+            QCOMPARE(f.list(name)->currentIndex(), 0);
+        QCOMPARE(f.list("cmbOccu")->currentIndex(), -1);
+        QCOMPARE(f.find("txtAccNo")->maxLength(), 8);
+        QCOMPARE(f.date("mskDt")->maskedText(), QDate::currentDate().toString("dd/MM/yyyy"));
+        QCOMPARE(f.date("mskNBDt")->maskedText(), QStringLiteral("__/__/____"));
+        QVERIFY(!f.find("txtPanNo")->isEnabled());
+        QVERIFY(!f.date("mskBirthDt1")->isEnabled());
+        QCOMPARE(f.mode(), QStringLiteral("Add New"));
+        QVERIFY(!f.find<QToolButton>("tbrPrint")->isEnabled());
+        QStringList toolBar;
+        for (const char *name : {"tbrSave", "tbrDelete", "tbrFind", "tbrPrint", "tbrCancel", "tbrExit"})
+            toolBar << f.find<QToolButton>(name)->text();
+        QCOMPARE(toolBar, QStringList({"&Save", "&Delete", "&Find", "&Print", "&Cancel", "E&xit"}));
+    }
+
+    void emptyMastersStopTheSave()
+    {
+        ClientScreenFixture f(false);
+        QCOMPARE(f.list("cmbSBName")->count(), 0);
+        f.typeValidRecord();
+        f.press("tbrSave");
+        QCOMPARE(f.messages.lastText(), QStringLiteral("Select Sub-Broker Name is Required..."));
+        QCOMPARE(f.messages.shown.last().icon, Icon::Error);
+        QCOMPARE(f.focused(), QStringLiteral("cmbSBName"));
+        QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_Record").toInt(), 0);
+    }
+
+    void saveStoresTheRecordAndKeepsTheStickyChoices()
+    {
+        ClientScreenFixture f;
+        f.list("cmbSBName")->setCurrentIndex(1);
+        f.list("cmbFName")->setCurrentIndex(1); // D'SOUZA, found by its name
+        QCOMPARE(f.find("txtFCode")->text(), QStringLiteral("9"));
+        f.list("cmbStatus")->setCurrentIndex(3);
+        f.list("cmbCategory")->setCurrentIndex(2);
+        f.list("cmbOccu")->setCurrentIndex(5);
+        f.typeValidRecord();
+        f.type("txtPanNo", "abcde1234f");
+        f.enter("txtPanNo");
+        QCOMPARE(f.find("txtPanNo")->text(), QStringLiteral("ABCDE1234F"));
+        QCOMPARE(f.focused(), QStringLiteral("mskBirthDt1"));
+        f.type("mskBirthDt1", "05111972");
+        f.type("txtEMail", "Ravi@Shah.IN");
+        f.find("txtEMail")->setText("Ravi@Shah.IN"); // pasted, so not upper-cased
+        f.type("txtBank", "sbi");
+        f.type("txtRTGS", "rtgs1");
+        f.type("txtIFCI", "sbin0000123");
+        f.press("tbrSave");
+        QCOMPARE(f.messages.texts(), QStringList({"Record is Saved"}));
+        QCOMPARE(f.messages.shown.last().icon, Icon::Information);
+
+        QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_Record").toInt(), 1);
+        const ClientRecord r = *ClientStore(f.office.db()).load(1);
+        QCOMPARE(r.sbCode, std::optional<int>(7));
+        QCOMPARE(r.fCode, std::optional<int>(9));
+        QCOMPARE(r.status, QStringLiteral("[FI] Banks & Financial Institutions"));
+        QCOMPARE(r.firstName1, QStringLiteral("RAMESH KUMAR"));
+        QCOMPARE(r.panNo, QStringLiteral("ABCDE1234F"));
+        QCOMPARE(r.birthDt1, QDate(1972, 11, 5));
+        QVERIFY(!r.birthDt2.isValid());
+        QCOMPARE(r.dt, QDate::currentDate());
+        QCOMPARE(r.eMail, QStringLiteral("ravi@shah.in"));
+        QCOMPARE(r.occu, QStringLiteral("Farmer"));
+        QCOMPARE(r.category, QStringLiteral("QIB Bidder(s)"));
+        QCOMPARE(r.dpName, QStringLiteral("HDFC BANK"));
+        QCOMPARE(r.ifci, QStringLiteral("SBIN0000123"));
+        // An empty nominee date is stored as the empty text.
+        QCOMPARE(f.office.scalar("SELECT NBDt IS NULL FROM tbl_Record").toInt(), 0);
+        QCOMPARE(r.nbDt, QString());
+
+        // The choices stay, the record's own fields are empty.
+        QCOMPARE(f.list("cmbSBName")->currentIndex(), 1);
+        QCOMPARE(f.list("cmbFName")->currentIndex(), 1);
+        QCOMPARE(f.list("cmbStatus")->currentIndex(), 3);
+        QCOMPARE(f.list("cmbDPType")->currentIndex(), 0);
+        QCOMPARE(f.list("txtDPName")->currentText(), QStringLiteral("HDFC BANK"));
+        QCOMPARE(f.list("cmbCategory")->currentIndex(), 2);
+        QCOMPARE(f.find("txtSBCode")->text(), QStringLiteral("7"));
+        QCOMPARE(f.find("txtFCode")->text(), QStringLiteral("9"));
+        for (const char *box : {"txtFirstName1", "txtPanNo", "txtAccNo", "txtCity", "txtEMail", "txtBank",
+                                "txtRTGS", "txtIFCI", "txtSrNo"})
+            QVERIFY2(f.find(box)->text().isEmpty(), box);
+        QVERIFY(f.find<QPlainTextEdit>("txtAddress")->toPlainText().isEmpty());
+        QCOMPARE(f.date("mskBirthDt1")->maskedText(), QStringLiteral("__/__/____"));
+        QVERIFY(!f.find("txtPanNo")->isEnabled());
+        QCOMPARE(f.list("cmbOccu")->currentIndex(), -1);
+        QCOMPARE(f.focused(), QStringLiteral("cmbSBName"));
+        QCOMPARE(f.mode(), QStringLiteral("Add New"));
+
+        // The next client of the same family needs only its own fields.
+        f.typeValidRecord();
+        f.press("tbrSave");
+        QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_Record WHERE FCode = 9").toInt(), 2);
+    }
+
+    void validationShowsTheFirstFailureAndItsField_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("nominee 31/02/2001") << "mskNBDt"
+                                            << "31022001"
+                                            << "Enter Correct Nomini Birth Date or Leave it Blank..."
+                                            << "mskNBDt";
+        QTest::newRow("NSDL DP ID of 5") << "txtDPID"
+                                         << "12345"
+                                         << "Enter proper DP ID..."
+                                         << "txtDPID";
+        QTest::newRow("city") << "txtCity"
+                              << " "
+                              << "City is Required..."
+                              << "txtCity";
+    }
+
+    void validationShowsTheFirstFailureAndItsField()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        ClientScreenFixture f;
+        f.typeValidRecord();
+        f.type(box, text);
+        f.press("tbrSave");
+        QCOMPARE(f.messages.texts(), QStringList({message}));
+        QCOMPARE(f.focused(), focus);
+        QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_Record").toInt(), 0);
+    }
+
+    void panBoxKeepsTheFocusUntilValid_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("viaTab");
+        QTest::newRow("digit at 5") << "ABCD51234F"
+                                    << "Incorrect PAN No." << false;
+        QTest::newRow("nine chars") << "ABCDE1234"
+                                    << "PAN No. must be 10 chars." << false;
+        QTest::newRow("empty") << ""
+                               << "PAN No. must be 10 chars." << false;
+        QTest::newRow("left by Tab") << "ABCD51234F"
+                                     << "Incorrect PAN No." << true;
+    }
+
+    void panBoxKeepsTheFocusUntilValid()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(bool, viaTab);
+        ClientScreenFixture f;
+        f.type("txtFirstName1", "ravi");
+        f.enter("txtFirstName1");
+        QCOMPARE(f.focused(), QStringLiteral("txtPanNo"));
+        f.type("txtPanNo", typed);
+        if (viaTab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            f.enter("txtPanNo");
+        QApplication::processEvents();
+        QCOMPARE(f.messages.texts(), QStringList({message}));
+        QCOMPARE(f.focused(), QStringLiteral("txtPanNo"));
+
+        f.messages.clear();
+        f.type("txtPanNo", "ABCDE12349"); // the tenth character is not checked
+        f.enter("txtPanNo");
+        QVERIFY(f.messages.shown.isEmpty());
+        QCOMPARE(f.focused(), QStringLiteral("mskBirthDt1"));
+    }
+
+    void birthDateBoxKeepsTheFocusUntilADateOrEmpty()
+    {
+        ClientScreenFixture f;
+        f.type("txtFirstName1", "ravi");
+        f.type("txtPanNo", "ABCDE1234F");
+        f.enter("txtPanNo");
+        f.type("mskBirthDt1", "31022001");
+        f.enter("mskBirthDt1");
+        QCOMPARE(f.focused(), QStringLiteral("mskBirthDt1"));
+        QVERIFY(f.messages.shown.isEmpty()); // kept without a message
+        // Typing overwrites: the day is typed again over the wrong one.
+        f.date("mskBirthDt1")->home(false);
+        QTest::keyClicks(f.date("mskBirthDt1"), "28");
+        QCOMPARE(f.date("mskBirthDt1")->maskedText(), QStringLiteral("28/02/2001"));
+        f.enter("mskBirthDt1");
+        QCOMPARE(f.focused(), QStringLiteral("txtFirstName2"));
+
+        f.type("txtFirstName2", "sita");
+        f.type("txtPan1", "PQRST6789Z");
+        f.enter("txtPan1");
+        QCOMPARE(f.focused(), QStringLiteral("mskBirthDt2"));
+        f.enter("mskBirthDt2"); // left empty
+        QCOMPARE(f.focused(), QStringLiteral("txtFirstName3"));
+    }
+
+    void enterWalksTheChain()
+    {
+        ClientScreenFixture f;
+        f.list("cmbSBName")->setFocus();
+        QStringList walked{f.focused()};
+        for (int i = 0; i < 40 && f.focused() != "tbrSave"; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << f.focused();
+        }
+        QCOMPARE(walked,
+                 QStringList({"cmbSBName",     "cmbStatus",  "cmbFName",    "txtFirstName1", "txtFirstName2",
+                              "txtFirstName3", "cmbDPType",  "txtDPName",   "txtDPID",       "txtAccNo",
+                              "txtLastName1",  "txtAddress", "txtCity",     "txtPinCode",    "cmbCategory",
+                              "cmbOccu",       "txtTelNo",   "txtFaxNo",    "txtEMail",      "txtNName",
+                              "txtGName",      "mskNBDt",    "txtNAddress", "txtBank",       "txtRTGS",
+                              "txtIFCI",       "tbrSave"}));
+        // Enter on Save saves: here the checks stop it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("Sole/First Applicant's First Name is Required..."));
+
+        // Named applicants route through their PAN and birth date.
+        f.type("txtFirstName3", "hari");
+        f.enter("txtFirstName3");
+        QCOMPARE(f.focused(), QStringLiteral("txtPan2"));
+        f.type("txtPan2", "ABCDE1234F");
+        f.enter("txtPan2");
+        f.enter("mskBirthDt3");
+        QCOMPARE(f.focused(), QStringLiteral("cmbDPType"));
+    }
+
+    void anyKeyInOccupationMovesToTelephone()
+    {
+        ClientScreenFixture f;
+        f.list("cmbOccu")->setFocus();
+        QTest::keyClick(f.list("cmbOccu"), Qt::Key_S);
+        QApplication::processEvents();
+        QCOMPARE(f.list("cmbOccu")->currentText(), QStringLiteral("Service"));
+        QCOMPARE(f.focused(), QStringLiteral("txtTelNo"));
+    }
+
+    void clearingANameResetsItsPanAndBirthDate()
+    {
+        ClientScreenFixture f;
+        f.type("txtFirstName2", "sita");
+        QVERIFY(f.find("txtPan1")->isEnabled());
+        f.type("txtPan1", "PQRST6789Z");
+        f.type("mskBirthDt2", "01061975");
+        f.erase("txtFirstName2");
+        QVERIFY(!f.find("txtPan1")->isEnabled());
+        QVERIFY(f.find("txtPan1")->text().isEmpty());
+        QVERIFY(!f.date("mskBirthDt2")->isEnabled());
+        QCOMPARE(f.date("mskBirthDt2")->maskedText(), QStringLiteral("__/__/____"));
+    }
+
+    void depositoryTypeChoosesParticipantsAndAccountLength()
+    {
+        ClientScreenFixture f;
+        const QString nsdl = ClientLists::depositoryTypes().at(0);
+        const QString cdsl = ClientLists::depositoryTypes().at(1);
+        f.office.exec("INSERT INTO tbl_Record (SrNo, DPType, DPName, DPID) VALUES (1, ?, 'KOTAK', 'IN3002'), "
+                      "(2, ?, 'AXIS', '12345'), (3, ?, 'AXIS', '54321'), (4, ?, 'AXIS', '12345')",
+                      {nsdl, cdsl, cdsl, cdsl});
+        f.list("cmbDPType")->setCurrentIndex(1);
+        QCOMPARE(items(f.list("txtDPName")), QStringList({"AXIS", "AXIS"}));
+        QCOMPARE(f.list("txtDPName")->currentIndex(), -1);
+        QCOMPARE(f.find("txtAccNo")->maxLength(), 16);
+        QTest::keyClicks(f.find("txtAccNo"), "12345678901234567890");
+        QCOMPARE(f.find("txtAccNo")->text().size(), 16);
+        // The second AXIS is the second pair.
+        emit f.list("txtDPName")->activated(1);
+        QCOMPARE(f.find("txtDPID")->text(), QStringLiteral("54321"));
+        f.type("txtDPName", "NEW DP"); // typed, not chosen: the DP ID stays
+        QCOMPARE(f.find("txtDPID")->text(), QStringLiteral("54321"));
+        f.list("cmbDPType")->setCurrentIndex(0);
+        QCOMPARE(items(f.list("txtDPName")), QStringList({"KOTAK"}));
+        QCOMPARE(f.find("txtAccNo")->maxLength(), 8);
+    }
+
+    void loadingShowsTheRecordAndUpdateKeepsAClearedApplicantsBirthDate()
+    {
+        ClientScreenFixture f;
+        ClientStore store(f.office.db());
+        store.add(storedClient());
+        f.screen->loadRecord(99); // unknown: nothing changes
+        QCOMPARE(f.mode(), QStringLiteral("Add New"));
+
+        f.screen->loadRecord(1);
+        QCOMPARE(f.mode(), QStringLiteral("Edit"));
+        QCOMPARE(f.find("txtSrNo")->text(), QStringLiteral("1"));
+        QCOMPARE(f.list("cmbSBName")->currentText(), QStringLiteral("BHATT SECURITIES"));
+        QCOMPARE(f.list("cmbFName")->currentText(), QStringLiteral("D'SOUZA"));
+        QCOMPARE(f.find("txtSBCode")->text(), QStringLiteral("7"));
+        QCOMPARE(f.list("cmbDPType")->currentIndex(), 1);
+        QCOMPARE(f.list("txtDPName")->currentText(), QStringLiteral("AXIS BANK"));
+        QCOMPARE(f.find("txtDPID")->text(), QStringLiteral("12345"));
+        QCOMPARE(f.find("txtAccNo")->text(), QStringLiteral("1203000000123456"));
+        QCOMPARE(f.date("mskBirthDt2")->maskedText(), QStringLiteral("01/06/1975"));
+        QCOMPARE(f.date("mskNBDt")->maskedText(), QStringLiteral("01/02/2010"));
+        QCOMPARE(f.date("mskDt")->maskedText(), QStringLiteral("04/03/2023"));
+        QCOMPARE(f.list("cmbOccu")->currentText(), QStringLiteral("Business"));
+        QCOMPARE(f.find<QPlainTextEdit>("txtAddress")->toPlainText(), QStringLiteral("FLAT 4\nSHANTI NIWAS"));
+        QCOMPARE(f.focused(), QStringLiteral("cmbSBName"));
+
+        f.erase("txtFirstName2");
+        QCOMPARE(f.date("mskBirthDt2")->maskedText(), QStringLiteral("__/__/____"));
+        f.erase("mskNBDt"); // the nominee's date is cleared
+        QCOMPARE(f.date("mskNBDt")->maskedText(), QStringLiteral("__/__/____"));
+        f.type("txtCity", "vapi");
+        f.press("tbrSave");
+        QCOMPARE(f.messages.texts(), QStringList({"Record is Updated"}));
+        QCOMPARE(f.mode(), QStringLiteral("Add New"));
+
+        const ClientRecord r = *store.load(1);
+        QCOMPARE(r.firstName2, QString());
+        QCOMPARE(r.pan1, QString());
+        QCOMPARE(r.birthDt2, QDate(1975, 6, 1)); // an empty birth-date box is not written
+        QCOMPARE(r.city, QStringLiteral("VAPI"));
+        QCOMPARE(r.nbDt, QString());
+        QCOMPARE(r.secondName2, QStringLiteral("OLD PART")); // hidden columns carried through
+        QCOMPARE(r.sbaCode, QStringLiteral("OLD AGENT"));
+        QCOMPARE(r.dt, QDate(2023, 3, 4));
+        QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_Record").toInt(), 1);
+        // A new record after the loaded one is entered today.
+        QCOMPARE(f.date("mskDt")->maskedText(), QDate::currentDate().toString("dd/MM/yyyy"));
+    }
+
+    void deleteAsksAndMovesTheRecord()
+    {
+        ClientScreenFixture f;
+        ClientStore store(f.office.db());
+        store.add(storedClient());
+        f.press("tbrDelete");
+        QCOMPARE(f.messages.texts(), QStringList({"Please Select Record First !"}));
+        QCOMPARE(f.messages.shown.last().icon, Icon::Warning);
+
+        f.screen->loadRecord(1);
+        f.messages.clear();
+        f.messages.answer(false);
+        f.press("tbrDelete");
+        QCOMPARE(f.messages.texts(), QStringList({"Are You Sure You Want To Delete Record ?"}));
+        QVERIFY(store.load(1));
+        QCOMPARE(f.mode(), QStringLiteral("Edit"));
+
+        f.messages.clear();
+        f.messages.answer(true);
+        f.press("tbrDelete");
+        QCOMPARE(f.messages.texts(),
+                 QStringList({"Are You Sure You Want To Delete Record ?", "Record is Deleted"}));
+        QVERIFY(!store.load(1));
+        QCOMPARE(f.office.scalar("SELECT FirstName1 FROM tbl_DeletedRecord WHERE SrNo = 1").toString(),
+                 QStringLiteral("RAVI SHAH"));
+        QCOMPARE(f.mode(), QStringLiteral("Add New"));
+        QVERIFY(f.find("txtFirstName1")->text().isEmpty());
+        QCOMPARE(f.focused(), QStringLiteral("cmbSBName"));
+    }
+
+    void cancelClearsAndLeavesEditing()
+    {
+        ClientScreenFixture f;
+        ClientStore(f.office.db()).add(storedClient());
+        f.screen->loadRecord(1);
+        f.press("tbrCancel");
+        QCOMPARE(f.mode(), QStringLiteral("Add New"));
+        QVERIFY(!f.screen->isEditing());
+        QVERIFY(f.find("txtFirstName1")->text().isEmpty());
+        QVERIFY(f.find("txtSBACode")->text().isEmpty());
+        QCOMPARE(f.list("cmbFName")->currentText(), QStringLiteral("D'SOUZA"));
+        f.press("tbrDelete");
+        QCOMPARE(f.messages.lastText(), QStringLiteral("Please Select Record First !"));
+    }
+
+    void menuOpensTheScreenAndDotsAddASubBrokerOnTheSpot()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_SBMaster VALUES (4, 'ANAND & CO')");
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        ClientScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.resize(1400, 1000);
+        main.show();
+        QApplication::setActiveWindow(&main);
+
+        QAction *item = main.actionFor("frmEntry");
+        QVERIFY(item && item->isEnabled());
+        QCOMPARE(item->text(), QStringLiteral("&Client Details Entry"));
+        item->trigger();
+        QMdiSubWindow *entryWindow = main.findScreen("frmEntry");
+        QVERIFY(entryWindow);
+        auto *entry = qobject_cast<ClientScreen *>(entryWindow->widget());
+        QVERIFY(entry);
+        QVERIFY(entryWindow->isMaximized());
+
+        entry->findChild<QToolButton *>("cmdHelpSB")->click();
+        QVERIFY(QuickAdd::isPending(QuickAdd::Kind::SubBroker));
+        QMdiSubWindow *master = main.findScreen("frmSBMaster");
+        QVERIFY(master);
+        auto *name = master->widget()->findChild<QLineEdit *>("txtSBName");
+        name->setFocus();
+        QTest::keyClicks(name, "new broker");
+        master->widget()->findChild<QToolButton *>("cmdSave")->click();
+        QTRY_VERIFY(!main.findScreen("frmSBMaster"));
+        main.workspace()->setActiveSubWindow(entryWindow);
+        QApplication::processEvents();
+
+        auto *list = entry->findChild<QComboBox *>("cmbSBName");
+        QCOMPARE(items(list), QStringList({"ANAND & CO", "NEW BROKER"}));
+        QCOMPARE(list->currentIndex(), 1);
+        QCOMPARE(entry->findChild<QLineEdit *>("txtSBCode")->text(), QStringLiteral("5"));
+        QVERIFY(!QuickAdd::isPending(QuickAdd::Kind::SubBroker));
+
+        // A master closed without saving hands nothing over.
+        entry->findChild<QToolButton *>("cmdHelpFamily")->click();
+        QVERIFY(main.findScreen("frmFamilyMaster"));
+        main.findScreen("frmFamilyMaster")->close();
+        QTRY_VERIFY(!main.findScreen("frmFamilyMaster"));
+        entry->takeQuickAdds();
+        QCOMPARE(entry->findChild<QComboBox *>("cmbFName")->count(), 0);
+        QVERIFY(!QuickAdd::isPending(QuickAdd::Kind::Family));
+    }
+};
+
+QTEST_MAIN(TestClientScreen)
+#include "tst_clientscreen.moc"
