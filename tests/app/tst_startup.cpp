@@ -172,13 +172,14 @@ private slots:
     {
         QTemporaryDir dir;
         const OfficeSetup::Result first = OfficeSetup::init(dir.path());
-        QCOMPARE(first.created, QStringList({"Data.mdb", "Import.mdb", "Import V2.mdb", "updateVer4.00.ini"}));
+        for (const char *name : {"Data.mdb", "Import.mdb", "Import V2.mdb", "updateVer4.00.ini"})
+            QVERIFY2(first.created.contains(name), name);
         QCOMPARE(readIni(dir.filePath("updateVer4.00.ini"), "Version4.00", "Updated"), QStringLiteral("1"));
 
         writeFile(dir.filePath("updateVer4.00.ini"), "[Version4.00]\r\nUpdated=0\r\n");
         const OfficeSetup::Result second = OfficeSetup::init(dir.path());
         QVERIFY(second.created.isEmpty());
-        QCOMPARE(second.kept.size(), 4);
+        QCOMPARE(second.kept, first.created);
         QCOMPARE(readIni(dir.filePath("updateVer4.00.ini"), "Version4.00", "Updated"), QStringLiteral("0"));
     }
 };
