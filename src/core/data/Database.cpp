@@ -107,4 +107,19 @@ void exec(QSqlDatabase &db, const QString &sql, const QString &source)
         fail(source, query.lastError());
 }
 
+QSqlQuery prepare(const QSqlDatabase &db, const QString &sql, const QString &source)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(source, query.lastError());
+    return query;
+}
+
+void run(QSqlQuery &query, const QString &source)
+{
+    if (!query.exec())
+        fail(source, query.lastError());
+}
+
 } // namespace Database

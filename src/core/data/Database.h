@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 
 // Opening the database files of an office. They keep their historic names
@@ -30,5 +31,30 @@ void close(const QString &connectionName);
 
 // Runs `sql` (no parameters) and throws on failure.
 void exec(QSqlDatabase &db, const QString &sql, const QString &source);
+
+// A forward-only statement prepared for binding; throws on failure.
+QSqlQuery prepare(const QSqlDatabase &db, const QString &sql, const QString &source);
+// Executes a prepared statement; throws on failure.
+void run(QSqlQuery &query, const QString &source);
+
+// Runs `work` as one transaction: committed when it returns, rolled back
+// (and the failure passed on) when it throws or the commit fails.
+template <typename Work>
+void inTransaction(QSqlDatabase &db, const QString &source, Work &&work)
+{
+    if (!db.transaction())
+        fail(source, db.lastError());
+    try {
+        work();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        fail(source, error);
+    }
+}
 
 } // namespace Database

@@ -84,17 +84,10 @@ const char *const kFormatTable =
 void runAll(QSqlDatabase &db, const QStringList &statements)
 {
     const QString source = QStringLiteral("Schema");
-    if (!db.transaction())
-        Database::fail(source, db.lastError());
-    try {
+    Database::inTransaction(db, source, [&] {
         for (const QString &sql : statements)
             Database::exec(db, sql, source);
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit())
-        Database::fail(source, db.lastError());
+    });
 }
 
 } // namespace

@@ -20,17 +20,12 @@ const QString kHeaderColumns = QStringLiteral("SrNo, FName, mTop, mLeft, \"Curre
 
 QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        Database::fail(kSource, query.lastError());
-    return query;
+    return Database::prepare(db, sql, kSource);
 }
 
 void run(QSqlQuery &query)
 {
-    if (!query.exec())
-        Database::fail(kSource, query.lastError());
+    Database::run(query, kSource);
 }
 
 void run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
@@ -157,19 +152,7 @@ FormatStore::FormatStore(QSqlDatabase db)
 
 template <typename Work> void FormatStore::inTransaction(Work &&work)
 {
-    if (!m_db.transaction())
-        Database::fail(kSource, m_db.lastError());
-    try {
-        work();
-    } catch (...) {
-        m_db.rollback();
-        throw;
-    }
-    if (!m_db.commit()) {
-        const QSqlError error = m_db.lastError();
-        m_db.rollback();
-        Database::fail(kSource, error);
-    }
+    Database::inTransaction(m_db, kSource, std::forward<Work>(work));
 }
 
 int FormatStore::nextSerialNumber() const

@@ -3,25 +3,10 @@
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
 
-#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
-
-QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QString &source)
-{
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        Database::fail(source, query.lastError());
-    return query;
-}
-
-void run(QSqlQuery &query, const QString &source)
-{
-    if (!query.exec())
-        Database::fail(source, query.lastError());
-}
 
 QString text(const QVariant &value)
 {
@@ -42,9 +27,9 @@ int MasterStore::proposeKey() const
 
 MasterStore::Grid MasterStore::grid() const
 {
-    QSqlQuery query = prepared(m_db, m_description.gridQuery, m_description.table);
+    QSqlQuery query = Database::prepare(m_db, m_description.gridQuery, m_description.table);
     query.setForwardOnly(true);
-    run(query, m_description.table);
+    Database::run(query, m_description.table);
     Grid grid;
     const QSqlRecord record = query.record();
     for (int c = 0; c < record.count(); ++c)
@@ -62,12 +47,12 @@ std::optional<MasterValues> MasterStore::find(int key) const
 {
     const QStringList columns = m_description.storedColumns();
     QSqlQuery query =
-        prepared(m_db,
+        Database::prepare(m_db,
                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                      .arg(columns.join(QStringLiteral(", ")), m_description.table, m_description.keyColumn),
                  m_description.table);
     query.addBindValue(key);
-    run(query, m_description.table);
+    Database::run(query, m_description.table);
     if (!query.next())
         return std::nullopt;
     MasterValues values;
@@ -91,26 +76,21 @@ QVariant MasterStore::stored(const QString &column, const MasterValues &values) 
 int MasterStore::add(const MasterValues &values)
 {
     const QString source = m_description.table;
-    if (!m_db.transaction())
-        Database::fail(source, m_db.lastError());
-    auto rollback = qScopeGuard([this] { m_db.rollback(); });
-
-    const int key = SerialNumbers::next(m_db, m_description.serialKey);
-    const QStringList columns = m_description.storedColumns();
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    QSqlQuery insert = prepared(
-        m_db,
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(m_description.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        source);
-    for (const QString &column : columns)
-        insert.addBindValue(column == m_description.keyColumn ? QVariant(key) : stored(column, values));
-    run(insert, source);
-    if (!m_db.commit())
-        Database::fail(source, m_db.lastError());
-    rollback.dismiss();
+    // The key is allocated again inside the transaction that stores it.
+    int key = 0;
+    Database::inTransaction(m_db, source, [&] {
+        key = SerialNumbers::next(m_db, m_description.serialKey);
+        const QStringList columns = m_description.storedColumns();
+        const QStringList marks(columns.size(), QStringLiteral("?"));
+        QSqlQuery insert = Database::prepare(
+            m_db,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(m_description.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            source);
+        for (const QString &column : columns)
+            insert.addBindValue(column == m_description.keyColumn ? QVariant(key) : stored(column, values));
+        Database::run(insert, source);
+    });
     return key;
 }
 
@@ -122,35 +102,35 @@ void MasterStore::update(int key, const MasterValues &values)
     for (const QString &column : columns)
         sets << column + QStringLiteral(" = ?");
     QSqlQuery query =
-        prepared(m_db,
+        Database::prepare(m_db,
                  QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                      .arg(m_description.table, sets.join(QStringLiteral(", ")), m_description.keyColumn),
                  m_description.table);
     for (const QString &column : columns)
         query.addBindValue(stored(column, values));
     query.addBindValue(key);
-    run(query, m_description.table);
+    Database::run(query, m_description.table);
 }
 
 void MasterStore::remove(int key)
 {
-    QSqlQuery query = prepared(
+    QSqlQuery query = Database::prepare(
         m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_description.table, m_description.keyColumn),
         m_description.table);
     query.addBindValue(key);
-    run(query, m_description.table);
+    Database::run(query, m_description.table);
 }
 
 std::optional<QStringList> MasterStore::firstInUse(const QList<MasterDescription::Guard> &guards,
                                                    int key) const
 {
     for (const MasterDescription::Guard &guard : guards) {
-        QSqlQuery query = prepared(
+        QSqlQuery query = Database::prepare(
             m_db,
             QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(guard.table, guard.column),
             guard.table);
         query.addBindValue(key);
-        run(query, guard.table);
+        Database::run(query, guard.table);
         if (query.next() && query.value(0).toBool())
             return guard.lines;
     }
@@ -178,12 +158,12 @@ std::optional<QStringList> MasterStore::typeChangeRefusal(int key, const QString
 QStringList MasterStore::names() const
 {
     QSqlQuery query =
-        prepared(m_db,
+        Database::prepare(m_db,
                  QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                      .arg(m_description.nameColumn, m_description.table, m_description.keyColumn),
                  m_description.table);
     query.setForwardOnly(true);
-    run(query, m_description.table);
+    Database::run(query, m_description.table);
     QStringList names;
     while (query.next())
         names << text(query.value(0));
@@ -193,12 +173,12 @@ QStringList MasterStore::names() const
 std::optional<int> MasterStore::keyForName(const QString &name) const
 {
     QSqlQuery query =
-        prepared(m_db,
+        Database::prepare(m_db,
                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY %1")
                      .arg(m_description.keyColumn, m_description.table, m_description.nameColumn),
                  m_description.table);
     query.addBindValue(name);
-    run(query, m_description.table);
+    Database::run(query, m_description.table);
     if (!query.next())
         return std::nullopt;
     return query.value(0).toInt();
