@@ -264,6 +264,14 @@ void ClientFindPanel::resizeEvent(QResizeEvent *event)
     movePointer();
 }
 
+// A large office's list is read again whenever the panel opens; it is not
+// kept in memory while the panel is away.
+void ClientFindPanel::hideEvent(QHideEvent *event)
+{
+    QFrame::hideEvent(event);
+    m_model->clear();
+}
+
 bool ClientFindPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_close && event->type() == QEvent::MouseButtonRelease) {

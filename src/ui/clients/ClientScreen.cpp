@@ -312,6 +312,8 @@ void ClientScreen::buildForm()
     m_dpName = list("txtDPName", f, {}, 4400);
     m_dpName->setEditable(true);
     m_dpName->setInsertPolicy(QComboBox::NoInsert);
+    // A typed participant is stored as typed, never completed into another.
+    m_dpName->setCompleter(nullptr);
     m_dpName->lineEdit()->setMaxLength(255);
     SelectAllOnEntry::install(m_dpName);
     m_dpId = textBox("txtDPID", f, 1600);
