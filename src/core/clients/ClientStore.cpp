@@ -139,17 +139,12 @@ const std::vector<ColumnMap> &columns()
 
 QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        Database::fail(kSource, query.lastError());
-    return query;
+    return Database::prepare(db, sql, kSource);
 }
 
 void run(QSqlQuery &query)
 {
-    if (!query.exec())
-        Database::fail(kSource, query.lastError());
+    Database::run(query, kSource);
 }
 
 QString recordNotFound(int srNo)
@@ -256,9 +251,7 @@ void ClientStore::update(const ClientRecord &record)
 void ClientStore::remove(int srNo)
 {
     const QString cols = Schema::recordColumnNames().join(u',');
-    if (!m_db.transaction())
-        Database::fail(kSource, m_db.lastError());
-    try {
+    Database::inTransaction(m_db, kSource, [&] {
         QSqlQuery copy = prepare(
             m_db,
             QStringLiteral("INSERT INTO tbl_DeletedRecord (%1) SELECT %1 FROM tbl_Record WHERE SrNo = ?")
@@ -270,15 +263,7 @@ void ClientStore::remove(int srNo)
         QSqlQuery drop = prepare(m_db, QStringLiteral("DELETE FROM tbl_Record WHERE SrNo = ?"));
         drop.addBindValue(srNo);
         run(drop);
-    } catch (...) {
-        m_db.rollback();
-        throw;
-    }
-    if (!m_db.commit()) {
-        const QSqlError error = m_db.lastError();
-        m_db.rollback();
-        Database::fail(kSource, error);
-    }
+    });
 }
 
 QList<Participant> ClientStore::participants(const QString &dpType) const
