@@ -7,11 +7,15 @@
 #include <QSqlQuery>
 #include <QTest>
 
-TestOffice::TestOffice()
+TestOffice::TestOffice(Formats formats)
     : m_dirPath(m_dir.path())
 {
     OfficeSetup::init(m_dirPath);
     m_session = Startup::start(m_dirPath, {4, 0, 0});
+    if (formats == Formats::None) {
+        exec(QStringLiteral("DELETE FROM tbl_FormatDetail"));
+        exec(QStringLiteral("DELETE FROM tbl_Format"));
+    }
 }
 
 QString TestOffice::path(const QString &fileName) const

@@ -11,7 +11,11 @@
 class TestOffice
 {
 public:
-    TestOffice();
+    // Whether the office keeps the DEFAULT format that `init` lays down;
+    // most tests start from an empty format table.
+    enum class Formats { None, AsInit };
+
+    explicit TestOffice(Formats formats = Formats::None);
 
     const QString &dir() const { return m_dirPath; }
     QString path(const QString &fileName) const;

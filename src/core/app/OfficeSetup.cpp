@@ -2,8 +2,12 @@
 
 #include "core/app/SettingsFiles.h"
 #include "core/common/QuorvaneError.h"
+#include "core/common/Units.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "core/formats/FieldCatalog.h"
+#include "core/formats/FormatStore.h"
+#include "core/report/ReportFile.h"
 #include "core/report/ShippedReports.h"
 
 #include <QDir>
@@ -53,6 +57,53 @@ void createDatabase(const QString &path, const std::function<void(QSqlDatabase &
     }
 }
 
+// A new office prints at once: the format "DEFAULT", marked current, puts
+// every field where the shipped form layout has it, so printing with it
+// gives the layout's own positions, widths and fonts. Built from the shipped
+// file itself, so the two cannot drift apart.
+void addDefaultFormat(QSqlDatabase &db)
+{
+    const ReportDefinition layout =
+        ReportFile::parse(ShippedReports::content(OfficeSetup::FormLayoutFile), OfficeSetup::FormLayoutFile);
+    Format format;
+    format.header.name = OfficeSetup::DefaultFormatName;
+    format.header.current = true;
+    for (const FieldEntry &entry : FieldCatalog::entries()) {
+        const QString objectName = FieldCatalog::layoutName(QString(entry.code));
+        for (const ReportObject &object : layout.details.objects) {
+            if (object.name.compare(objectName, Qt::CaseInsensitive) != 0)
+                continue;
+            FieldRow row;
+            row.code = entry.code;
+            row.left = Units::twipsToInches(object.left);
+            row.top = Units::twipsToInches(object.top);
+            row.width = Units::twipsToInches(object.width);
+            row.height = Units::twipsToInches(object.height);
+            row.canGrow = object.canGrow;
+            row.visible = !object.suppressed;
+            if (!object.spacingFormula.isEmpty()) {
+                const ReportFormula *spacing = layout.formula(object.spacingFormula);
+                const auto term = spacing ? ReportFormula::parse(spacing->text) : std::nullopt;
+                if (term && term->kind == ReportFormula::Kind::Number)
+                    row.spacing = term->number;
+                else if (term && term->kind == ReportFormula::Kind::Text)
+                    row.spacing = term->text.toDouble();
+            }
+            row.bold = object.font.bold;
+            row.italic = object.font.italic;
+            row.underline = object.font.underline;
+            row.strikethrough = object.font.strikeout;
+            row.fontSize = object.font.size;
+            row.fontName = object.font.name;
+            row.colour = FieldRow::colourOf(object.color.red(), object.color.green(), object.color.blue());
+            format.rows.append(row);
+            break;
+        }
+    }
+    // No issue values: a new issue's quantity and amount start empty.
+    FormatStore(db).create(format, FormatStore::IssueValues::Omit);
+}
+
 } // namespace
 
 namespace OfficeSetup {
@@ -73,7 +124,12 @@ Result init(const QString &dir)
         result.created << name;
     };
 
-    layDown(Database::DataFile, [](const QString &path) { createDatabase(path, Schema::createMain); });
+    layDown(Database::DataFile, [](const QString &path) {
+        createDatabase(path, [](QSqlDatabase &db) {
+            Schema::createMain(db);
+            addDefaultFormat(db);
+        });
+    });
     layDown(Database::LibraryFile, [](const QString &path) { createDatabase(path, Schema::createLibrary); });
     layDown(Database::SecondLibraryFile,
             [](const QString &path) { createDatabase(path, Schema::createPlainLibrary); });

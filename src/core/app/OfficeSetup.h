@@ -15,6 +15,11 @@ struct Result
     QStringList kept;    // file names that were already there
 };
 
+// The format a new office starts with, marked current, placing every field
+// where the shipped form layout places it.
+inline const QString DefaultFormatName = QStringLiteral("DEFAULT");
+inline const QString FormLayoutFile = QStringLiteral("FormFormat1.rpt");
+
 // Throws QuorvaneError when the folder or a file cannot be created.
 Result init(const QString &dir);
 

@@ -1,0 +1,91 @@
+#include "core/printing/FormFitting.h"
+
+#include "core/common/Units.h"
+#include "core/formats/FieldCatalog.h"
+#include "core/formats/FieldValues.h"
+#include "core/printing/PrintRun.h"
+#include "core/report/Report.h"
+
+#include <cmath>
+
+namespace {
+
+// The name a layout object is matched under: its own, upper-cased, except
+// the second and third PIN code objects, which carry their copy number the
+// other way round.
+QString matchName(const QString &objectName)
+{
+    const QString upper = objectName.toUpper();
+    if (upper == QLatin1String("PINCODE21"))
+        return QStringLiteral("PINCODE12");
+    if (upper == QLatin1String("PINCODE31"))
+        return QStringLiteral("PINCODE13");
+    return upper;
+}
+
+} // namespace
+
+namespace FormFitting {
+
+QString spacingFormula(const QString &objectName)
+{
+    const FieldEntry *entry = FieldCatalog::findByLayoutName(objectName);
+    if (!entry ||
+        FieldCatalog::layoutName(QString(entry->code)).compare(objectName, Qt::CaseInsensitive) != 0)
+        return {};
+    return FieldCatalog::spacingName(QString(entry->code));
+}
+
+bool matches(const QString &objectName, const QString &code)
+{
+    return matchName(objectName) == code.toUpper();
+}
+
+void apply(Report &report, const Format &format, int printMode)
+{
+    if (format.rows.isEmpty())
+        return;
+    report.setMargins(std::round(Units::inchesToTwips(format.header.topMargin)),
+                      std::round(Units::inchesToTwips(format.header.leftMargin)));
+
+    const int count = report.detailObjectCount();
+    QStringList names;
+    names.reserve(count);
+    for (int i = 1; i <= count; ++i)
+        names.append(matchName(report.detailObject(i).name));
+
+    for (const FieldRow &row : format.rows) {
+        const QString code = row.code.toUpper();
+        for (int i = 1; i <= count; ++i) {
+            if (names.at(i - 1) != code)
+                continue;
+            ReportObject &object = report.detailObject(i);
+            if (printMode == FormatFonts) {
+                if (!row.fontName.isEmpty())
+                    object.font.name = row.fontName;
+                object.font.bold = row.bold;
+                object.font.italic = row.italic;
+                object.font.strikeout = row.strikethrough;
+                object.font.underline = row.underline;
+                object.font.size = FieldValues::roundHalfEven(row.fontSize);
+                // A 10-point field is 0.15 inch high.
+                object.height = Units::inchesToTwips(row.fontSize * 0.015);
+                object.colorCondition = QString::number(row.colour);
+            }
+            object.top = Units::inchesToTwips(row.top);
+            object.left = Units::inchesToTwips(row.left);
+            if (row.visible) {
+                if (row.hasWidth())
+                    object.width = Units::inchesToTwips(row.width);
+            } else {
+                object.suppressed = true;
+            }
+            object.canGrow = row.canGrow;
+            const QString spacing = spacingFormula(object.name);
+            if (!spacing.isEmpty())
+                report.setFormulaText(spacing, PrintRun::literal(FieldValues::number(row.spacing)));
+        }
+    }
+}
+
+} // namespace FormFitting

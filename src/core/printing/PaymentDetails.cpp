@@ -1,0 +1,103 @@
+#include "core/printing/PaymentDetails.h"
+
+#include "core/clients/MaskedDate.h"
+#include "core/data/Database.h"
+#include "core/data/SqlValues.h"
+#include "core/formats/FieldValues.h"
+#include "core/printing/PrintErrors.h"
+#include "core/printing/modNumToText.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kSource = QStringLiteral("Payment details");
+
+double numberOf(const QString &text, const QString &what)
+{
+    const std::optional<double> value = FieldValues::toNumber(text);
+    if (!value)
+        throw QuorvaneError(PrintErrors::NotANumber, kSource,
+                            QStringLiteral("The %1 \"%2\" is not a number.").arg(what, text));
+    return *value;
+}
+
+// A number and its words; both null for a blank text.
+std::pair<QVariant, QVariant> withWords(const QString &text, const QString &what)
+{
+    if (text.trimmed().isEmpty())
+        return {QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<QString>())};
+    const double value = numberOf(text, what);
+    return {value, modNumToText::AmountInWords(text)};
+}
+
+void run(QSqlQuery &query)
+{
+    if (!query.exec())
+        Database::fail(kSource, query.lastError());
+}
+
+void saveRow(QSqlQuery &write, QSqlQuery &clear, const PaymentRow &row)
+{
+    const std::optional<double> qty = FieldValues::toNumber(row.qty);
+    if (!qty || *qty <= 0) {
+        clear.bindValue(0, row.srNo);
+        run(clear);
+        return;
+    }
+    const QVariant qtyWords = modNumToText::AmountInWords(row.qty);
+    QVariant price;
+    QVariant priceWords;
+    if (row.price == PaymentDetails::CutOffPrice) {
+        price = 0.0;
+        priceWords = PaymentDetails::CutOffWords;
+    } else {
+        std::tie(price, priceWords) = withWords(row.price, QStringLiteral("price"));
+    }
+    const auto [amount, amountWords] = withWords(row.amount, QStringLiteral("amount"));
+    const QDate date = MaskedDate::toDate(row.date);
+
+    const QVariantList values = {*qty,       qtyWords,   price,
+                                 priceWords, amount,     amountWords,
+                                 row.type,   row.number, SqlValues::fromDate(date),
+                                 row.bank,   row.srNo};
+    for (int i = 0; i < values.size(); ++i)
+        write.bindValue(i, values.at(i));
+    run(write);
+}
+
+} // namespace
+
+namespace PaymentDetails {
+
+bool isNumber(const QString &text)
+{
+    return FieldValues::toNumber(text).has_value();
+}
+
+Outcome save(const QSqlDatabase &db, const QList<PaymentRow> &rows)
+{
+    Outcome outcome;
+    try {
+        QSqlQuery write(db);
+        if (!write.prepare(QStringLiteral("UPDATE tbl_Record SET Qty = ?, QtyW = ?, Price = ?, PriceW = ?, "
+                                          "PAmt = ?, PAmtW = ?, PType = ?, ChNo = ?, PDt = ?, BName = ? "
+                                          "WHERE SrNo = ?")))
+            Database::fail(kSource, write.lastError());
+        QSqlQuery clear(db);
+        if (!clear.prepare(QStringLiteral("UPDATE tbl_Record SET Qty = NULL, QtyW = NULL, Price = NULL, "
+                                          "PriceW = NULL, PAmt = NULL, PAmtW = NULL, PType = NULL, "
+                                          "ChNo = NULL, PDt = NULL WHERE SrNo = ?")))
+            Database::fail(kSource, clear.lastError());
+        for (const PaymentRow &row : rows) {
+            saveRow(write, clear, row);
+            ++outcome.saved;
+        }
+    } catch (const QuorvaneError &error) {
+        outcome.failure = error;
+    }
+    return outcome;
+}
+
+} // namespace PaymentDetails

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/common/QuorvaneError.h"
+#include "core/printing/PaymentRow.h"
+
+#include <QList>
+#include <QSqlDatabase>
+
+#include <optional>
+
+// Writes the payment details of a run into the client records, where the
+// form layout reads them: quantity, price and amount with their words, the
+// instrument, its number, date and bank.
+namespace PaymentDetails {
+
+// The price text of a bid at the cut-off price, and its words.
+inline const QString CutOffPrice = QStringLiteral("0");
+inline const QString CutOffWords = QStringLiteral("CUT-OFF");
+
+// A number as the screen takes one (blanks around, a sign, decimals, an
+// exponent).
+bool isNumber(const QString &text);
+
+struct Outcome
+{
+    // How many rows were written, from the first: the rows that may print.
+    qsizetype saved = 0;
+    // Why the row after them was not written.
+    std::optional<QuorvaneError> failure;
+};
+
+// Writes `rows` in order, each on its own, and stops at the first that
+// fails (a quantity, price or amount that cannot be put into words, a
+// failing statement): the rows before it stay written. A row whose quantity
+// is blank, not a number or not above 0 has its nine payment columns
+// cleared; its bank stays as stored.
+Outcome save(const QSqlDatabase &db, const QList<PaymentRow> &rows);
+
+} // namespace PaymentDetails

@@ -1,0 +1,84 @@
+#include "core/printing/PrintRecords.h"
+
+#include "core/data/Database.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSource = QStringLiteral("Print records");
+
+// Well below SQLite's limit of bound values in one statement.
+constexpr qsizetype kChunk = 500;
+
+} // namespace
+
+namespace PrintRecords {
+
+const QStringList &columns()
+{
+    static const QStringList names = {
+        "City",       "TelNo",      "FaxNo", "EMail",  "PanNo",   "FirstName1", "LastName1",
+        "FirstName2", "FirstName3", "SrNo",  "Status", "PinCode", "BirthDt1",   "BirthDt2",
+        "BirthDt3",   "Category",   "DPID",  "AccNo",  "DPType",  "DPName",     "Pan1",
+        "Pan2",       "NName",      "GName", "NBDt",   "Qty",     "QtyW",       "Price",
+        "PriceW",     "PAmt",       "PAmtW", "ChNo",   "PDt",     "BName",      "PType",
+        "Address",    "NAddress",   "Occu",  "Fcode",  "RTGS",    "IFCI",       "BCode"};
+    return names;
+}
+
+ReportData read(const QSqlDatabase &db, const QList<int> &srNos)
+{
+    const QStringList &cols = columns();
+    ReportData data(cols);
+    QList<int> wanted = QSet<int>(srNos.begin(), srNos.end()).values();
+    std::sort(wanted.begin(), wanted.end());
+
+    QList<QVariantList> rows;
+    rows.reserve(wanted.size());
+    for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
+        const qsizetype count = std::min(kChunk, wanted.size() - from);
+        QStringList marks(count, QStringLiteral("?"));
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT %1 FROM Qur_Record WHERE SrNo IN (%2)")
+                               .arg(cols.join(QStringLiteral(", ")), marks.join(QLatin1Char(',')))))
+            Database::fail(kSource, query.lastError());
+        for (qsizetype i = 0; i < count; ++i)
+            query.addBindValue(wanted.at(from + i));
+        if (!query.exec())
+            Database::fail(kSource, query.lastError());
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(cols.size());
+            for (int c = 0; c < cols.size(); ++c)
+                row.append(query.value(c));
+            rows.append(std::move(row));
+        }
+    }
+
+    // The order the database gives for ORDER BY FirstName1, SrNo: no name
+    // first, then names compared character by character, then the number.
+    const int name = int(cols.indexOf(QStringLiteral("FirstName1")));
+    const int srNo = int(cols.indexOf(QStringLiteral("SrNo")));
+    std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList &a, const QVariantList &b) {
+        const QVariant &na = a.at(name);
+        const QVariant &nb = b.at(name);
+        if (na.isNull() != nb.isNull())
+            return na.isNull();
+        const int byName = na.toString().compare(nb.toString());
+        if (byName != 0)
+            return byName < 0;
+        return a.at(srNo).toDouble() < b.at(srNo).toDouble();
+    });
+    data.reserve(rows.size());
+    for (QVariantList &row : rows)
+        data.addRow(std::move(row));
+    return data;
+}
+
+} // namespace PrintRecords

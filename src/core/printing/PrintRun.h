@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/printing/FormRun.h"
+#include "core/report/Report.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The two print runs, made ready for a printer, the viewer or a PDF: the
+// form run on `FormFormat1.rpt` fitted to the current format, and the
+// measurement sheet on `Map.rpt`. Both open a fresh copy of their layout
+// from the program's folder, so nothing of one run carries into the next.
+//
+// A missing layout throws PrintErrors::LayoutMissing with "File Not Found";
+// any other failure (a layout that does not load or lacks a formula, no
+// current format, a field row that does not read, a failing query) throws
+// the QuorvaneError that caused it. Nothing is written to the database.
+namespace PrintRun {
+
+inline const QString FormLayout = QStringLiteral("FormFormat1.rpt");
+inline const QString MeasurementLayout = QStringLiteral("Map.rpt");
+inline const QString FileNotFoundText = QStringLiteral("File Not Found");
+
+// The formulas the form layout must have.
+const QStringList &formFormulas();
+
+// The remark printed on every form: key `Remark` of Remark.ini, which is
+// created holding a single blank when it is missing.
+QString remark(const QString &programDir);
+
+Report prepareForms(const QString &programDir, const QSqlDatabase &db, const FormRun &run);
+
+// The measurement sheet: one page from the rows of `Qur_Map`. The caller
+// prints page 1 only, on the system's default printer.
+Report prepareMeasurement(const QString &programDir, const QSqlDatabase &db, const QString &paperName);
+
+// A formula text that yields `text` unchanged: between single quotes.
+QString literal(const QString &text);
+
+} // namespace PrintRun
