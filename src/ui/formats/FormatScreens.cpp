@@ -1,0 +1,15 @@
+#include "ui/formats/FormatScreens.h"
+
+#include "ui/app/ScreenRegistry.h"
+#include "ui/formats/PositionScreen.h"
+#include "ui/formats/SelectFormatScreen.h"
+
+namespace FormatScreens {
+
+void registerAll(ScreenRegistry &registry)
+{
+    registry.add(QStringLiteral("frmPosition"), &PositionScreen::create);
+    registry.add(QStringLiteral("frmSelFrmt"), &SelectFormatScreen::create);
+}
+
+} // namespace FormatScreens

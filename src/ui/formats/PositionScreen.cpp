@@ -1,0 +1,590 @@
+#include "ui/formats/PositionScreen.h"
+
+#include "core/app/Session.h"
+#include "core/common/QuorvaneError.h"
+#include "core/formats/FieldValues.h"
+#include "core/formats/GridCellRules.h"
+#include "ui/app/EnterChain.h"
+#include "ui/app/Look.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/MessageService.h"
+#include "ui/app/ModeLabel.h"
+#include "ui/app/ScreenWindow.h"
+#include "ui/app/SelectAllOnEntry.h"
+#include "ui/app/ToolBarPattern.h"
+#include "ui/app/Twips.h"
+#include "ui/app/UpperCaseTyping.h"
+#include "ui/formats/AdjustMarginBox.h"
+#include "ui/formats/FontBox.h"
+#include "ui/formats/PositionGrid.h"
+#include "ui/formats/SaveAsBox.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const QString PositionScreen::Caption = QStringLiteral("Field Position Setting");
+const QString PositionScreen::NewRecordText = QStringLiteral("You Are Entering Already New Record!");
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+
+QLabel *captionBar(const QString &text, QWidget *parent)
+{
+    auto *bar = new QLabel(text, parent);
+    bar->setIndent(Twips::toPixelsX(90, parent));
+    bar->setFixedHeight(Twips::toPixelsY(285, parent));
+    QFont font = bar->font();
+    font.setBold(true);
+    font.setPointSizeF(8.25);
+    bar->setFont(font);
+    QPalette look = bar->palette();
+    look.setColor(QPalette::Window, Look::CaptionBar);
+    look.setColor(QPalette::WindowText, Qt::white);
+    bar->setPalette(look);
+    bar->setAutoFillBackground(true);
+    return bar;
+}
+
+bool isNumber(const QLineEdit *box)
+{
+    return FieldValues::toNumber(box->text()).has_value();
+}
+
+// Focus moves the user made, as against the screen's own.
+bool leftByUser(const QFocusEvent *event)
+{
+    const Qt::FocusReason r = event->reason();
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+           r == Qt::ShortcutFocusReason;
+}
+
+} // namespace
+
+PositionScreen::PositionScreen(QSqlDatabase db, QWidget *parent)
+    : QWidget(parent)
+    , m_store(db)
+    , m_rules(m_store)
+{
+    setObjectName(QStringLiteral("frmPosition"));
+    setWindowTitle(Caption);
+    setProperty("openMaximized", true);
+    buildLayout();
+    wireKeyboard();
+
+    // A failure here is shown by the caller and the screen does not open.
+    fillFormatList();
+    showNextSerialNumber();
+    setEditing(false);
+    m_grid->setCurrentCell(0, int(GridColumn::Left));
+    setFocusProxy(m_name);
+}
+
+PositionScreen::~PositionScreen() = default;
+
+QWidget *PositionScreen::create(MainWindow &main)
+{
+    try {
+        auto *screen = new PositionScreen(main.session().mainDb());
+        screen->setWindowIcon(main.windowIcon());
+        return screen;
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("form_load"), error);
+        return nullptr;
+    }
+}
+
+void PositionScreen::buildLayout()
+{
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Look::Background);
+    setPalette(back);
+    setAutoFillBackground(true);
+    resize(Twips::toPixelsX(17400, this), Twips::toPixelsY(9000, this));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Twips::toPixelsY(60, this));
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(20, 20));
+    ToolBarPattern::apply(m_toolBar);
+    const struct
+    {
+        const char *name;
+        QString caption;
+        QStyle::StandardPixmap icon;
+        void (PositionScreen::*action)();
+    } buttons[] = {
+        {"cmdSave", tr("&Save"), QStyle::SP_DialogSaveButton, &PositionScreen::save},
+        {"cmdSaveAs", tr("Save &As"), QStyle::SP_FileDialogNewFolder, &PositionScreen::saveAs},
+        {"cmdDelete", tr("&Delete"), QStyle::SP_TrashIcon, &PositionScreen::deleteFormat},
+        {"cmdCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, &PositionScreen::cancel},
+        {"cmdExport", tr("&Export"), QStyle::SP_ArrowRight, nullptr},
+        {"cmdAdjust", tr("Adjust Margin"), QStyle::SP_ArrowDown, &PositionScreen::openAdjust},
+        {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, nullptr},
+    };
+    for (const auto &b : buttons) {
+        auto *button = new QToolButton(m_toolBar);
+        button->setObjectName(QLatin1String(b.name));
+        button->setText(b.caption);
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAutoRaise(true);
+        button->setMinimumWidth(Twips::toPixelsX(900, this));
+        m_toolBar->addWidget(button);
+        if (b.action)
+            connect(button, &QToolButton::clicked, this, b.action);
+        if (!m_save)
+            m_save = button;
+    }
+    // Format libraries come with the import and export of formats.
+    findChild<QToolButton *>(QStringLiteral("cmdExport"))->setEnabled(false);
+    connect(findChild<QToolButton *>(QStringLiteral("cmdExit")), &QToolButton::clicked, this,
+            [this] { ScreenWindow::close(this); });
+    layout->addWidget(m_toolBar);
+
+    layout->addWidget(buildHeader());
+
+    auto *gridCaption = captionBar(tr("Setting Position of Fields :"), this);
+    gridCaption->setObjectName(QStringLiteral("lblGridCaption"));
+    layout->addWidget(gridCaption);
+    m_grid = new PositionGrid([this] { return m_top->text(); }, this);
+    layout->addWidget(m_grid, 1);
+    connect(m_grid, &PositionGrid::fontBoxRequested, this, &PositionScreen::openFontBox);
+
+    m_fontBox = new FontBox(this);
+    connect(m_fontBox, &FontBox::accepted, this, [this](const QFont &font, const QColor &colour) {
+        if (m_fontRow >= 0)
+            m_grid->setFieldFont(m_fontRow, font, colour);
+        closeFontBox();
+    });
+    connect(m_fontBox, &FontBox::cancelled, this, &PositionScreen::closeFontBox);
+    connect(m_fontBox, &OverlayBox::escapePressed, this, &PositionScreen::closeFontBox);
+
+    m_saveAsBox = new SaveAsBox(this);
+    connect(m_saveAsBox->okButton(), &QPushButton::clicked, this, &PositionScreen::saveAsOk);
+    connect(m_saveAsBox->cancelButton(), &QPushButton::clicked, this, [this] {
+        closeSaveAs();
+        m_grid->setFocus();
+    });
+
+    m_adjustBox = new AdjustMarginBox(this);
+    connect(m_adjustBox->increaseButton(), &QPushButton::clicked, this, [this] { adjust(true); });
+    connect(m_adjustBox->decreaseButton(), &QPushButton::clicked, this, [this] { adjust(false); });
+    connect(m_adjustBox->cancelButton(), &QPushButton::clicked, this, &PositionScreen::closeAdjust);
+    connect(m_adjustBox, &OverlayBox::escapePressed, this, [this] {
+        closeAdjust();
+        m_grid->setFocus();
+    });
+}
+
+QWidget *PositionScreen::buildHeader()
+{
+    m_header = new QFrame(this);
+    m_header->setObjectName(QStringLiteral("fraHeader"));
+    m_header->setFrameShape(QFrame::Box);
+    QPalette inner = m_header->palette();
+    inner.setColor(QPalette::Window, Look::Frame);
+    m_header->setPalette(inner);
+    m_header->setAutoFillBackground(true);
+
+    auto *outer = new QVBoxLayout(m_header);
+    outer->setContentsMargins(1, 1, 1, Twips::toPixelsY(90, this));
+    auto *heading = captionBar(tr("FIELD POSITION SETTING"), m_header);
+    heading->setObjectName(QStringLiteral("lblHeading"));
+    outer->addWidget(heading);
+
+    auto box = [this](const QString &name, int widthTwips) {
+        auto *edit = new QLineEdit(kZero, m_header);
+        edit->setObjectName(name);
+        edit->setFixedWidth(Twips::toPixelsX(widthTwips, this));
+        SelectAllOnEntry::install(edit);
+        return edit;
+    };
+    auto caption = [this](const QString &text, QWidget *buddy = nullptr) {
+        auto *label = new QLabel(text, m_header);
+        if (buddy)
+            label->setBuddy(buddy);
+        return label;
+    };
+
+    m_srNoBox = box(QStringLiteral("txtSrNo"), 900);
+    m_srNoBox->setReadOnly(true);
+    m_srNoBox->setFocusPolicy(Qt::NoFocus);
+    m_name = new QComboBox(m_header);
+    m_name->setObjectName(QStringLiteral("cmbFName"));
+    m_name->setEditable(true);
+    m_name->setInsertPolicy(QComboBox::NoInsert);
+    m_name->setMinimumWidth(Twips::toPixelsX(4200, this));
+    SelectAllOnEntry::install(m_name);
+    m_mode = new ModeLabel(m_header);
+
+    auto *first = new QHBoxLayout;
+    first->addWidget(caption(tr("Sr.No. :")));
+    first->addWidget(m_srNoBox);
+    first->addSpacing(Twips::toPixelsX(240, this));
+    first->addWidget(caption(tr("Format Name :"), m_name));
+    first->addWidget(m_name);
+    first->addSpacing(Twips::toPixelsX(240, this));
+    first->addWidget(m_mode);
+    first->addStretch();
+    outer->addLayout(first);
+
+    m_top = box(QStringLiteral("txtTop"), 900);
+    m_left = box(QStringLiteral("txtLeft"), 900);
+    m_quantity = box(QStringLiteral("txtQty"), 1200);
+    m_amount = box(QStringLiteral("txtAmt"), 1200);
+    auto *second = new QHBoxLayout;
+    second->addWidget(caption(tr("Top Margine :"), m_top));
+    second->addWidget(m_top);
+    second->addWidget(caption(tr("(Inch)")));
+    second->addSpacing(Twips::toPixelsX(240, this));
+    second->addWidget(caption(tr("Left Margine :"), m_left));
+    second->addWidget(m_left);
+    second->addWidget(caption(tr("(Inch)")));
+    second->addSpacing(Twips::toPixelsX(240, this));
+    second->addWidget(caption(tr("Qty :"), m_quantity));
+    second->addWidget(m_quantity);
+    second->addSpacing(Twips::toPixelsX(240, this));
+    second->addWidget(caption(tr("Amount:"), m_amount));
+    second->addWidget(m_amount);
+    second->addStretch();
+    outer->addLayout(second);
+    return m_header;
+}
+
+void PositionScreen::wireKeyboard()
+{
+    UpperCaseTyping::install(this);
+    setTabOrder(m_name, m_top);
+    setTabOrder(m_top, m_left);
+    setTabOrder(m_left, m_quantity);
+    setTabOrder(m_quantity, m_amount);
+    setTabOrder(m_amount, m_grid);
+
+    auto toGrid = [this]() -> QWidget * {
+        m_grid->setCurrentCell(0, int(GridColumn::Left));
+        return m_grid;
+    };
+    auto *chain = new EnterChain(this);
+    // Loading moves the focus on by itself.
+    chain->add(m_name, [this] {
+        loadFormat(true);
+        return false;
+    });
+    chain->add(m_top, [this] { return isNumber(m_top); });
+    chain->add(m_left, [this] { return isNumber(m_left); });
+    chain->add(m_quantity).add(m_amount);
+    chain->setRoute(m_quantity, toGrid);
+    chain->setRoute(m_amount, toGrid);
+
+    // An editable list takes the focus itself and hands its focus events
+    // straight to its line edit, past any filter there.
+    m_name->installEventFilter(this);
+    for (QLineEdit *box : {m_top, m_left, m_quantity, m_amount})
+        box->installEventFilter(this);
+}
+
+bool PositionScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return QWidget::eventFilter(watched, event);
+    const auto *focus = static_cast<QFocusEvent *>(event);
+    if (!leftByUser(focus))
+        return false;
+    // The focus is still on its way when this runs: moves of the screen's
+    // own wait until it has arrived.
+    auto later = [this](auto move) { QTimer::singleShot(0, this, move); };
+    if (watched == m_name) {
+        // Loaded at once, so that a tool bar button clicked to leave the box
+        // acts on the format the box names.
+        if (m_name->currentText() != m_shownName)
+            loadFormat(false);
+    } else if (watched == m_top || watched == m_left) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        if (!isNumber(box))
+            later([box] { box->setFocus(Qt::OtherFocusReason); });
+    } else if ((watched == m_quantity || watched == m_amount) && focus->reason() == Qt::TabFocusReason) {
+        later([this] { m_grid->enterFirstField(); });
+    }
+    return false;
+}
+
+void PositionScreen::fillFormatList()
+{
+    const QStringList names = m_store.names();
+    const QString typed = m_name->currentText();
+    const QSignalBlocker block(m_name);
+    m_name->clear();
+    m_name->addItems(names);
+    m_name->setEditText(typed);
+}
+
+void PositionScreen::showNextSerialNumber()
+{
+    m_srNo = m_store.nextSerialNumber();
+    m_srNoBox->setText(QString::number(m_srNo));
+}
+
+void PositionScreen::setEditing(bool editing)
+{
+    m_editing = editing;
+    m_mode->setMode(editing ? ModeLabel::Mode::Edit : ModeLabel::Mode::AddNew);
+}
+
+HeaderInput PositionScreen::headerInput() const
+{
+    return {m_name->currentText(), m_top->text(),    m_left->text(),
+            m_quantity->text(),    m_amount->text(), m_current};
+}
+
+void PositionScreen::focusInput(FormatInput input)
+{
+    switch (input) {
+    case FormatInput::Name: m_name->setFocus(); break;
+    case FormatInput::TopMargin: m_top->setFocus(); break;
+    case FormatInput::LeftMargin: m_left->setFocus(); break;
+    case FormatInput::Quantity: m_quantity->setFocus(); break;
+    case FormatInput::Amount: m_amount->setFocus(); break;
+    case FormatInput::NewName: m_saveAsBox->name()->setFocus(); break;
+    case FormatInput::None: break;
+    }
+}
+
+void PositionScreen::clearForNewFormat()
+{
+    m_name->setEditText(QString());
+    for (QLineEdit *box : {m_top, m_left, m_quantity, m_amount})
+        box->setText(kZero);
+    m_grid->resetValues();
+    m_current = false;
+    m_shownName.clear();
+    setEditing(false);
+    showNextSerialNumber();
+}
+
+void PositionScreen::loadFormat(bool moveFocus)
+{
+    const QString typed = m_name->currentText();
+    try {
+        const std::optional<Format> format = m_store.load(typed);
+        if (!format) {
+            clearForNewFormat();
+            m_name->setEditText(typed);
+            m_shownName = typed;
+        } else {
+            const FormatHeader &h = format->header;
+            m_srNo = h.srNo;
+            m_srNoBox->setText(QString::number(h.srNo));
+            m_name->setEditText(h.name);
+            m_top->setText(FieldValues::number(h.topMargin));
+            m_left->setText(FieldValues::number(h.leftMargin));
+            m_quantity->setText(FieldValues::number(h.quantity));
+            m_amount->setText(FieldValues::number(h.amount));
+            m_current = h.current;
+            for (const FieldRow &row : format->rows)
+                m_grid->showRow(row);
+            m_shownName = h.name;
+            setEditing(true);
+        }
+        if (moveFocus)
+            m_top->setFocus();
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("cmdfield_validate"), error);
+    }
+}
+
+void PositionScreen::save()
+{
+    try {
+        const int row = m_grid->currentRow();
+        if (row >= 0 && m_grid->currentGridColumn() == GridColumn::Top) {
+            if (const auto cut = GridCellRules::saveTop(m_grid->text(row, GridColumn::Top), m_top->text())) {
+                m_grid->setText(row, GridColumn::Top, cut->text);
+                messages().error(cut->message);
+                m_grid->setFocus();
+            }
+        }
+        const HeaderInput input = headerInput();
+        if (const auto refused = FormatEditing::checkName(input)) {
+            messages().error(refused->message);
+            m_name->setFocus();
+            return;
+        }
+        m_grid->applyLeaveRules();
+        const EditOutcome outcome = m_rules.gridSave(input, m_editing, m_srNo, m_grid->fieldRows());
+        if (outcome.refused()) {
+            messages().error(outcome.message);
+            focusInput(outcome.focus);
+            return;
+        }
+        if (outcome.created) {
+            m_srNo = outcome.srNo;
+            m_srNoBox->setText(QString::number(m_srNo));
+            m_current = false;
+            m_name->setEditText(input.name.trimmed());
+            fillFormatList();
+            m_shownName = input.name.trimmed();
+        }
+        setEditing(true);
+        messages().information(outcome.message);
+        m_grid->setFocus();
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("Entry_save"), error);
+    }
+}
+
+void PositionScreen::saveAs()
+{
+    m_grid->applyLeaveRules();
+    if (const auto refused = FormatEditing::checkSaveAs(m_editing)) {
+        messages().error(refused->message);
+        return;
+    }
+    setResting(true, true);
+    m_saveAsBox->open();
+    m_saveAsBox->name()->setFocus();
+}
+
+void PositionScreen::saveAsOk()
+{
+    try {
+        const QString newName = m_saveAsBox->name()->text().trimmed();
+        const EditOutcome outcome = m_rules.gridSaveAs(headerInput(), newName, m_grid->fieldRows());
+        if (outcome.result == EditOutcome::Result::Ignored) {
+            m_saveAsBox->name()->setFocus();
+            return;
+        }
+        if (outcome.refused()) {
+            messages().error(outcome.message);
+            if (outcome.focus != FormatInput::NewName)
+                closeSaveAs();
+            focusInput(outcome.focus);
+            return;
+        }
+        closeSaveAs();
+        // The copy is stored without quantity and amount, and the screen
+        // shows what is stored.
+        m_srNo = outcome.srNo;
+        m_srNoBox->setText(QString::number(m_srNo));
+        m_name->setEditText(newName);
+        fillFormatList();
+        m_quantity->setText(kZero);
+        m_amount->setText(kZero);
+        m_shownName = newName;
+        setEditing(true);
+        m_grid->setFocus();
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("cmdbtn1_click"), error);
+    }
+}
+
+void PositionScreen::closeSaveAs()
+{
+    m_saveAsBox->name()->clear();
+    m_saveAsBox->hide();
+    setResting(false, false);
+}
+
+void PositionScreen::deleteFormat()
+{
+    try {
+        const QString name = m_name->currentText();
+        if (const auto refused = FormatEditing::checkDelete(name)) {
+            messages().error(refused->message);
+            return;
+        }
+        // Nothing stored goes by the name of a format being entered.
+        if (!m_editing) {
+            messages().error(NewRecordText);
+            return;
+        }
+        if (!messages().ask(FormatEditing::deleteQuestion(name)))
+            return;
+        const EditOutcome outcome = m_rules.deleteFormat(name);
+        messages().information(outcome.message);
+        clearForNewFormat();
+        fillFormatList();
+        m_name->setFocus();
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("cmdbtn_click"), error);
+    }
+}
+
+void PositionScreen::cancel()
+{
+    try {
+        clearForNewFormat();
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("cmdbtn_click"), error);
+    }
+    m_name->setFocus();
+}
+
+void PositionScreen::openAdjust()
+{
+    setResting(false, true);
+    m_adjustBox->open();
+    m_adjustBox->top()->setFocus();
+}
+
+void PositionScreen::adjust(bool increase)
+{
+    using GridCellRules::AdjustBox;
+    const auto invalid =
+        GridCellRules::invalidAdjustBox(m_adjustBox->top()->text(), m_adjustBox->left()->text());
+    if (invalid) {
+        messages().error(GridCellRules::InvalidMarginText);
+        (*invalid == AdjustBox::Top ? m_adjustBox->top() : m_adjustBox->left())->setFocus();
+        return;
+    }
+    const double top = *FieldValues::toNumber(m_adjustBox->top()->text());
+    const double left = *FieldValues::toNumber(m_adjustBox->left()->text());
+    m_grid->shift(top, left, increase ? GridCellRules::Shift::Increase : GridCellRules::Shift::Decrease);
+    closeAdjust();
+    m_save->setFocus();
+}
+
+void PositionScreen::closeAdjust()
+{
+    m_adjustBox->hide();
+    setResting(false, false);
+}
+
+void PositionScreen::openFontBox(int row)
+{
+    if (row < 0)
+        return;
+    m_fontRow = row;
+    setResting(true, true);
+    m_fontBox->edit(m_grid->fieldFont(row), m_grid->fieldColour(row));
+}
+
+void PositionScreen::closeFontBox()
+{
+    m_fontBox->hide();
+    m_fontRow = -1;
+    setResting(false, false);
+    m_grid->setFocus();
+}
+
+void PositionScreen::setResting(bool toolBar, bool headerAndGrid)
+{
+    m_toolBar->setEnabled(!toolBar);
+    m_header->setEnabled(!headerAndGrid);
+    m_grid->setEnabled(!headerAndGrid);
+}

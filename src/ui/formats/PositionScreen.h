@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/formats/FormatEditing.h"
+#include "core/formats/FormatStore.h"
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+class AdjustMarginBox;
+class FontBox;
+class MainWindow;
+class ModeLabel;
+class PositionGrid;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
+class SaveAsBox;
+
+// `frmPosition`, "Field Position Setting": edits one format as a grid, one
+// row per field code, under the header boxes `txtSrNo`, `cmbFName`, `txtTop`,
+// `txtLeft`, `txtQty`, `txtAmt` and the mode label `lblMode`. The tool bar
+// (`cmdSave`, `cmdSaveAs`, `cmdDelete`, `cmdCancel`, `cmdExport`,
+// `cmdAdjust`, `cmdExit`) saves, copies, deletes, clears and shifts the
+// format; the font, Save As and Adjust Margin boxes lie over the screen while
+// they are open. Every rule and every write is core's (GridCellRules,
+// FormatEditing, FormatStore); the screen reads its widgets and shows what
+// core answers.
+class PositionScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QString Caption;
+    static const QString NewRecordText; // "You Are Entering Already New Record!"
+
+    // Throws QuorvaneError when the formats cannot be read.
+    explicit PositionScreen(QSqlDatabase db, QWidget *parent = nullptr);
+    ~PositionScreen() override;
+
+    // The screen factory of the main window; a failure to open is shown as
+    // "form_load" and no screen opens.
+    static QWidget *create(MainWindow &main);
+
+    bool isEditing() const { return m_editing; }
+    // The loaded format's current mark, kept for Save and Save As.
+    bool isCurrentFormat() const { return m_current; }
+    PositionGrid *grid() const { return m_grid; }
+
+private:
+    void buildLayout();
+    QWidget *buildHeader();
+    void wireKeyboard();
+
+    void fillFormatList();
+    void showNextSerialNumber();
+    void clearForNewFormat();
+    // Shows the format named in the name box, or clears the screen for a new
+    // one of that name.
+    void loadFormat(bool moveFocus);
+    HeaderInput headerInput() const;
+    void setEditing(bool editing);
+    void focusInput(FormatInput input);
+
+    void save();
+    void saveAs();
+    void saveAsOk();
+    void closeSaveAs();
+    void deleteFormat();
+    void cancel();
+    void openAdjust();
+    void adjust(bool increase);
+    void closeAdjust();
+    void openFontBox(int row);
+    void closeFontBox();
+
+    // While the font or Save As box is open, the rest of the screen rests;
+    // while the adjust box is, the header and the grid do.
+    void setResting(bool toolBar, bool headerAndGrid);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    FormatStore m_store;
+    FormatEditing m_rules;
+    int m_srNo = 0;
+    bool m_editing = false;
+    bool m_current = false;
+    // The name the screen last loaded or cleared for: leaving the name box
+    // with it unchanged keeps the grid as the user left it.
+    QString m_shownName;
+    int m_fontRow = -1;
+
+    QToolBar *m_toolBar = nullptr;
+    QFrame *m_header = nullptr;
+    QLineEdit *m_srNoBox = nullptr;
+    QComboBox *m_name = nullptr;
+    QLineEdit *m_top = nullptr;
+    QLineEdit *m_left = nullptr;
+    QLineEdit *m_quantity = nullptr;
+    QLineEdit *m_amount = nullptr;
+    ModeLabel *m_mode = nullptr;
+    QToolButton *m_save = nullptr;
+    PositionGrid *m_grid = nullptr;
+    FontBox *m_fontBox = nullptr;
+    SaveAsBox *m_saveAsBox = nullptr;
+    AdjustMarginBox *m_adjustBox = nullptr;
+};
