@@ -15,9 +15,11 @@ PrintOffice::PrintOffice()
 
 void PrintOffice::addClient(int srNo, const QString &firstName, const QMap<QString, QVariant> &values) const
 {
-    QStringList columns = {"SrNo", "SBCode", "FCode", "FirstName1"};
-    QVariantList bound = {srNo, 1, 1, firstName};
-    for (auto it = values.begin(); it != values.end(); ++it) {
+    QMap<QString, QVariant> all = {{"SrNo", srNo}, {"SBCode", 1}, {"FCode", 1}, {"FirstName1", firstName}};
+    all.insert(values);
+    QStringList columns;
+    QVariantList bound;
+    for (auto it = all.begin(); it != all.end(); ++it) {
         columns << it.key();
         bound << it.value();
     }
