@@ -64,6 +64,7 @@ void BoxMessageService::show(Icon icon, const QString &text, const QString &titl
 {
     QMessageBox::Icon boxIcon = QMessageBox::Information;
     switch (icon) {
+    case Icon::None: boxIcon = QMessageBox::NoIcon; break;
     case Icon::Information: boxIcon = QMessageBox::Information; break;
     case Icon::Warning: boxIcon = QMessageBox::Warning; break;
     case Icon::Error: boxIcon = QMessageBox::Critical; break;

@@ -9,7 +9,7 @@ class QuorvaneError;
 class MessageService
 {
 public:
-    enum class Icon { Information, Warning, Error, Question };
+    enum class Icon { None, Information, Warning, Error, Question };
 
     virtual ~MessageService() = default;
 
@@ -25,6 +25,8 @@ public:
     // A question with Yes and No; true for Yes.
     virtual bool ask(const QString &text, const QString &title = {}) = 0;
 
+    // A plain box without an icon.
+    void plain(const QString &text) { show(Icon::None, text); }
     void information(const QString &text) { show(Icon::Information, text); }
     void warning(const QString &text) { show(Icon::Warning, text); }
     void error(const QString &text) { show(Icon::Error, text); }

@@ -569,7 +569,10 @@ bool ClientScreen::checkPan(int applicant)
     // The message box takes the focus for a moment; that is not the user
     // leaving the box again.
     m_checking = true;
-    messages().error(check.message());
+    if (check.outcome() == PanCheck::Outcome::Incorrect)
+        messages().plain(check.message());
+    else
+        messages().error(check.message());
     m_checking = false;
     return false;
 }

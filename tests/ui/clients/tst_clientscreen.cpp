@@ -219,14 +219,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("viaTab");
+        QTest::addColumn<MessageService::Icon>("icon");
         QTest::newRow("digit at 5") << "ABCD51234F"
-                                    << "Incorrect PAN No." << false;
+                                    << "Incorrect PAN No." << false << MessageService::Icon::None;
         QTest::newRow("nine chars") << "ABCDE1234"
-                                    << "PAN No. must be 10 chars." << false;
+                                    << "PAN No. must be 10 chars." << false << MessageService::Icon::Error;
         QTest::newRow("empty") << ""
-                               << "PAN No. must be 10 chars." << false;
+                               << "PAN No. must be 10 chars." << false << MessageService::Icon::Error;
         QTest::newRow("left by Tab") << "ABCD51234F"
-                                     << "Incorrect PAN No." << true;
+                                     << "Incorrect PAN No." << true << MessageService::Icon::None;
     }
 
     void panBoxKeepsTheFocusUntilValid()
@@ -234,6 +235,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(bool, viaTab);
+        QFETCH(MessageService::Icon, icon);
         ClientScreenFixture f;
         f.type("txtFirstName1", "ravi");
         f.enter("txtFirstName1");
@@ -245,6 +247,7 @@ private slots:
             f.enter("txtPanNo");
         QApplication::processEvents();
         QCOMPARE(f.messages.texts(), QStringList({message}));
+        QCOMPARE(f.messages.shown.last().icon, icon);
         QCOMPARE(f.focused(), QStringLiteral("txtPanNo"));
 
         f.messages.clear();
