@@ -25,20 +25,26 @@ SelectAllOnEntry *SelectAllOnEntry::install(QWidget *box)
 
 SelectAllOnEntry::SelectAllOnEntry(QWidget *box)
     : QObject(box)
-    , m_box(textHolder(box))
+    , m_box(box)
+    , m_text(textHolder(box))
 {
+    // An editable combo box takes the focus itself and hands the focus event
+    // straight to its line edit, past any filter there; a click lands on the
+    // line edit. Watch both.
     m_box->installEventFilter(this);
+    if (m_text != m_box)
+        m_text->installEventFilter(this);
 }
 
 bool SelectAllOnEntry::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box && event->type() == QEvent::FocusIn) {
+    if ((watched == m_box || watched == m_text) && event->type() == QEvent::FocusIn) {
         // Every box kind named above has a selectAll slot.
-        QMetaObject::invokeMethod(m_box, "selectAll");
+        QMetaObject::invokeMethod(m_text, "selectAll");
         // A mouse click places the cursor after the focus arrives, which
         // drops the selection: select again once the click is handled.
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
-            QMetaObject::invokeMethod(m_box, "selectAll", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(m_text, "selectAll", Qt::QueuedConnection);
     }
     return false;
 }

@@ -21,5 +21,6 @@ protected:
 private:
     explicit SelectAllOnEntry(QWidget *box);
 
-    QWidget *m_box;
+    QWidget *m_box;  // the widget that takes the focus
+    QWidget *m_text; // the widget that holds the text
 };

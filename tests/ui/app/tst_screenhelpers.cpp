@@ -155,6 +155,28 @@ private slots:
         QVERIFY(form.third->selectedText().isEmpty());
     }
 
+    void enteringAnEditableListSelectsItsText()
+    {
+        QWidget screen;
+        auto *before = new QLineEdit(&screen);
+        auto *list = new QComboBox(&screen);
+        list->setEditable(true);
+        list->move(0, 40);
+        SelectAllOnEntry::install(list);
+        list->setEditText(QStringLiteral("NSDL PARTICIPANT"));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        before->setFocus();
+        list->lineEdit()->deselect();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_COMPARE(list->lineEdit()->selectedText(), QStringLiteral("NSDL PARTICIPANT"));
+
+        before->setFocus();
+        list->lineEdit()->deselect();
+        QTest::mouseClick(list->lineEdit(), Qt::LeftButton, {}, QPoint(3, list->lineEdit()->height() / 2));
+        QTRY_COMPARE(list->lineEdit()->selectedText(), QStringLiteral("NSDL PARTICIPANT"));
+    }
+
     void modeLabelShowsTheModeAndBlinks()
     {
         QWidget screen;
