@@ -1,0 +1,55 @@
+#include "ui/printing/FormOutput.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/report/Report.h"
+#include "core/report/ReportErrors.h"
+#include "core/report/ReportPainter.h"
+#include "ui/report/ReportPrinter.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace FormOutput {
+
+QPrinterInfo printerFor(const Report &report, bool setPrinterPaper)
+{
+    const QPrinterInfo info = ReportPrinter::printerFor(report);
+    if (setPrinterPaper && !ReportPrinter::supportsPaper(info, report.pageSize()))
+        throw QuorvaneError(ReportErrors::PaperNotSupported, QStringLiteral("Printer"),
+                            QStringLiteral("The printer \"%1\" does not take %2 paper.")
+                                .arg(info.printerName(), report.pageSize().name()));
+    return info;
+}
+
+void print(const Report &report, bool setPrinterPaper, const Progress &progress, int firstPage, int lastPage)
+{
+    const QPrinterInfo info = printerFor(report, setPrinterPaper);
+    const RenderedReport pages = report.render();
+    const auto [first, last] = ReportPainter::pageRange(pages, firstPage, lastPage);
+
+    // Page by page rather than through ReportPrinter::print, so that a long
+    // run can say how far it has come.
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(report.title().isEmpty() ? QStringLiteral("Quorvane") : report.title());
+    printer.setFullPage(true);
+    if (!printer.setPageLayout(pages.pageLayout()))
+        throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Printer"),
+                            QStringLiteral("The printer \"%1\" does not take the page of the report.")
+                                .arg(info.printerName()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw QuorvaneError(
+            ReportErrors::PrintFailed, QStringLiteral("Printer"),
+            QStringLiteral("The printer \"%1\" cannot be printed on.").arg(info.printerName()));
+    const int total = int(last - first + 1);
+    for (qsizetype p = first; p <= last; ++p) {
+        if (p > first)
+            printer.newPage();
+        ReportPainter::paintPage(painter, pages.pages.at(p), printer.logicalDpiX(), printer.logicalDpiY());
+        if (progress)
+            progress(int(p - first + 1), total);
+    }
+    painter.end();
+}
+
+} // namespace FormOutput

@@ -1,0 +1,302 @@
+#include "core/formats/FormatStore.h"
+#include "core/printing/IssueDetailsFile.h"
+#include "core/printing/PrintClientModel.h"
+#include "printing/PrintOffice.h"
+#include "support/RecordingMessages.h"
+#include "ui/printing/PrintFormScreen.h"
+#include "ui/printing/RowEditor.h"
+#include "ui/report/ReportViewer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// An office with clients RAVI, ASHA, MEERA (listed ASHA, MEERA, RAVI) and a
+// second format.
+struct Fixture
+{
+    Fixture(int clients = 3)
+    {
+        const QStringList names = {"RAVI", "ASHA", "MEERA"};
+        for (int i = 1; i <= clients; ++i)
+            office.addClient(i, i <= 3 ? names[i - 1] : QStringLiteral("CLIENT %1").arg(i, 2, 10, QChar('0')),
+                             {{"BName", "OLD BANK"}});
+        office.exec("UPDATE tbl_Format SET IRate = 50, Comm = 5000");
+        Format other;
+        other.header.name = "ZETA ISSUE";
+        FormatStore(office.db()).create(other);
+        screen = std::make_unique<PrintFormScreen>(office.session());
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    }
+
+    QToolButton *button(const char *name) const
+    {
+        return screen->findChild<QToolButton *>(QLatin1String(name));
+    }
+    QString label(const char *name) const { return screen->findChild<QLabel *>(QLatin1String(name))->text(); }
+    int count(const QString &sql) const { return office.scalar(sql).toInt(); }
+    void tick(int row) const
+    {
+        screen->model()->setData(screen->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    }
+    void enter(QWidget *box, const QString &text = {}) const
+    {
+        if (!text.isNull()) {
+            if (auto *edit = qobject_cast<QLineEdit *>(box)) {
+                edit->selectAll();
+                edit->del();
+            }
+            QTest::keyClicks(box, text);
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    RecordingMessages messages;
+    PrintOffice office;
+    std::unique_ptr<PrintFormScreen> screen;
+};
+
+} // namespace
+
+class TestPrintFormScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensWithEveryClientAndTheCurrentFormat()
+    {
+        Fixture f;
+        QCOMPARE(f.screen->windowTitle(), QStringLiteral("Print Form"));
+        QCOMPARE(f.screen->findChild<QComboBox *>("cmbFormat")->currentText(), QStringLiteral("DEFAULT"));
+        QCOMPARE(f.screen->findChild<QComboBox *>("cmbPaper")->currentText(), QStringLiteral("Tabloid"));
+        QCOMPARE(f.label("lblTotal"), QStringLiteral("Total : 3"));
+        QCOMPARE(f.label("lblSelected"), QStringLiteral("Total Selected : 0"));
+        const PaymentRow &first = f.screen->model()->row(0);
+        QCOMPARE(first.name, QStringLiteral("ASHA"));
+        QCOMPARE(first.qty, QStringLiteral("50"));
+        QCOMPARE(first.price, QStringLiteral("0"));
+        QCOMPARE(first.amount, QStringLiteral("5000"));
+        QCOMPARE(first.bank, QStringLiteral("OLD BANK"));
+        QVERIFY(!f.button("cmdTransfer")->isEnabled());
+        QVERIFY(f.screen->list()->isColumnHidden(PrintClientModel::SrNo));
+        QVERIFY(f.messages.shown.isEmpty());
+    }
+
+    void selectAllTicksEveryRow()
+    {
+        Fixture f(12);
+        f.screen->findChild<QCheckBox *>("chkAll")->click();
+        QCOMPARE(f.label("lblSelected"), QStringLiteral("Total Selected : 12"));
+        f.screen->findChild<QCheckBox *>("chkAll")->click();
+        QCOMPARE(f.label("lblSelected"), QStringLiteral("Total Selected : 0"));
+        f.tick(3);
+        QCOMPARE(f.label("lblSelected"), QStringLiteral("Total Selected : 1"));
+    }
+
+    void nothingTickedPrintsNothing()
+    {
+        Fixture f;
+        for (const char *name : {"cmdPrint", "cmdPreview", "cmdSaveFile"}) {
+            f.messages.clear();
+            f.button(name)->click();
+            QCOMPARE(f.messages.texts(), QStringList{"No Client Selected"});
+            QCOMPARE(f.messages.shown.first().icon, MessageService::Icon::Error);
+        }
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Print"), 0);
+        QVERIFY(f.count("SELECT count(*) FROM tbl_Record WHERE Qty IS NOT NULL") == 0);
+    }
+
+    void previewSavesTheDetailsButLogsNothing()
+    {
+        Fixture f;
+        f.tick(0);
+        f.tick(2);
+        f.button("cmdPreview")->click();
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join('|')));
+        QVERIFY(f.screen->viewer()->isVisible());
+        QVERIFY(!f.screen->mainArea()->isVisible());
+        QVERIFY(!f.screen->toolBar()->isEnabled());
+        QCOMPARE(f.screen->viewer()->pageCount(), 2);
+        QCOMPARE(
+            f.count("SELECT count(*) FROM tbl_Record WHERE Qty = 50 AND PAmt = 5000 AND PriceW = 'CUT-OFF'"),
+            2);
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Print"), 0);
+
+        f.screen->viewer()->closeBox()->click();
+        QVERIFY(f.screen->mainArea()->isVisible());
+        QVERIFY(f.screen->toolBar()->isEnabled());
+    }
+
+    void printingWithoutAPrinterKeepsTheDetailsAndLogsNothing()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is installed here");
+        Fixture f;
+        f.tick(1);
+        f.button("cmdPrint")->click();
+        QCOMPARE(f.messages.shown.size(), 1);
+        QVERIFY(f.messages.lastText().contains("No printer is installed"));
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Record WHERE Qty = 50"), 1);
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Print"), 0);
+        QVERIFY(f.screen->toolBar()->isEnabled());
+        QVERIFY(f.screen->mainArea()->isEnabled());
+    }
+
+    // A row whose amount cannot be put into words stops the saving; only
+    // the rows saved before it are shown.
+    void aRowThatCannotBeSavedIsNotPrinted()
+    {
+        Fixture f;
+        for (int row = 0; row < 3; ++row)
+            f.tick(row);
+        PaymentRow bad = f.screen->model()->row(1);
+        bad.amount = "5,000";
+        f.screen->model()->setDetails(1, bad);
+        f.button("cmdPreview")->click();
+        QCOMPARE(f.messages.shown.size(), 1);
+        QVERIFY(f.messages.lastText().startsWith("save_info\r\n"));
+        QCOMPARE(f.screen->viewer()->pageCount(), 1);
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Record WHERE Qty IS NOT NULL"), 1);
+    }
+
+    void theRowEditorFollowsTheEnterRules()
+    {
+        Fixture f;
+        f.tick(0);
+        f.tick(2);
+        f.screen->list()->setCurrentIndex(f.screen->model()->index(1, 0));
+        QTest::keyClick(f.screen->list(), Qt::Key_Return);
+        RowEditor *editor = f.screen->rowEditor();
+        QVERIFY(editor->isVisible());
+        QVERIFY(!f.screen->list()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), editor->qtyBox());
+
+        f.enter(editor->qtyBox(), "ABC"); // not a number: stays
+        QCOMPARE(QApplication::focusWidget(), editor->qtyBox());
+        f.enter(editor->qtyBox(), "150");
+        QCOMPARE(editor->amountBox()->text(), QStringLiteral("15000"));
+        QCOMPARE(QApplication::focusWidget(), editor->priceBox());
+        f.enter(editor->priceBox(), "95");
+        QCOMPARE(editor->amountBox()->text(), QStringLiteral("14250"));
+        QVERIFY(!editor->amountBox()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), editor->typeBox());
+        f.enter(editor->typeBox());
+        f.enter(editor->numberBox(), "777");
+        QCOMPARE(QApplication::focusWidget(), editor->dateBox());
+        f.enter(editor->dateBox(), "31022025");
+        f.enter(editor->bankBox(), "SBI");
+        QCOMPARE(f.messages.texts(), QStringList{RowEditor::InvalidDateText});
+        QCOMPARE(QApplication::focusWidget(), editor->dateBox());
+
+        f.messages.clear();
+        f.enter(editor->dateBox(), "05032025");
+        f.messages.answer(true);
+        f.enter(editor->bankBox(), "SBI");
+        QCOMPARE(f.messages.texts(), QStringList{RowEditor::ApplyToAllQuestion});
+        QVERIFY(!editor->isVisible());
+        QVERIFY(f.screen->list()->isEnabled());
+
+        // Quantity, price and amount went to every ticked row; the rest to
+        // the edited row only.
+        const PaymentRow edited = f.screen->model()->row(1);
+        QCOMPARE(edited.number, QStringLiteral("777"));
+        QCOMPARE(edited.date, QStringLiteral("05/03/2025"));
+        QCOMPARE(edited.bank, QStringLiteral("SBI"));
+        QCOMPARE(edited.type, QStringLiteral("Cheq."));
+        for (int row : {0, 2}) {
+            const PaymentRow r = f.screen->model()->row(row);
+            QCOMPARE(r.qty, QStringLiteral("150"));
+            QCOMPARE(r.price, QStringLiteral("95"));
+            QCOMPARE(r.amount, QStringLiteral("14250"));
+            QCOMPARE(r.number, QString());
+            QCOMPARE(r.bank, QStringLiteral("OLD BANK"));
+        }
+    }
+
+    void escapeDropsTheEdit()
+    {
+        Fixture f;
+        f.screen->editRow(0);
+        RowEditor *editor = f.screen->rowEditor();
+        QTest::keyClicks(editor->qtyBox(), "9");
+        QTest::keyClick(editor->qtyBox(), Qt::Key_Escape);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(f.screen->model()->row(0).qty, QStringLiteral("50"));
+        QVERIFY(f.screen->list()->isEnabled());
+    }
+
+    void changingTheFormatAsks()
+    {
+        Fixture f;
+        auto *format = f.screen->findChild<QComboBox *>("cmbFormat");
+        const int current = format->currentIndex();
+        emit format->activated(current);
+        QVERIFY(f.messages.shown.isEmpty());
+
+        const int other = format->findText("ZETA ISSUE");
+        format->setCurrentIndex(other);
+        emit format->activated(other); // No: back to the old one
+        QCOMPARE(f.messages.texts(), QStringList{PrintFormScreen::ChangeIssueQuestion});
+        QCOMPARE(format->currentIndex(), current);
+
+        f.messages.answer(true);
+        format->setCurrentIndex(other);
+        emit format->activated(other);
+        QCOMPARE(f.screen->model()->row(0).qty, QString()); // the new issue has no defaults
+        // Leaving the list makes the chosen format the current one.
+        format->setFocus();
+        f.screen->list()->setFocus();
+        QCOMPARE(FormatStore(f.office.db()).current()->name, QStringLiteral("ZETA ISSUE"));
+    }
+
+    void modesNarrowTheList()
+    {
+        Fixture f;
+        f.office.exec("INSERT INTO tbl_FamilyMaster (FCode, FName) VALUES (2, 'AAA FAMILY')");
+        f.office.exec("UPDATE tbl_Record SET FCode = 2 WHERE SrNo = 3");
+        f.screen->findChild<QRadioButton *>("optFamilyWise")->click();
+        QCOMPARE(f.label("lblTotal"), QStringLiteral("Total : 1"));
+        QCOMPARE(f.screen->model()->row(0).name, QStringLiteral("MEERA"));
+        f.screen->findChild<QRadioButton *>("optSubBrokerWise")->click();
+        QCOMPARE(f.screen->findChild<QComboBox *>("cmbCode")->currentText(), QStringLiteral("BRK-77"));
+        QCOMPARE(f.label("lblTotal"), QStringLiteral("Total : 1"));
+        f.screen->findChild<QRadioButton *>("optClientWise")->click();
+        QCOMPARE(f.label("lblTotal"), QStringLiteral("Total : 3"));
+
+        f.screen->findChild<QLineEdit *>("txtCName")->setText("me");
+        QCOMPARE(f.screen->list()->currentIndex().row(), 1);
+    }
+
+    void measurementAndDetailsFile()
+    {
+        Fixture f;
+        f.button("cmdMeasurement")->click();
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Map"), 106);
+        if (QPrinterInfo::defaultPrinter().isNull())
+            QVERIFY(f.messages.lastText().contains("No printer is installed"));
+
+        f.tick(0);
+        f.tick(1);
+        f.messages.clear();
+        f.messages.answer(true);
+        f.button("cmdSaveFile")->click();
+        QCOMPARE(f.messages.texts(), QStringList{PrintFormScreen::SaveFileQuestion});
+        QFile file(f.office.path(IssueDetailsFile::FileName));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("Details of Record"), 2);
+    }
+};
+
+QTEST_MAIN(TestPrintFormScreen)
+#include "tst_printformscreen.moc"
