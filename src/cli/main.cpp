@@ -2,15 +2,19 @@
 #include "Version.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <array>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 constexpr std::array kCommands = {
     Command{"init", "DIR", "set up a new office in DIR (existing files are never touched)", runInit},
     Command{"words", "VALUE", "print an amount in words, between quotes so trailing blanks show", runWords},
+    Command{"print", "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]",
+            "print the forms of the current format for those clients into a PDF", runPrint},
 };
 
 void printHelp(QTextStream &to)
@@ -25,7 +29,13 @@ void printHelp(QTextStream &to)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Laying out forms needs fonts, so `print` runs a GUI application; off
+    // screen unless told otherwise, as it shows no window.
+    const bool needsFonts = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    if (needsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = needsFonts ? std::make_unique<QGuiApplication>(argc, argv)
+                                                       : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
 

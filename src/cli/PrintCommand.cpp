@@ -1,0 +1,129 @@
+#include "Command.h"
+#include "Version.h"
+
+#include "core/app/Startup.h"
+#include "core/common/QuorvaneError.h"
+#include "core/printing/PrintRun.h"
+#include "core/report/PaperSizes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const char *const kUsage =
+    "usage: quorvane-cli print DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]\n";
+
+struct Options
+{
+    QString dir;
+    QString pdf;
+    QString clients = QStringLiteral("all");
+    QDate date = QDate::currentDate();
+    QString paper = QString::fromLatin1(PaperSizes::list().front().name);
+};
+
+// Nothing, with the reason in `why`, for arguments that do not make a run.
+std::optional<Options> parse(const QStringList &args, QString &why)
+{
+    Options o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a.startsWith(QLatin1String("--"))) {
+            if (i + 1 >= args.size()) {
+                why = QStringLiteral("%1 needs a value").arg(a);
+                return std::nullopt;
+            }
+            const QString value = args.at(++i);
+            if (a == QLatin1String("--pdf")) {
+                o.pdf = value;
+            } else if (a == QLatin1String("--clients")) {
+                o.clients = value;
+            } else if (a == QLatin1String("--date")) {
+                o.date = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
+                if (!o.date.isValid()) {
+                    why = QStringLiteral("\"%1\" is not a date written dd/mm/yyyy").arg(value);
+                    return std::nullopt;
+                }
+            } else if (a == QLatin1String("--paper")) {
+                o.paper = value;
+            } else {
+                why = QStringLiteral("unknown option %1").arg(a);
+                return std::nullopt;
+            }
+        } else if (o.dir.isEmpty()) {
+            o.dir = QDir(a).absolutePath();
+        } else {
+            why = QStringLiteral("unexpected argument \"%1\"").arg(a);
+            return std::nullopt;
+        }
+    }
+    if (o.dir.isEmpty() || o.pdf.isEmpty()) {
+        why = QStringLiteral("the office folder and --pdf FILE are needed");
+        return std::nullopt;
+    }
+    return o;
+}
+
+QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients)
+{
+    QList<int> numbers;
+    if (clients.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT SrNo FROM tbl_Record")))
+            throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("print"),
+                                query.lastError().text());
+        while (query.next())
+            numbers.append(query.value(0).toInt());
+        return numbers;
+    }
+    for (const QString &part : clients.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (!ok)
+            throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"),
+                                QStringLiteral("\"%1\" is not a client's serial number").arg(part));
+        numbers.append(n);
+    }
+    return numbers;
+}
+
+} // namespace
+
+int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString why;
+    const std::optional<Options> options = parse(args, why);
+    if (!options) {
+        err << "quorvane-cli print: " << why << '\n' << kUsage;
+        return 2;
+    }
+    try {
+        PaperSizes::codeForName(options->paper); // a paper the print screen does not list
+        if (!QFileInfo::exists(QDir(options->dir).filePath(QStringLiteral("Data.mdb"))))
+            throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("print"),
+                                QStringLiteral("There is no office in %1: run quorvane-cli init first.")
+                                    .arg(QDir::toNativeSeparators(options->dir)));
+        const auto session = Startup::start(
+            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision});
+        FormRun run;
+        run.srNos = clientNumbers(session->mainDb(), options->clients);
+        run.date = options->date;
+        run.paperName = options->paper;
+        run.printMode = session->printMode();
+        const Report report = PrintRun::prepareForms(session->programDir(), session->mainDb(), run);
+        if (report.recordCount() == 0)
+            throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"),
+                                QStringLiteral("None of the chosen clients can be printed (a client needs a "
+                                               "family and a sub-broker with a broker code)."));
+        report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
+        out << report.recordCount() << " form(s) written to " << QDir::toNativeSeparators(options->pdf)
+            << '\n';
+        return 0;
+    } catch (const QuorvaneError &error) {
+        err << "quorvane-cli print: " << error.description() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,138 @@
+#include "report/PdfWords.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(QUORVANE_CLI), args);
+    if (!p.waitForFinished(60000))
+        return {-1, {}, QStringLiteral("timed out")};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void sql(const QString &dbPath, const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("setup"));
+        db.setDatabaseName(dbPath);
+        QVERIFY(db.open());
+        for (const QString &s : statements) {
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(s), qPrintable(s));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+}
+
+int scalar(const QString &dbPath, const QString &statement)
+{
+    int value = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("read"));
+        db.setDatabaseName(dbPath);
+        db.open();
+        QSqlQuery q(db);
+        if (q.exec(statement) && q.next())
+            value = q.value(0).toInt();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("read"));
+    return value;
+}
+
+} // namespace
+
+// `quorvane-cli print`: the same form run as the screen, into a PDF, for a
+// new office that prints with its DEFAULT format.
+class TestPrintCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void printsTheChosenClientsWhereTheLayoutPutsThem()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        const QString data = dir.filePath("Data.mdb");
+        sql(data,
+            {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
+             "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
+             "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, Qty) VALUES (1, 1, 1, 'ASHA', 150)",
+             "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1) VALUES (2, 1, 1, 'RAVI')"});
+        const QString pdf = dir.filePath("forms.pdf");
+        const Run run = cli({"print", dir.path(), "--pdf", pdf, "--clients", "2,1", "--date", "01/01/2025"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("2 form(s) written to %1\n").arg(QDir::toNativeSeparators(pdf)));
+
+        // Name11 lies at 2160, 2448 twips and DataDate1 at 12960, 864 in
+        // the shipped layout, which DEFAULT repeats; the margins are 0.
+        const QList<PdfWord> words = pdfWords(pdf);
+        auto at = [&](int page, const QString &text) {
+            for (const PdfWord &w : words) {
+                if (w.page == page && w.text == text)
+                    return w.box.topLeft();
+            }
+            return QPointF(-1, -1);
+        };
+        for (const auto &[page, name] : {std::pair{1, "ASHA"}, std::pair{2, "RAVI"}}) {
+            const QPointF name11 = at(page, name);
+            QVERIFY2(qAbs(name11.x() - 108) <= 0.5 && qAbs(name11.y() - 122.4) <= 0.5, name);
+            const QPointF date = at(page, "01/01");
+            QVERIFY(qAbs(date.x() - 648) <= 0.5 && qAbs(date.y() - 43.2) <= 0.5);
+        }
+        QCOMPARE(scalar(data, "SELECT count(*) FROM tbl_Print"), 0);
+        QCOMPARE(scalar(data, "SELECT count(*) FROM tbl_Record WHERE Qty IS NOT NULL"), 1);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("no pdf") << QStringList{"print", "DIR"} << 2 << "--pdf FILE are needed";
+        QTest::newRow("bad date") << QStringList{"print", "DIR", "--pdf", "x.pdf", "--date", "31/02/2025"}
+                                  << 2 << "is not a date";
+        QTest::newRow("unknown paper")
+            << QStringList{"print", "DIR", "--pdf", "x.pdf", "--paper", "A9"} << 1 << "A9";
+        QTest::newRow("no office") << QStringList{"print", "NOWHERE", "--pdf", "x.pdf"} << 1
+                                   << "quorvane-cli init";
+        QTest::newRow("bad client") << QStringList{"print", "DIR", "--pdf", "x.pdf", "--clients", "1,X"} << 1
+                                    << "\"X\" is not a client's serial number";
+        QTest::newRow("nobody printable") << QStringList{"print", "DIR", "--pdf", "x.pdf", "--clients", "7"}
+                                          << 1 << "None of the chosen clients";
+    }
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        args.replaceInStrings(QStringLiteral("DIR"), dir.path());
+        args.replaceInStrings(QStringLiteral("NOWHERE"), dir.filePath("nowhere"));
+        args.replaceInStrings(QStringLiteral("x.pdf"), dir.filePath("x.pdf"));
+        const Run run = cli(args);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        QVERIFY(!QFile::exists(dir.filePath("x.pdf")));
+    }
+};
+
+QTEST_MAIN(TestPrintCommand)
+#include "tst_printcommand.moc"
