@@ -608,7 +608,7 @@ void PrintFormScreen::showForms(const Report &report, bool preview, const QStrin
         FormOutput::print(report, printerPaper, [this](int done, int total) { setProgress(done, total); });
     } catch (const QuorvaneError &error) {
         if (error.number() == ReportErrors::PaperNotSupported)
-            messages().warning(PrintMessages::paperNotSupported(paperName()));
+            messages().plain(PrintMessages::paperNotSupported(paperName()));
         else if (error.number() == ReportErrors::NoPrinter)
             messages().failure(QStringLiteral("cmdbtn_click"), error);
         else
@@ -637,7 +637,7 @@ void PrintFormScreen::printMeasurement()
             return;
         }
         if (error.number() == ReportErrors::PaperNotSupported)
-            messages().warning(PrintMessages::paperNotSupported(paperName()));
+            messages().plain(PrintMessages::paperNotSupported(paperName()));
         else
             messages().failure(QStringLiteral("cmdbtn_click"), error);
     }

@@ -3,7 +3,10 @@
 #include "core/printing/PrintClientModel.h"
 #include "printing/PrintOffice.h"
 #include "support/RecordingMessages.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/ScreenRegistry.h"
 #include "ui/printing/PrintFormScreen.h"
+#include "ui/printing/PrintingScreens.h"
 #include "ui/printing/RowEditor.h"
 #include "ui/report/ReportViewer.h"
 
@@ -12,6 +15,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinterInfo>
 #include <QRadioButton>
 #include <QTableView>
@@ -91,6 +96,23 @@ private slots:
         QVERIFY(!f.button("cmdTransfer")->isEnabled());
         QVERIFY(f.screen->list()->isColumnHidden(PrintClientModel::SrNo));
         QVERIFY(f.messages.shown.isEmpty());
+    }
+
+    void opensMaximisedFromTheMenu()
+    {
+        PrintOffice office;
+        RecordingMessages messages;
+        ScreenRegistry screens;
+        PrintingScreens::registerAll(screens);
+        MainWindow w(office.session(), screens);
+        w.load();
+        QVERIFY(w.actionFor("frmReport")->isEnabled());
+        w.actionFor("frmReport")->trigger();
+        QMdiSubWindow *sub = w.findScreen("frmReport");
+        QVERIFY(sub);
+        QVERIFY(sub->isMaximized());
+        QCOMPARE(sub->widget()->windowTitle(), QStringLiteral("Print Form"));
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void selectAllTicksEveryRow()
