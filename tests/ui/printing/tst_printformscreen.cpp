@@ -2,6 +2,7 @@
 #include "core/printing/IssueDetailsFile.h"
 #include "core/printing/PrintClientModel.h"
 #include "printing/PrintOffice.h"
+#include "report/PdfWords.h"
 #include "support/RecordingMessages.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/ScreenRegistry.h"
@@ -154,6 +155,17 @@ private slots:
             f.count("SELECT count(*) FROM tbl_Record WHERE Qty = 50 AND PAmt = 5000 AND PriceW = 'CUT-OFF'"),
             2);
         QCOMPARE(f.count("SELECT count(*) FROM tbl_Print"), 0);
+
+        // "Save as PDF" of the preview puts the name where the DEFAULT format
+        // (the shipped layout's 2160, 2448 twips) has it.
+        const QString pdf = f.office.path("preview.pdf");
+        f.screen->viewer()->saveAsPdf(pdf);
+        const QList<PdfWord> words = pdfWords(pdf);
+        const auto asha =
+            std::find_if(words.begin(), words.end(), [](const PdfWord &w) { return w.text == "ASHA"; });
+        QVERIFY(asha != words.end());
+        QCOMPARE(asha->page, 1);
+        QVERIFY(qAbs(asha->box.left() - 108) <= 0.5 && qAbs(asha->box.top() - 122.4) <= 0.5);
 
         f.screen->viewer()->closeBox()->click();
         QVERIFY(f.screen->mainArea()->isVisible());
