@@ -30,24 +30,14 @@ QStringList values()
 void refill(const QSqlDatabase &db)
 {
     QSqlDatabase conn = db;
-    if (!conn.transaction())
-        Database::fail(kSource, conn.lastError());
-    try {
+    Database::inTransaction(conn, kSource, [&] {
         Database::exec(conn, QStringLiteral("DELETE FROM tbl_Map"), kSource);
-        QSqlQuery query(conn);
-        if (!query.prepare(QStringLiteral("INSERT INTO tbl_Map (mTOp) VALUES (?)")))
-            Database::fail(kSource, query.lastError());
+        QSqlQuery query = Database::prepare(conn, QStringLiteral("INSERT INTO tbl_Map (mTOp) VALUES (?)"), kSource);
         for (const QString &value : values()) {
             query.bindValue(0, value);
-            if (!query.exec())
-                Database::fail(kSource, query.lastError());
+            Database::run(query, kSource);
         }
-        if (!conn.commit())
-            Database::fail(kSource, conn.lastError());
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace MeasurementTable

@@ -32,12 +32,9 @@ void write(const QSqlDatabase &db, const QStringList &names, const QDate &date, 
            const QString &issue)
 {
     QSqlDatabase conn = db;
-    if (!conn.transaction())
-        Database::fail(kSource, conn.lastError());
-    try {
-        QSqlQuery query(conn);
-        if (!query.prepare(QStringLiteral("INSERT INTO tbl_Print (Name, Dt, Tm, Issue) VALUES (?, ?, ?, ?)")))
-            Database::fail(kSource, query.lastError());
+    Database::inTransaction(conn, kSource, [&] {
+        QSqlQuery query = Database::prepare(
+            conn, QStringLiteral("INSERT INTO tbl_Print (Name, Dt, Tm, Issue) VALUES (?, ?, ?, ?)"), kSource);
         const QVariant day = SqlValues::fromDate(date);
         const QVariant minute = SqlValues::fromTime(toMinute(time));
         for (const QString &name : names) {
@@ -45,15 +42,9 @@ void write(const QSqlDatabase &db, const QStringList &names, const QDate &date, 
             query.bindValue(1, day);
             query.bindValue(2, minute);
             query.bindValue(3, issue);
-            if (!query.exec())
-                Database::fail(kSource, query.lastError());
+            Database::run(query, kSource);
         }
-        if (!conn.commit())
-            Database::fail(kSource, conn.lastError());
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace PrintLog

@@ -14,7 +14,7 @@
 #include "ui/app/ModeLabel.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
-#include "ui/app/ToolBarPattern.h"
+#include "ui/app/ScreenToolBar.h"
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
 #include "ui/clients/ClientFindPanel.h"
@@ -196,41 +196,20 @@ QWidget *ClientScreen::create(MainWindow &main)
 
 void ClientScreen::buildToolBar()
 {
-    m_toolBar = named(new QToolBar(this), "Toolbar2");
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolBar->setIconSize(QSize(20, 20));
-    ToolBarPattern::apply(m_toolBar);
-    const struct
-    {
-        const char *name;
-        QString caption;
-        QStyle::StandardPixmap icon;
-        void (ClientScreen::*action)();
-    } buttons[] = {
-        {"tbrSave", tr("&Save"), QStyle::SP_DialogSaveButton, &ClientScreen::save},
-        {"tbrDelete", tr("&Delete"), QStyle::SP_TrashIcon, &ClientScreen::deleteRecord},
-        {"tbrFind", tr("&Find"), QStyle::SP_FileDialogContentsView, &ClientScreen::find},
-        {"tbrPrint", tr("&Print"), QStyle::SP_FileIcon, &ClientScreen::print},
-        {"tbrCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, &ClientScreen::cancel},
-        {"tbrExit", tr("E&xit"), QStyle::SP_DialogCloseButton, nullptr},
-    };
-    for (const auto &b : buttons) {
-        auto *button = named(new QToolButton(m_toolBar), b.name);
-        button->setText(b.caption);
-        button->setIcon(style()->standardIcon(b.icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setAutoRaise(true);
-        button->setMinimumWidth(Twips::toPixelsX(900, this));
-        // A click leaves the focus where it is, so a box's leave check does
-        // not stand between the user and the button; the Enter chain can
-        // still end on Save.
-        button->setFocusPolicy(Qt::TabFocus);
-        m_toolBar->addWidget(button);
-        if (b.action)
-            connect(button, &QToolButton::clicked, this, b.action);
-        else
-            connect(button, &QToolButton::clicked, this, [this] { ScreenWindow::close(this); });
-    }
+    // A click leaves the focus where it is, so a box's leave check does not
+    // stand between the user and the button; the Enter chain can still end
+    // on Save.
+    m_toolBar = ScreenToolBar::create(
+        this, QStringLiteral("Toolbar2"),
+        {
+            {"tbrSave", tr("&Save"), QStyle::SP_DialogSaveButton, [this] { save(); }},
+            {"tbrDelete", tr("&Delete"), QStyle::SP_TrashIcon, [this] { deleteRecord(); }},
+            {"tbrFind", tr("&Find"), QStyle::SP_FileDialogContentsView, [this] { find(); }},
+            {"tbrPrint", tr("&Print"), QStyle::SP_FileIcon, [this] { print(); }},
+            {"tbrCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, [this] { cancel(); }},
+            {"tbrExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
+        },
+        {Qt::TabFocus});
     m_save = m_toolBar->findChild<QToolButton *>(QStringLiteral("tbrSave"));
     m_print = m_toolBar->findChild<QToolButton *>(QStringLiteral("tbrPrint"));
     // The print screen comes with its own part of the program; until this

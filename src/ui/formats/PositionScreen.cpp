@@ -11,7 +11,7 @@
 #include "ui/app/ModeLabel.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
-#include "ui/app/ToolBarPattern.h"
+#include "ui/app/ScreenToolBar.h"
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
 #include "ui/formats/AdjustMarginBox.h"
@@ -116,45 +116,20 @@ void PositionScreen::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Twips::toPixelsY(60, this));
 
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolBar->setIconSize(QSize(20, 20));
-    ToolBarPattern::apply(m_toolBar);
-    const struct
-    {
-        const char *name;
-        QString caption;
-        QStyle::StandardPixmap icon;
-        void (PositionScreen::*action)();
-    } buttons[] = {
-        {"cmdSave", tr("&Save"), QStyle::SP_DialogSaveButton, &PositionScreen::save},
-        {"cmdSaveAs", tr("Save &As"), QStyle::SP_FileDialogNewFolder, &PositionScreen::saveAs},
-        {"cmdDelete", tr("&Delete"), QStyle::SP_TrashIcon, &PositionScreen::deleteFormat},
-        {"cmdCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, &PositionScreen::cancel},
-        {"cmdExport", tr("&Export"), QStyle::SP_ArrowRight, nullptr},
-        {"cmdAdjust", tr("Adjust Margin"), QStyle::SP_ArrowDown, &PositionScreen::openAdjust},
-        {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, nullptr},
-    };
-    for (const auto &b : buttons) {
-        auto *button = new QToolButton(m_toolBar);
-        button->setObjectName(QLatin1String(b.name));
-        button->setText(b.caption);
-        button->setIcon(style()->standardIcon(b.icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setAutoRaise(true);
-        button->setMinimumWidth(Twips::toPixelsX(900, this));
-        m_toolBar->addWidget(button);
-        if (b.action)
-            connect(button, &QToolButton::clicked, this, b.action);
-        if (!m_save)
-            m_save = button;
-    }
+    m_toolBar = ScreenToolBar::create(
+        this, QStringLiteral("Toolbar1"),
+        {
+            {"cmdSave", tr("&Save"), QStyle::SP_DialogSaveButton, [this] { save(); }},
+            {"cmdSaveAs", tr("Save &As"), QStyle::SP_FileDialogNewFolder, [this] { saveAs(); }},
+            {"cmdDelete", tr("&Delete"), QStyle::SP_TrashIcon, [this] { deleteFormat(); }},
+            {"cmdCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, [this] { cancel(); }},
+            {"cmdExport", tr("&Export"), QStyle::SP_ArrowRight, {}},
+            {"cmdAdjust", tr("Adjust Margin"), QStyle::SP_ArrowDown, [this] { openAdjust(); }},
+            {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
+        });
+    m_save = ScreenToolBar::button(m_toolBar, "cmdSave");
     // Format libraries come with the import and export of formats.
-    findChild<QToolButton *>(QStringLiteral("cmdExport"))->setEnabled(false);
-    connect(findChild<QToolButton *>(QStringLiteral("cmdExit")), &QToolButton::clicked, this,
-            [this] { ScreenWindow::close(this); });
+    ScreenToolBar::button(m_toolBar, "cmdExport")->setEnabled(false);
     layout->addWidget(m_toolBar);
 
     layout->addWidget(buildHeader());

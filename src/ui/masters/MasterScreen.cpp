@@ -11,7 +11,7 @@
 #include "ui/app/ModeLabel.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
-#include "ui/app/ToolBarPattern.h"
+#include "ui/app/ScreenToolBar.h"
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
 
@@ -135,41 +135,16 @@ void MasterScreen::buildLayout()
 
     // The tool bar's buttons take the keyboard focus, so the Enter chain can
     // end on Save.
-    auto *toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("Toolbar1"));
+    auto *toolBar = ScreenToolBar::create(
+        this, QStringLiteral("Toolbar1"),
+        {
+            {"cmdSave", tr("&Save"), QStyle::SP_DialogSaveButton, [this] { save(); }},
+            {"cmdDelete", tr("&Delete"), QStyle::SP_TrashIcon, [this] { deleteEntry(); }},
+            {"cmdCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, [this] { cancel(); }},
+            {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
+        });
     toolBar->setGeometry(0, 0, width(), Twips::toPixelsY(ToolBarHeight, this));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolBar->setIconSize(QSize(20, 20));
-    ToolBarPattern::apply(toolBar);
-    const struct
-    {
-        const char *name;
-        QString caption;
-        QStyle::StandardPixmap icon;
-        void (MasterScreen::*action)();
-    } buttons[] = {
-        {"cmdSave", tr("&Save"), QStyle::SP_DialogSaveButton, &MasterScreen::save},
-        {"cmdDelete", tr("&Delete"), QStyle::SP_TrashIcon, &MasterScreen::deleteEntry},
-        {"cmdCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, &MasterScreen::cancel},
-        {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, nullptr},
-    };
-    for (const auto &b : buttons) {
-        auto *button = new QToolButton(toolBar);
-        button->setObjectName(QLatin1String(b.name));
-        button->setText(b.caption);
-        button->setIcon(style()->standardIcon(b.icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setAutoRaise(true);
-        button->setMinimumWidth(Twips::toPixelsX(900, this));
-        toolBar->addWidget(button);
-        if (b.action)
-            connect(button, &QToolButton::clicked, this, b.action);
-        else
-            connect(button, &QToolButton::clicked, this, [this] { ScreenWindow::close(this); });
-        if (!m_save)
-            m_save = button;
-    }
+    m_save = ScreenToolBar::button(toolBar, "cmdSave");
 
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("fraDetails"));

@@ -17,7 +17,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/ScreenWindow.h"
-#include "ui/app/ToolBarPattern.h"
+#include "ui/app/ScreenToolBar.h"
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
 #include "ui/printing/FormOutput.h"
@@ -99,45 +99,22 @@ void PrintFormScreen::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolBar->setIconSize(QSize(20, 20));
-    ToolBarPattern::apply(m_toolBar);
-    const struct
-    {
-        const char *name;
-        QString caption;
-        QStyle::StandardPixmap icon;
-        void (PrintFormScreen::*action)();
-    } buttons[] = {
-        {"cmdPrint", tr("&Print"), QStyle::SP_DialogOkButton, &PrintFormScreen::print},
-        {"cmdPreview", tr("Pre&view"), QStyle::SP_FileDialogContentsView, &PrintFormScreen::preview},
-        {"cmdMeasurement", tr("Print &Measurment"), QStyle::SP_FileDialogDetailedView,
-         &PrintFormScreen::printMeasurement},
-        {"cmdTransfer", tr("Transfer &Data"), QStyle::SP_ArrowRight, nullptr},
-        {"cmdSaveFile", tr("&Save File"), QStyle::SP_DialogSaveButton, &PrintFormScreen::saveFile},
-        {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, nullptr},
-    };
-    for (const auto &b : buttons) {
-        auto *button = new QToolButton(m_toolBar);
-        button->setObjectName(QLatin1String(b.name));
-        button->setText(b.caption);
-        button->setIcon(style()->standardIcon(b.icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        // Taking the focus makes the format list give it up first, which
-        // marks the chosen format current before the run reads it.
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setAutoRaise(true);
-        button->setMinimumWidth(Twips::toPixelsX(1100, this));
-        m_toolBar->addWidget(button);
-        if (b.action)
-            connect(button, &QToolButton::clicked, this, b.action);
-    }
+    // Taking the focus makes the format list give it up first, which marks
+    // the chosen format current before the run reads it.
+    m_toolBar = ScreenToolBar::create(
+        this, QStringLiteral("Toolbar1"),
+        {
+            {"cmdPrint", tr("&Print"), QStyle::SP_DialogOkButton, [this] { print(); }},
+            {"cmdPreview", tr("Pre&view"), QStyle::SP_FileDialogContentsView, [this] { preview(); }},
+            {"cmdMeasurement", tr("Print &Measurment"), QStyle::SP_FileDialogDetailedView,
+             [this] { printMeasurement(); }},
+            {"cmdTransfer", tr("Transfer &Data"), QStyle::SP_ArrowRight, {}},
+            {"cmdSaveFile", tr("&Save File"), QStyle::SP_DialogSaveButton, [this] { saveFile(); }},
+            {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
+        },
+        {Qt::StrongFocus, 1100});
     // The transfer into application entries comes with its own screen.
-    m_toolBar->findChild<QToolButton *>(QStringLiteral("cmdTransfer"))->setEnabled(false);
-    connect(m_toolBar->findChild<QToolButton *>(QStringLiteral("cmdExit")), &QToolButton::clicked, this,
-            [this] { ScreenWindow::close(this); });
+    ScreenToolBar::button(m_toolBar, "cmdTransfer")->setEnabled(false);
     layout->addWidget(m_toolBar);
 
     auto *body = new QWidget(this);
