@@ -9,10 +9,6 @@ packages=(
   libgl-dev
   poppler-utils fonts-dejavu-core
 )
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth)
-fi
-
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
