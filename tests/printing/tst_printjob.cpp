@@ -100,14 +100,32 @@ private slots:
 
     // A row whose words cannot be made stops the saving there: the rows
     // before it stay saved, it and the rows after it are not touched.
+    void savingStopsAtTheFirstRowThatFails_data()
+    {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("amount") << "10"
+                                << "0"
+                                << "1,000";
+        QTest::newRow("price") << "10"
+                               << "1,000"
+                               << "100";
+        QTest::newRow("quantity") << "1,000"
+                                  << "0"
+                                  << "100";
+    }
     void savingStopsAtTheFirstRowThatFails()
     {
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        const PaymentRow bad = payment(2, qty, price, amount);
         PrintOffice office;
         for (int i = 1; i <= 3; ++i)
             office.addClient(i, "C" + QString::number(i), {{"BName", "OLD"}});
-        const PaymentDetails::Outcome outcome =
-            PaymentDetails::save(office.db(), {payment(1, "10", "0", "100"), payment(2, "10", "0", "1,000"),
-                                               payment(3, "10", "0", "100")});
+        const PaymentDetails::Outcome outcome = PaymentDetails::save(
+            office.db(), {payment(1, "10", "0", "100"), bad, payment(3, "10", "0", "100")});
         QCOMPARE(outcome.saved, 1);
         QVERIFY(outcome.failure);
         QCOMPARE(paymentColumns(office, 1).at(0), QVariant(10.0));

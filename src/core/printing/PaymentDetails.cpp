@@ -40,6 +40,10 @@ void run(QSqlQuery &query)
 
 void saveRow(QSqlQuery &write, QSqlQuery &clear, const PaymentRow &row)
 {
+    // A quantity typed but not a number cannot be put into words: it stops
+    // the saving like a bad price or amount, rather than clearing the row.
+    if (!row.qty.trimmed().isEmpty())
+        numberOf(row.qty, QStringLiteral("quantity"));
     const std::optional<double> qty = FieldValues::toNumber(row.qty);
     if (!qty || *qty <= 0) {
         clear.bindValue(0, row.srNo);

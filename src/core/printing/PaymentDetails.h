@@ -32,8 +32,8 @@ struct Outcome
 // Writes `rows` in order, each on its own, and stops at the first that
 // fails (a quantity, price or amount that cannot be put into words, a
 // failing statement): the rows before it stay written. A row whose quantity
-// is blank, not a number or not above 0 has its nine payment columns
-// cleared; its bank stays as stored.
+// is blank or not above 0 has its nine payment columns cleared; its bank
+// stays as stored.
 Outcome save(const QSqlDatabase &db, const QList<PaymentRow> &rows);
 
 } // namespace PaymentDetails
