@@ -265,11 +265,13 @@ void ClientFindPanel::resizeEvent(QResizeEvent *event)
 }
 
 // A large office's list is read again whenever the panel opens; it is not
-// kept in memory while the panel is away.
+// kept in memory while the panel is away. A panel hidden only because its
+// screen is (minimized, say) is still open and keeps its list.
 void ClientFindPanel::hideEvent(QHideEvent *event)
 {
     QFrame::hideEvent(event);
-    m_model->clear();
+    if (isHidden())
+        m_model->clear();
 }
 
 bool ClientFindPanel::eventFilter(QObject *watched, QEvent *event)

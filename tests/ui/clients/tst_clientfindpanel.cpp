@@ -269,6 +269,26 @@ private slots:
         QCOMPARE(f.focused(), QStringLiteral("cmbSBName"));
     }
 
+    // Minimizing the screen hides the panel with it; the list must still be
+    // there when the screen comes back.
+    void hidingTheScreenKeepsTheOpenList()
+    {
+        ClientScreenFixture f;
+        addClients(f.office);
+        f.press("tbrFind");
+        QCOMPARE(grid(f)->model()->rowCount(), 5);
+        f.screen->hide();
+        f.screen->show();
+        QVERIFY(panel(f)->isVisible());
+        QCOMPARE(grid(f)->model()->rowCount(), 5);
+        f.type("txtSearch", "ra");
+        QCOMPARE(current(f), QStringLiteral("RA"));
+        f.enter("txtSearch");
+        QCOMPARE(f.find("txtSrNo")->text(), QStringLiteral("3"));
+        // Closed for good, it lets the list go.
+        QCOMPARE(grid(f)->model()->rowCount(), 0);
+    }
+
     void theChosenOptionStaysForTheNextFind()
     {
         ClientScreenFixture f;
