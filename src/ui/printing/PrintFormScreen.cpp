@@ -598,6 +598,12 @@ void PrintFormScreen::printMeasurement()
     setBusy(true);
     try {
         MeasurementTable::refill(m_session.mainDb());
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("cmdbtn_click"), error);
+        setBusy(false);
+        return;
+    }
+    try {
         Report sheet = PrintRun::prepareMeasurement(m_session.programDir(), m_session.mainDb(), paperName());
         m_viewer->clearSource();
         m_viewer->enableDisplayOptions();
@@ -613,10 +619,13 @@ void PrintFormScreen::printMeasurement()
             setBusy(false, true);
             return;
         }
+        // The sheet's own failures are told like those of the form run.
         if (error.number() == ReportErrors::PaperNotSupported)
             messages().plain(PrintMessages::paperNotSupported(paperName()));
-        else
+        else if (error.number() == ReportErrors::NoPrinter)
             messages().failure(QStringLiteral("cmdbtn_click"), error);
+        else
+            messages().error(PrintMessages::mismatch(error));
     }
     setBusy(false);
 }

@@ -312,6 +312,39 @@ private slots:
         QCOMPARE(f.screen->list()->currentIndex().row(), 1);
     }
 
+    // A layout the engine cannot read is a mismatch, for the sheet as for
+    // the forms; a missing one is "File Not Found".
+    void brokenLayoutsAreToldAsAMismatch_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("forms") << "FormFormat1.rpt"
+                               << "cmdPreview";
+        QTest::newRow("measurement sheet") << "Map.rpt"
+                                           << "cmdMeasurement";
+    }
+    void brokenLayoutsAreToldAsAMismatch()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, button);
+        Fixture f;
+        f.tick(0);
+        QFile layout(f.office.path(file));
+        QVERIFY(layout.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        layout.write("not a report");
+        layout.close();
+        f.button(qPrintable(button))->click();
+        QCOMPARE(f.messages.shown.size(), 1);
+        QVERIFY2(f.messages.lastText().startsWith("File MisMatch....\r\n"),
+                 qPrintable(f.messages.lastText()));
+        QCOMPARE(f.messages.shown.first().icon, MessageService::Icon::Error);
+
+        QVERIFY(QFile::remove(f.office.path(file)));
+        f.messages.clear();
+        f.button(qPrintable(button))->click();
+        QCOMPARE(f.messages.texts(), QStringList{"File Not Found"});
+    }
+
     void measurementAndDetailsFile()
     {
         Fixture f;
