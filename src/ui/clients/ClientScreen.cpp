@@ -887,7 +887,11 @@ void ClientScreen::subWindowStateChanged(Qt::WindowStates before, Qt::WindowStat
 
 bool ClientScreen::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // In the workspace every widget of the main window hears WindowActivate
+    // whenever the main window gets the activation back (after any message
+    // box, a master's "Record is Saved" among them); only the child window's
+    // own activation counts there.
+    if (event->type() == QEvent::WindowActivate && !qobject_cast<QMdiSubWindow *>(parentWidget()))
         takeQuickAdds();
     return QWidget::event(event);
 }

@@ -25,6 +25,22 @@ QStringList items(const QComboBox *box)
     return out;
 }
 
+// A message box takes the activation from the main window and gives it back
+// when it closes, as a real one does.
+class ModalMessages : public RecordingMessages
+{
+public:
+    QWidget *window = nullptr;
+    void show(Icon icon, const QString &text, const QString &title = {}) override
+    {
+        RecordingMessages::show(icon, text, title);
+        if (window) {
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(window);
+        }
+    }
+};
+
 ClientRecord storedClient()
 {
     ClientRecord r;
@@ -501,6 +517,45 @@ private slots:
         QTRY_VERIFY(!main.findScreen("frmFamilyMaster"));
         entry->takeQuickAdds();
         QCOMPARE(entry->findChild<QComboBox *>("cmbFName")->count(), 0);
+        QVERIFY(!QuickAdd::isPending(QuickAdd::Kind::Family));
+    }
+
+    // The master's "Record is Saved" box reactivates the main window before
+    // the master hands its entry over; that is not the client screen becoming
+    // active, so the pending request must survive it.
+    void quickAddSurvivesTheMastersSavedMessage()
+    {
+        TestOffice office;
+        ModalMessages messages;
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (3, 'SHAH')");
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        ClientScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.resize(1400, 1000);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        messages.window = &main;
+
+        main.actionFor("frmEntry")->trigger();
+        QMdiSubWindow *entryWindow = main.findScreen("frmEntry");
+        auto *entry = qobject_cast<ClientScreen *>(entryWindow->widget());
+        entry->findChild<QToolButton *>("cmdHelpFamily")->click();
+        QMdiSubWindow *master = main.findScreen("frmFamilyMaster");
+        QVERIFY(master);
+        auto *name = master->widget()->findChild<QLineEdit *>("txtFName");
+        name->setFocus();
+        QTest::keyClicks(name, "patel");
+        master->widget()->findChild<QToolButton *>("cmdSave")->click();
+        QCOMPARE(messages.texts(), QStringList({"Record is Saved"}));
+        QTRY_VERIFY(!main.findScreen("frmFamilyMaster"));
+        main.workspace()->setActiveSubWindow(entryWindow);
+        QApplication::processEvents();
+
+        auto *list = entry->findChild<QComboBox *>("cmbFName");
+        QCOMPARE(items(list), QStringList({"SHAH", "PATEL"}));
+        QCOMPARE(list->currentIndex(), 1);
+        QCOMPARE(entry->findChild<QLineEdit *>("txtFCode")->text(), QStringLiteral("4"));
         QVERIFY(!QuickAdd::isPending(QuickAdd::Kind::Family));
     }
 };
