@@ -39,7 +39,8 @@ private slots:
             QCOMPARE(e.source(), QStringLiteral("Settings"));
             QCOMPARE(e.description(), QStringLiteral("Invalid or no .ini file specified."));
         }
-        QVERIFY_THROWS_EXCEPTION(QuorvaneError, s.WriteVal(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")));
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError,
+                                 s.WriteVal(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")));
 
         const QString good = writeFile(QStringLiteral("good.ini"), "[A]\r\nB=1\r\n");
         s.setIniFile(good);
@@ -64,17 +65,33 @@ private slots:
 
         const QByteArray file = "; comment\r\n[Import Database]\r\nLocation=C:\\Q\\Import.mdb\r\n"
                                 "[Version2.00]\r\nRemark= \r\nOption=1\r\nEmpty=\r\n";
-        QTest::newRow("section with a space") << file << "Import Database" << "Location" << "C:\\Q\\Import.mdb";
-        QTest::newRow("names case-blind") << file << "IMPORT database" << "LOCATION" << "C:\\Q\\Import.mdb";
-        QTest::newRow("one space stays") << file << "Version2.00" << "Remark" << " ";
-        QTest::newRow("missing section") << file << "Other" << "Option" << "";
-        QTest::newRow("missing key") << file << "Version2.00" << "Nothing" << "";
-        QTest::newRow("empty value") << file << "Version2.00" << "Empty" << "";
-        QTest::newRow("key of another section") << file << "Import Database" << "Option" << "";
-        QTest::newRow("Windows-1252 text") << QByteArray("[S]\nK=caf\xe9 \x80" "5\n") << "S" << "K"
-                                           << QString::fromUtf8("café €5");
-        QTest::newRow("cut to 1023") << (QByteArray("[S]\nK=") + QByteArray(1500, 'x') + "\n") << "S" << "K"
-                                     << QString(1023, u'x');
+        QTest::newRow("section with a space") << file << "Import Database"
+                                              << "Location"
+                                              << "C:\\Q\\Import.mdb";
+        QTest::newRow("names case-blind") << file << "IMPORT database"
+                                          << "LOCATION"
+                                          << "C:\\Q\\Import.mdb";
+        QTest::newRow("one space stays") << file << "Version2.00"
+                                         << "Remark"
+                                         << " ";
+        QTest::newRow("missing section") << file << "Other"
+                                         << "Option"
+                                         << "";
+        QTest::newRow("missing key") << file << "Version2.00"
+                                     << "Nothing"
+                                     << "";
+        QTest::newRow("empty value") << file << "Version2.00"
+                                     << "Empty"
+                                     << "";
+        QTest::newRow("key of another section") << file << "Import Database"
+                                                << "Option"
+                                                << "";
+        QTest::newRow("Windows-1252 text") << QByteArray("[S]\nK=caf\xe9 \x80"
+                                                         "5\n")
+                                           << "S"
+                                           << "K" << QString::fromUtf8("café €5");
+        QTest::newRow("cut to 1023") << (QByteArray("[S]\nK=") + QByteArray(1500, 'x') + "\n") << "S"
+                                     << "K" << QString(1023, u'x');
     }
 
     void read()
@@ -91,8 +108,8 @@ private slots:
 
     void writeAddsThenReplacesInPlace()
     {
-        const QString path = writeFile(QStringLiteral("write.ini"),
-                                       "; keep me\r\n[First]\r\nA=1\r\n\r\n[Last]\r\nZ=9\r\n");
+        const QString path =
+            writeFile(QStringLiteral("write.ini"), "; keep me\r\n[First]\r\nA=1\r\n\r\n[Last]\r\nZ=9\r\n");
         const Settings s(path);
         QVERIFY(s.WriteVal(QStringLiteral("first"), QStringLiteral("B"), QStringLiteral("2")));
         QVERIFY(s.WriteVal(QStringLiteral("New Section"), QStringLiteral("K"), QStringLiteral("v")));
@@ -106,7 +123,8 @@ private slots:
     void writeIntoEmptyFileAndKeepsLineEndings()
     {
         const QString crlf = writeFile(QStringLiteral("empty.ini"), QByteArray());
-        QVERIFY(Settings(crlf).WriteVal(QStringLiteral("Version2.00"), QStringLiteral("Option"), QStringLiteral("0")));
+        QVERIFY(Settings(crlf).WriteVal(QStringLiteral("Version2.00"), QStringLiteral("Option"),
+                                        QStringLiteral("0")));
         QCOMPARE(readFile(crlf), QByteArray("[Version2.00]\r\nOption=0\r\n"));
 
         const QString lf = writeFile(QStringLiteral("lf.ini"), "[S]\nA=1\n");
@@ -124,8 +142,8 @@ private slots:
         QVERIFY(readFile(path).contains("\x80"));
 
         const QByteArray before = readFile(path);
-        QVERIFY_THROWS_EXCEPTION(QuorvaneError, s.WriteVal(QStringLiteral("S"), QStringLiteral("K"),
-                                                           QString::fromUtf8("₹ 100")));
+        QVERIFY_THROWS_EXCEPTION(
+            QuorvaneError, s.WriteVal(QStringLiteral("S"), QStringLiteral("K"), QString::fromUtf8("₹ 100")));
         QVERIFY_THROWS_EXCEPTION(QuorvaneError, s.WriteVal(QStringLiteral("S"), QStringLiteral("K"),
                                                            QStringLiteral("two\nlines")));
         QCOMPARE(readFile(path), before);

@@ -67,7 +67,8 @@ private slots:
         const auto session = Startup::start(dir.path(), {4, 0, 0});
 
         QCOMPARE(session->title(), QStringLiteral("Quorvane 4.00"));
-        QCOMPARE(readIni(dir.filePath("Config.ini"), "Import Database", "Location"), dir.filePath("Import.mdb"));
+        QCOMPARE(readIni(dir.filePath("Config.ini"), "Import Database", "Location"),
+                 dir.filePath("Import.mdb"));
         QCOMPARE(readIni(dir.filePath("Printing.ini"), "Version2.00", "Option"), QStringLiteral("0"));
         QCOMPARE(readIni(dir.filePath("Remark.ini"), "Version2.00", "Remark"), QStringLiteral(" "));
         QCOMPARE(session->printMode(), qint16(0));
@@ -82,11 +83,13 @@ private slots:
     {
         QTemporaryDir dir;
         OfficeSetup::init(dir.path());
-        writeFile(dir.filePath("Config.ini"), "[Import Database]\r\nLocation=\r\n[Firm]\r\nName=SHAH & CO.\r\n"
-                                              "SecondLine=MUMBAI\r\n");
+        writeFile(dir.filePath("Config.ini"),
+                  "[Import Database]\r\nLocation=\r\n[Firm]\r\nName=SHAH & CO.\r\n"
+                  "SecondLine=MUMBAI\r\n");
         const auto session = Startup::start(dir.path(), {4, 0, 0});
         QCOMPARE(session->libraryDb().databaseName(), dir.filePath("Import.mdb"));
-        QCOMPARE(readIni(dir.filePath("Config.ini"), "Import Database", "Location"), dir.filePath("Import.mdb"));
+        QCOMPARE(readIni(dir.filePath("Config.ini"), "Import Database", "Location"),
+                 dir.filePath("Import.mdb"));
         QCOMPARE(session->firmName(), QStringLiteral("SHAH & CO."));
         QCOMPARE(session->firmSecondLine(), QStringLiteral("MUMBAI"));
     }
@@ -110,10 +113,12 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::newRow("1") << QByteArray("[Version2.00]\r\nOption=1\r\n") << 1 << QString();
         QTest::newRow("0") << QByteArray("[Version2.00]\r\nOption=0\r\n") << 0 << QString();
-        QTest::newRow("half rounds to even") << QByteArray("[Version2.00]\r\nOption=2.5\r\n") << 2 << QString();
+        QTest::newRow("half rounds to even")
+            << QByteArray("[Version2.00]\r\nOption=2.5\r\n") << 2 << QString();
         QTest::newRow("fraction rounds") << QByteArray("[Version2.00]\r\nOption=0.6\r\n") << 1 << QString();
         QTest::newRow("absent") << QByteArray("[Version2.00]\r\n") << 0 << "Type mismatch";
-        QTest::newRow("not a number") << QByteArray("[Version2.00]\r\nOption=WIN\r\n") << 0 << "Type mismatch";
+        QTest::newRow("not a number")
+            << QByteArray("[Version2.00]\r\nOption=WIN\r\n") << 0 << "Type mismatch";
         QTest::newRow("too large") << QByteArray("[Version2.00]\r\nOption=40000\r\n") << 0 << "Overflow";
     }
 

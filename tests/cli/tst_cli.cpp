@@ -19,7 +19,8 @@ Run cli(const QStringList &args)
     QProcess p;
     p.start(QStringLiteral(QUORVANE_CLI), args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 // Name → content hash and modification time of every file in `dir`.
@@ -29,8 +30,9 @@ QMap<QString, QString> snapshot(const QString &dir)
     for (const QFileInfo &info : QDir(dir).entryInfoList(QDir::Files)) {
         QFile f(info.filePath());
         f.open(QIODevice::ReadOnly);
-        files.insert(info.fileName(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex() + ' '
-                                          + QString::number(info.lastModified().toMSecsSinceEpoch()));
+        files.insert(info.fileName(),
+                     QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex() + ' ' +
+                         QString::number(info.lastModified().toMSecsSinceEpoch()));
     }
     return files;
 }

@@ -80,7 +80,8 @@ private slots:
         TestOffice office;
         office.exec("INSERT INTO tbl_FamilyMaster VALUES (1, 'SHAH')");
         office.exec("INSERT INTO tbl_SBMaster VALUES (1, 'ONE CODE'), (2, 'TWO CODES'), (3, 'NO CODE')");
-        office.exec("INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'A', 'A1'), (2, 2, 'B', 'B1'), (3, 2, 'C', 'B2')");
+        office.exec(
+            "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'A', 'A1'), (2, 2, 'B', 'B1'), (3, 2, 'C', 'B2')");
         office.exec("INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1) VALUES "
                     "(1, 1, 1, 'ONE'), (2, 2, 1, 'TWO'), (3, 3, 1, 'NONE'), (4, 1, 9, 'NO FAMILY')");
 
@@ -88,7 +89,8 @@ private slots:
         QVERIFY(q.exec("SELECT FirstName1, Fcode, BCode FROM Qur_Record ORDER BY SrNo, BCode"));
         QStringList rows;
         while (q.next())
-            rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join('/');
+            rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join(
+                '/');
         QCOMPARE(rows, QStringList({"ONE/SHAH/A1", "TWO/SHAH/B1", "TWO/SHAH/B2"}));
     }
 
@@ -103,13 +105,15 @@ private slots:
         QCOMPARE(office.scalar("SELECT count(*) FROM Qur_Payable").toInt(), 1);
         QCOMPARE(office.scalar("SELECT MBName FROM Qur_Payable").toString(), QStringLiteral("SUB"));
         QCOMPARE(office.scalar("SELECT count(*) FROM Qur_IssueWise").toInt(), 3);
-        QCOMPARE(office.scalar("SELECT DISTINCT MBName FROM Qur_IssueWise").toString(), QStringLiteral("MAIN"));
+        QCOMPARE(office.scalar("SELECT DISTINCT MBName FROM Qur_IssueWise").toString(),
+                 QStringLiteral("MAIN"));
     }
 
     void printQueryCountsForms()
     {
         TestOffice office;
-        const QVariantList row{"A", SqlValues::fromDate(QDate(2026, 12, 15)), SqlValues::fromTime(QTime(10, 5)), "X"};
+        const QVariantList row{"A", SqlValues::fromDate(QDate(2026, 12, 15)),
+                               SqlValues::fromTime(QTime(10, 5)), "X"};
         office.exec("INSERT INTO tbl_Print VALUES (?, ?, ?, ?)", row);
         office.exec("INSERT INTO tbl_Print VALUES (?, ?, ?, ?)", row);
         QSqlQuery q(office.db());

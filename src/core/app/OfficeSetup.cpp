@@ -24,8 +24,9 @@ const QString kSource = QStringLiteral("Office setup");
 
 [[noreturn]] void failFile(const QString &path, const QString &why)
 {
-    throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
-                        QStringLiteral("\"%1\" cannot be created: %2").arg(QDir::toNativeSeparators(path), why));
+    throw QuorvaneError(
+        ErrorNumber::FileNotFound, kSource,
+        QStringLiteral("\"%1\" cannot be created: %2").arg(QDir::toNativeSeparators(path), why));
 }
 
 // Builds the database in a temporary file and moves it into place only when

@@ -13,8 +13,7 @@ std::atomic<int> g_nextSessionId{1};
 Session::Session(QString programDir)
     : m_programDir(std::move(programDir))
     , m_id(g_nextSessionId++)
-{
-}
+{}
 
 Session::~Session()
 {

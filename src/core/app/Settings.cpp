@@ -85,12 +85,12 @@ SectionSpan findSection(const QStringList &lines, const QString &section)
 
 void refuseName(const QString &what, const QString &name, const QString &forbidden)
 {
-    const bool bad = name.trimmed().isEmpty()
-        || std::any_of(forbidden.cbegin(), forbidden.cend(), [&](QChar c) { return name.contains(c); });
+    const bool bad = name.trimmed().isEmpty() || std::any_of(forbidden.cbegin(), forbidden.cend(),
+                                                             [&](QChar c) { return name.contains(c); });
     if (bad) {
-        throw QuorvaneError(ErrorNumber::InvalidArgument, kSource,
-                            QStringLiteral("The %1 name \"%2\" cannot be written to a settings file.")
-                                .arg(what, name));
+        throw QuorvaneError(
+            ErrorNumber::InvalidArgument, kSource,
+            QStringLiteral("The %1 name \"%2\" cannot be written to a settings file.").arg(what, name));
     }
 }
 

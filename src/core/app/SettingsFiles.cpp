@@ -13,8 +13,8 @@ QString pathIn(const QString &programDir, const QString &fileName)
     return QDir(programDir).filePath(fileName);
 }
 
-Settings open(const QString &programDir, const QString &fileName, const QString &section,
-              const QString &key, const QString &defaultValue, bool *created)
+Settings open(const QString &programDir, const QString &fileName, const QString &section, const QString &key,
+              const QString &defaultValue, bool *created)
 {
     const QString path = pathIn(programDir, fileName);
     const bool missing = !QFileInfo::exists(path);

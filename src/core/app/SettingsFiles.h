@@ -34,7 +34,7 @@ QString pathIn(const QString &programDir, const QString &fileName);
 // Settings on the file beside the program. A missing file is first created
 // empty and given `key` = `defaultValue` in `section`; `created` tells whether
 // that happened. Throws QuorvaneError when the file cannot be created.
-Settings open(const QString &programDir, const QString &fileName, const QString &section,
-              const QString &key, const QString &defaultValue, bool *created = nullptr);
+Settings open(const QString &programDir, const QString &fileName, const QString &section, const QString &key,
+              const QString &defaultValue, bool *created = nullptr);
 
 } // namespace SettingsFiles

@@ -17,8 +17,9 @@ qint16 toInt16(const QString &text, const QString &what)
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value)) {
-        throw QuorvaneError(ErrorNumber::TypeMismatch, source,
-                            QStringLiteral("Type mismatch: %1 is \"%2\", which is not a number.").arg(what, text));
+        throw QuorvaneError(
+            ErrorNumber::TypeMismatch, source,
+            QStringLiteral("Type mismatch: %1 is \"%2\", which is not a number.").arg(what, text));
     }
     const double rounded = std::nearbyint(value);
     if (rounded < -32768.0 || rounded > 32767.0) {
@@ -38,7 +39,8 @@ std::unique_ptr<Session> start(const QString &programDir, Version version)
     // The firm's two lines live in Config.ini; a new office has none yet.
     if (QFileInfo::exists(session->pathOf(ConfigIni))) {
         const Settings config(session->pathOf(ConfigIni));
-        session->setFirm(config.ReadVal(FirmSection, FirmNameKey), config.ReadVal(FirmSection, FirmSecondLineKey));
+        session->setFirm(config.ReadVal(FirmSection, FirmNameKey),
+                         config.ReadVal(FirmSection, FirmSecondLineKey));
     }
 
     session->openMain(session->pathOf(Database::DataFile));
@@ -54,8 +56,8 @@ std::unique_ptr<Session> start(const QString &programDir, Version version)
     session->openSecondLibrary(session->pathOf(Database::SecondLibraryFile));
 
     bool createdPrinting = false;
-    const Settings printing = open(programDir, PrintingIni, Version200Section, OptionKey,
-                                   QStringLiteral("0"), &createdPrinting);
+    const Settings printing =
+        open(programDir, PrintingIni, Version200Section, OptionKey, QStringLiteral("0"), &createdPrinting);
     if (!createdPrinting) {
         session->setPrintMode(toInt16(printing.ReadVal(Version200Section, OptionKey),
                                       QStringLiteral("The print option (Option in Printing.ini)")));

@@ -5,5 +5,4 @@ QuorvaneError::QuorvaneError(int number, QString source, QString description)
     , m_source(std::move(source))
     , m_description(std::move(description))
     , m_what(m_description.toUtf8())
-{
-}
+{}

@@ -22,8 +22,8 @@ FileKind kindOf(const QString &path)
         return FileKind::Empty;
     if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return FileKind::Sqlite;
-    if (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB")
-        || head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB"))
+    if (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB") ||
+        head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB"))
         return FileKind::Jet;
     return FileKind::Other;
 }
@@ -34,10 +34,11 @@ QSqlDatabase open(const QString &path, const QString &connectionName)
     const QString source = QStringLiteral("Database");
     switch (kindOf(path)) {
     case FileKind::Missing:
-        throw QuorvaneError(ErrorNumber::FileNotFound, source,
-                            QStringLiteral("The database file \"%1\" was not found.\n"
-                                           "To set up a new office in that folder, run: quorvane-cli init \"%2\"")
-                                .arg(shown, QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        throw QuorvaneError(
+            ErrorNumber::FileNotFound, source,
+            QStringLiteral("The database file \"%1\" was not found.\n"
+                           "To set up a new office in that folder, run: quorvane-cli init \"%2\"")
+                .arg(shown, QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     case FileKind::Jet:
         throw QuorvaneError(ErrorNumber::DatabaseFailure, source,
                             QStringLiteral("The file \"%1\" is a Microsoft Access (Jet) database, which "
@@ -49,8 +50,7 @@ QSqlDatabase open(const QString &path, const QString &connectionName)
                             QStringLiteral("The file \"%1\" is not a Quorvane database. It has been "
                                            "left untouched.")
                                 .arg(shown));
-    case FileKind::Sqlite:
-        break;
+    case FileKind::Sqlite: break;
     }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);

@@ -39,8 +39,7 @@ void run(QSqlQuery &query, const QString &source);
 
 // Runs `work` as one transaction: committed when it returns, rolled back
 // (and the failure passed on) when it throws or the commit fails.
-template <typename Work>
-void inTransaction(QSqlDatabase &db, const QString &source, Work &&work)
+template <typename Work> void inTransaction(QSqlDatabase &db, const QString &source, Work &&work)
 {
     if (!db.transaction())
         fail(source, db.lastError());

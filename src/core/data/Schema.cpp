@@ -13,22 +13,54 @@ namespace {
 // INTEGER and DOUBLE as numbers, BOOLEAN as bool, everything else as text.
 // Dates are ISO text (see SqlValues).
 constexpr std::array<Schema::Column, 49> kRecordColumns = {{
-    {"SrNo", "DOUBLE"},          {"SBCode", "INTEGER"},       {"FCode", "INTEGER"},
-    {"Dt", "DATE"},              {"SBACode", "VARCHAR(255)"}, {"Status", "VARCHAR(255)"},
-    {"FirstName1", "TEXT"},      {"FirstName2", "TEXT"},      {"FirstName3", "TEXT"},
-    {"SecondName1", "VARCHAR(255)"}, {"SecondName2", "VARCHAR(255)"}, {"SecondName3", "VARCHAR(255)"},
-    {"LastName1", "TEXT"},       {"LastName2", "TEXT"},       {"LastName3", "TEXT"},
-    {"BirthDt1", "DATE"},        {"BirthDt2", "DATE"},        {"BirthDt3", "DATE"},
-    {"DPType", "VARCHAR(255)"},  {"DPName", "VARCHAR(255)"},  {"DPID", "VARCHAR(255)"},
-    {"AccNo", "VARCHAR(255)"},   {"Address", "TEXT"},         {"City", "VARCHAR(255)"},
-    {"PinCode", "VARCHAR(255)"}, {"Category", "VARCHAR(255)"}, {"TelNo", "VARCHAR(255)"},
-    {"FaxNo", "VARCHAR(255)"},   {"EMail", "VARCHAR(255)"},   {"PanNo", "VARCHAR(255)"},
-    {"Pan1", "VARCHAR(50)"},     {"Pan2", "VARCHAR(50)"},     {"Occu", "VARCHAR(50)"},
-    {"NName", "VARCHAR(250)"},   {"GName", "VARCHAR(250)"},   {"NBDt", "VARCHAR(50)"},
-    {"NAddress", "TEXT"},        {"Qty", "DOUBLE"},           {"QtyW", "TEXT"},
-    {"Price", "DOUBLE"},         {"PriceW", "TEXT"},          {"PAmt", "DOUBLE"},
-    {"PAmtW", "TEXT"},           {"PType", "VARCHAR(50)"},    {"ChNo", "VARCHAR(50)"},
-    {"PDt", "DATETIME"},         {"BName", "VARCHAR(250)"},   {"RTGS", "VARCHAR(255)"},
+    {"SrNo", "DOUBLE"},
+    {"SBCode", "INTEGER"},
+    {"FCode", "INTEGER"},
+    {"Dt", "DATE"},
+    {"SBACode", "VARCHAR(255)"},
+    {"Status", "VARCHAR(255)"},
+    {"FirstName1", "TEXT"},
+    {"FirstName2", "TEXT"},
+    {"FirstName3", "TEXT"},
+    {"SecondName1", "VARCHAR(255)"},
+    {"SecondName2", "VARCHAR(255)"},
+    {"SecondName3", "VARCHAR(255)"},
+    {"LastName1", "TEXT"},
+    {"LastName2", "TEXT"},
+    {"LastName3", "TEXT"},
+    {"BirthDt1", "DATE"},
+    {"BirthDt2", "DATE"},
+    {"BirthDt3", "DATE"},
+    {"DPType", "VARCHAR(255)"},
+    {"DPName", "VARCHAR(255)"},
+    {"DPID", "VARCHAR(255)"},
+    {"AccNo", "VARCHAR(255)"},
+    {"Address", "TEXT"},
+    {"City", "VARCHAR(255)"},
+    {"PinCode", "VARCHAR(255)"},
+    {"Category", "VARCHAR(255)"},
+    {"TelNo", "VARCHAR(255)"},
+    {"FaxNo", "VARCHAR(255)"},
+    {"EMail", "VARCHAR(255)"},
+    {"PanNo", "VARCHAR(255)"},
+    {"Pan1", "VARCHAR(50)"},
+    {"Pan2", "VARCHAR(50)"},
+    {"Occu", "VARCHAR(50)"},
+    {"NName", "VARCHAR(250)"},
+    {"GName", "VARCHAR(250)"},
+    {"NBDt", "VARCHAR(50)"},
+    {"NAddress", "TEXT"},
+    {"Qty", "DOUBLE"},
+    {"QtyW", "TEXT"},
+    {"Price", "DOUBLE"},
+    {"PriceW", "TEXT"},
+    {"PAmt", "DOUBLE"},
+    {"PAmtW", "TEXT"},
+    {"PType", "VARCHAR(50)"},
+    {"ChNo", "VARCHAR(50)"},
+    {"PDt", "DATETIME"},
+    {"BName", "VARCHAR(250)"},
+    {"RTGS", "VARCHAR(255)"},
     {"IFCI", "VARCHAR(255)"},
 }};
 
@@ -57,7 +89,7 @@ QString recordQuery()
     for (const auto &c : kRecordColumns) {
         const QString name = QLatin1String(c.name);
         cols << (name == QLatin1String("FCode") ? QStringLiteral("f.FName AS Fcode")
-                                                 : QStringLiteral("r.") + name);
+                                                : QStringLiteral("r.") + name);
     }
     cols << QStringLiteral("c.BCode");
     return QStringLiteral("CREATE VIEW Qur_Record AS SELECT %1 FROM (tbl_Record r "
@@ -68,12 +100,11 @@ QString recordQuery()
 
 QString applicationQuery(const QString &view, const QString &brokerColumn, const QString &where)
 {
-    return QStringLiteral(
-               "CREATE VIEW %1 AS SELECT fm.FName, r.FirstName1, m.MBName, m.Type, a.Rate, a.Qty, "
-               "a.ChNo, a.PDt, a.Bank, a.AppFormNo, a.AllotedQty, a.AmtR, a.AmtP "
-               "FROM ((tbl_Application a INNER JOIN tbl_MBMaster m ON a.%2 = m.MBCode) "
-               "INNER JOIN tbl_Format fm ON a.ISrNo = fm.SrNo) "
-               "INNER JOIN tbl_Record r ON a.CSrNo = r.SrNo%3")
+    return QStringLiteral("CREATE VIEW %1 AS SELECT fm.FName, r.FirstName1, m.MBName, m.Type, a.Rate, a.Qty, "
+                          "a.ChNo, a.PDt, a.Bank, a.AppFormNo, a.AllotedQty, a.AmtR, a.AmtP "
+                          "FROM ((tbl_Application a INNER JOIN tbl_MBMaster m ON a.%2 = m.MBCode) "
+                          "INNER JOIN tbl_Format fm ON a.ISrNo = fm.SrNo) "
+                          "INNER JOIN tbl_Record r ON a.CSrNo = r.SrNo%3")
         .arg(view, brokerColumn, where);
 }
 
@@ -109,7 +140,7 @@ QStringList recordColumnNames()
 
 QStringList mainTables()
 {
-    return {QStringLiteral("tbl_Record"),      QStringLiteral("tbl_DeletedRecord"),
+    return {QStringLiteral("tbl_Record"),       QStringLiteral("tbl_DeletedRecord"),
             QStringLiteral("tbl_FamilyMaster"), QStringLiteral("tbl_SBMaster"),
             QStringLiteral("tbl_SBCodeMaster"), QStringLiteral("tbl_MBMaster"),
             QStringLiteral("tbl_Format"),       QStringLiteral("tbl_FormatDetail"),
@@ -126,37 +157,43 @@ QStringList mainViews()
 
 void createMain(QSqlDatabase &db)
 {
-    runAll(db, {
-        createTable(QStringLiteral("tbl_Record"), kRecordColumns),
-        // The same types as tbl_Record, so a deleted client always copies across.
-        createTable(QStringLiteral("tbl_DeletedRecord"), kRecordColumns),
-        QStringLiteral("CREATE TABLE tbl_FamilyMaster (FCode INTEGER, FName VARCHAR(255))"),
-        QStringLiteral("CREATE TABLE tbl_SBMaster (SBCode INTEGER, SBName VARCHAR(255))"),
-        QStringLiteral("CREATE TABLE tbl_SBCodeMaster (SrNo INTEGER, SBCode INTEGER, DesName VARCHAR(255), "
-                       "BCode VARCHAR(255))"),
-        QStringLiteral("CREATE TABLE tbl_MBMaster (MBCode INTEGER, MBName VARCHAR(255), Type VARCHAR(50))"),
-        QLatin1String(kFormatTable),
-        fieldRowTable(QStringLiteral("tbl_FormatDetail")),
-        // A format's rows are found by their encoded owner.
-        QStringLiteral("CREATE INDEX idx_FormatDetail_fld7 ON tbl_FormatDetail (fld7)"),
-        fieldRowTable(QStringLiteral("tbl_TempFormat")),
-        QStringLiteral("CREATE TABLE tbl_Application (SrNo DOUBLE, ISrNo INTEGER, MBCode INTEGER, "
-                       "CSrNo INTEGER, Rate DOUBLE, Qty INTEGER, Amount DOUBLE, ChNo VARCHAR(50), PDt DATE, "
-                       "Bank VARCHAR(255), AppFormNo VARCHAR(255), AllotedQty INTEGER, AmtR DOUBLE, "
-                       "AmtP DOUBLE, SubBroker INTEGER)"),
-        QStringLiteral("CREATE TABLE tbl_Brokerage (SrNo INTEGER, Dt DATE, Issue INTEGER, Broker INTEGER, "
-                       "Type VARCHAR(50), CommType VARCHAR(50), Val DOUBLE, Executed VARCHAR(50))"),
-        QStringLiteral("CREATE TABLE tbl_AssignClient (Broker INTEGER, CSrNo INTEGER)"),
-        QStringLiteral("CREATE TABLE tbl_Print (Name VARCHAR(255), Dt DATE, Tm TIME, Issue VARCHAR(255))"),
-        QStringLiteral("CREATE TABLE tbl_Map (mTOp VARCHAR(50))"),
-        recordQuery(),
-        applicationQuery(QStringLiteral("Qur_IssueWise"), QStringLiteral("MBCode"), QString()),
-        applicationQuery(QStringLiteral("Qur_Payable"), QStringLiteral("SubBroker"),
-                         QStringLiteral(" WHERE a.AmtP > 0")),
-        QStringLiteral("CREATE VIEW Qur_Print AS SELECT Name, Dt, Tm, Issue, count(Name) AS NoOfTimes "
-                       "FROM tbl_Print GROUP BY Name, Dt, Tm, Issue"),
-        QStringLiteral("CREATE VIEW Qur_Map AS SELECT * FROM tbl_Map"),
-    });
+    runAll(db,
+           {
+               createTable(QStringLiteral("tbl_Record"), kRecordColumns),
+               // The same types as tbl_Record, so a deleted client always copies across.
+               createTable(QStringLiteral("tbl_DeletedRecord"), kRecordColumns),
+               QStringLiteral("CREATE TABLE tbl_FamilyMaster (FCode INTEGER, FName VARCHAR(255))"),
+               QStringLiteral("CREATE TABLE tbl_SBMaster (SBCode INTEGER, SBName VARCHAR(255))"),
+               QStringLiteral(
+                   "CREATE TABLE tbl_SBCodeMaster (SrNo INTEGER, SBCode INTEGER, DesName VARCHAR(255), "
+                   "BCode VARCHAR(255))"),
+               QStringLiteral(
+                   "CREATE TABLE tbl_MBMaster (MBCode INTEGER, MBName VARCHAR(255), Type VARCHAR(50))"),
+               QLatin1String(kFormatTable),
+               fieldRowTable(QStringLiteral("tbl_FormatDetail")),
+               // A format's rows are found by their encoded owner.
+               QStringLiteral("CREATE INDEX idx_FormatDetail_fld7 ON tbl_FormatDetail (fld7)"),
+               fieldRowTable(QStringLiteral("tbl_TempFormat")),
+               QStringLiteral(
+                   "CREATE TABLE tbl_Application (SrNo DOUBLE, ISrNo INTEGER, MBCode INTEGER, "
+                   "CSrNo INTEGER, Rate DOUBLE, Qty INTEGER, Amount DOUBLE, ChNo VARCHAR(50), PDt DATE, "
+                   "Bank VARCHAR(255), AppFormNo VARCHAR(255), AllotedQty INTEGER, AmtR DOUBLE, "
+                   "AmtP DOUBLE, SubBroker INTEGER)"),
+               QStringLiteral(
+                   "CREATE TABLE tbl_Brokerage (SrNo INTEGER, Dt DATE, Issue INTEGER, Broker INTEGER, "
+                   "Type VARCHAR(50), CommType VARCHAR(50), Val DOUBLE, Executed VARCHAR(50))"),
+               QStringLiteral("CREATE TABLE tbl_AssignClient (Broker INTEGER, CSrNo INTEGER)"),
+               QStringLiteral(
+                   "CREATE TABLE tbl_Print (Name VARCHAR(255), Dt DATE, Tm TIME, Issue VARCHAR(255))"),
+               QStringLiteral("CREATE TABLE tbl_Map (mTOp VARCHAR(50))"),
+               recordQuery(),
+               applicationQuery(QStringLiteral("Qur_IssueWise"), QStringLiteral("MBCode"), QString()),
+               applicationQuery(QStringLiteral("Qur_Payable"), QStringLiteral("SubBroker"),
+                                QStringLiteral(" WHERE a.AmtP > 0")),
+               QStringLiteral("CREATE VIEW Qur_Print AS SELECT Name, Dt, Tm, Issue, count(Name) AS NoOfTimes "
+                              "FROM tbl_Print GROUP BY Name, Dt, Tm, Issue"),
+               QStringLiteral("CREATE VIEW Qur_Map AS SELECT * FROM tbl_Map"),
+           });
 }
 
 void createLibrary(QSqlDatabase &db)

@@ -40,8 +40,9 @@ int next(const QSqlDatabase &db, SerialKey key)
     const QString source = QStringLiteral("Serial numbers");
     // Table and column come from the fixed list above, never from input.
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT max(%1) FROM %2").arg(QLatin1String(k.column), QLatin1String(k.table)))
-        || !query.next())
+    if (!query.exec(
+            QStringLiteral("SELECT max(%1) FROM %2").arg(QLatin1String(k.column), QLatin1String(k.table))) ||
+        !query.next())
         Database::fail(source, query.lastError());
 
     const QVariant largest = query.value(0);
@@ -49,10 +50,9 @@ int next(const QSqlDatabase &db, SerialKey key)
         return 1;
     const double next = std::nearbyint(largest.toDouble() + 1.0);
     if (next > static_cast<double>(MaxKey)) {
-        throw QuorvaneError(ErrorNumber::Overflow, source,
-                            QStringLiteral("Overflow: %1 has no key left above %2.")
-                                .arg(QLatin1String(k.table))
-                                .arg(MaxKey));
+        throw QuorvaneError(
+            ErrorNumber::Overflow, source,
+            QStringLiteral("Overflow: %1 has no key left above %2.").arg(QLatin1String(k.table)).arg(MaxKey));
     }
     return next < 1.0 ? 1 : static_cast<int>(next);
 }

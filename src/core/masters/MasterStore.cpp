@@ -46,11 +46,11 @@ MasterStore::Grid MasterStore::grid() const
 std::optional<MasterValues> MasterStore::find(int key) const
 {
     const QStringList columns = m_description.storedColumns();
-    QSqlQuery query =
-        Database::prepare(m_db,
-                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                     .arg(columns.join(QStringLiteral(", ")), m_description.table, m_description.keyColumn),
-                 m_description.table);
+    QSqlQuery query = Database::prepare(
+        m_db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(columns.join(QStringLiteral(", ")), m_description.table, m_description.keyColumn),
+        m_description.table);
     query.addBindValue(key);
     Database::run(query, m_description.table);
     if (!query.next())
@@ -82,11 +82,11 @@ int MasterStore::add(const MasterValues &values)
         key = SerialNumbers::next(m_db, m_description.serialKey);
         const QStringList columns = m_description.storedColumns();
         const QStringList marks(columns.size(), QStringLiteral("?"));
-        QSqlQuery insert = Database::prepare(
-            m_db,
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(m_description.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            source);
+        QSqlQuery insert = Database::prepare(m_db,
+                                             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                 .arg(m_description.table, columns.join(QStringLiteral(", ")),
+                                                      marks.join(QStringLiteral(", "))),
+                                             source);
         for (const QString &column : columns)
             insert.addBindValue(column == m_description.keyColumn ? QVariant(key) : stored(column, values));
         Database::run(insert, source);
@@ -101,11 +101,11 @@ void MasterStore::update(int key, const MasterValues &values)
     QStringList sets;
     for (const QString &column : columns)
         sets << column + QStringLiteral(" = ?");
-    QSqlQuery query =
-        Database::prepare(m_db,
-                 QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                     .arg(m_description.table, sets.join(QStringLiteral(", ")), m_description.keyColumn),
-                 m_description.table);
+    QSqlQuery query = Database::prepare(
+        m_db,
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(m_description.table, sets.join(QStringLiteral(", ")), m_description.keyColumn),
+        m_description.table);
     for (const QString &column : columns)
         query.addBindValue(stored(column, values));
     query.addBindValue(key);
@@ -159,9 +159,9 @@ QStringList MasterStore::names() const
 {
     QSqlQuery query =
         Database::prepare(m_db,
-                 QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                     .arg(m_description.nameColumn, m_description.table, m_description.keyColumn),
-                 m_description.table);
+                          QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                              .arg(m_description.nameColumn, m_description.table, m_description.keyColumn),
+                          m_description.table);
     query.setForwardOnly(true);
     Database::run(query, m_description.table);
     QStringList names;
@@ -174,9 +174,9 @@ std::optional<int> MasterStore::keyForName(const QString &name) const
 {
     QSqlQuery query =
         Database::prepare(m_db,
-                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY %1")
-                     .arg(m_description.keyColumn, m_description.table, m_description.nameColumn),
-                 m_description.table);
+                          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY %1")
+                              .arg(m_description.keyColumn, m_description.table, m_description.nameColumn),
+                          m_description.table);
     query.addBindValue(name);
     Database::run(query, m_description.table);
     if (!query.next())

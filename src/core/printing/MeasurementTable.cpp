@@ -32,7 +32,8 @@ void refill(const QSqlDatabase &db)
     QSqlDatabase conn = db;
     Database::inTransaction(conn, kSource, [&] {
         Database::exec(conn, QStringLiteral("DELETE FROM tbl_Map"), kSource);
-        QSqlQuery query = Database::prepare(conn, QStringLiteral("INSERT INTO tbl_Map (mTOp) VALUES (?)"), kSource);
+        QSqlQuery query =
+            Database::prepare(conn, QStringLiteral("INSERT INTO tbl_Map (mTOp) VALUES (?)"), kSource);
         for (const QString &value : values()) {
             query.bindValue(0, value);
             Database::run(query, kSource);

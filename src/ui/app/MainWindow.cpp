@@ -13,8 +13,8 @@
 #include "ui/app/UpdateWindow.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -84,7 +84,8 @@ void MainWindow::buildMenus()
     addScreenItem(reports, tr("&Issue Wise Brokerage"), QStringLiteral("frmRptIssueWise"));
     addScreenItem(reports, tr("&Broker Wise Brokerage"), QStringLiteral("frmRptBrokerWise"));
     addScreenItem(reports, tr("&Receivable Brokerage - Issue Wise"), QStringLiteral("frmRptReceivable"));
-    addScreenItem(reports, tr("Re&ceivable Brokerage - Broker Wise"), QStringLiteral("frmRptReceivableBroker"));
+    addScreenItem(reports, tr("Re&ceivable Brokerage - Broker Wise"),
+                  QStringLiteral("frmRptReceivableBroker"));
     addScreenItem(reports, tr("&Payable Brokerage - Issue Wise"), QStringLiteral("frmRptPayable"));
     addScreenItem(reports, tr("&Payable Brokerage - Broker Wise"), QStringLiteral("frmRptPayableBroker"));
 
@@ -114,7 +115,8 @@ QAction *MainWindow::addScreenItem(QMenu *menu, const QString &caption, const QS
 
 void MainWindow::colourMenus()
 {
-    menuBar()->setStyleSheet(QStringLiteral("QMenuBar { background-color: %1; }").arg(Look::Background.name()));
+    menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar { background-color: %1; }").arg(Look::Background.name()));
     const QString menuStyle = QStringLiteral("QMenu { background-color: %1; }").arg(Look::Frame.name());
     for (QMenu *menu : menuBar()->findChildren<QMenu *>())
         menu->setStyleSheet(menuStyle);
@@ -182,8 +184,9 @@ void MainWindow::dropDown(QMenu *menu, QWidget *under)
 void MainWindow::dropDownFormSetup()
 {
     m_printFormAction->setVisible(false);
-    connect(m_formMenu, &QMenu::aboutToHide, this, [this] { m_printFormAction->setVisible(true); },
-            Qt::SingleShotConnection);
+    connect(
+        m_formMenu, &QMenu::aboutToHide, this, [this] { m_printFormAction->setVisible(true); },
+        Qt::SingleShotConnection);
     dropDown(m_formMenu, m_splash->formSetupButton());
 }
 
@@ -216,7 +219,8 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
         screen = m_screens.create(screenName, *this);
     } catch (const QuorvaneError &error) {
         // The two form screens name their menu handler; the rest say which screen failed.
-        const bool formScreen = screenName == QLatin1String("frmSelFrmt") || screenName == QLatin1String("frmReport");
+        const bool formScreen =
+            screenName == QLatin1String("frmSelFrmt") || screenName == QLatin1String("frmReport");
         messages().failure(formScreen ? QStringLiteral("mnu_ent_click") : screenName, error);
         return nullptr;
     }
@@ -226,8 +230,8 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
     screen->setAttribute(Qt::WA_DeleteOnClose);
     // A fixed-size screen has no maximize or minimize box.
     const bool fixedSize = screen->minimumSize() == screen->maximumSize();
-    const Qt::WindowFlags fixedFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags fixedFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QMdiSubWindow *sub = m_workspace->addSubWindow(screen, fixedSize ? fixedFlags : Qt::WindowFlags());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (screen->property("openMaximized").toBool()) {

@@ -17,11 +17,14 @@ SplashScreen::SplashScreen(const QString &title, const QString &firmName, QWidge
     setFixedSize(Twips::toPixelsX(WidthTwips, this), Twips::toPixelsY(HeightTwips, this));
 
     QStyle *s = style();
-    m_entry = addButton(QStringLiteral("cmdEntry"), tr("&Entry"), 840, s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_print = addButton(QStringLiteral("cmdPrint"), tr("&Print"), 2760, s->standardIcon(QStyle::SP_DialogSaveButton));
+    m_entry = addButton(QStringLiteral("cmdEntry"), tr("&Entry"), 840,
+                        s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_print = addButton(QStringLiteral("cmdPrint"), tr("&Print"), 2760,
+                        s->standardIcon(QStyle::SP_DialogSaveButton));
     m_formSetup = addButton(QStringLiteral("cmdFormSetup"), tr("F&orm Setup"), 4680,
                             s->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_quit = addButton(QStringLiteral("cmdQuit"), tr("&Quit"), 6600, s->standardIcon(QStyle::SP_DialogCloseButton));
+    m_quit = addButton(QStringLiteral("cmdQuit"), tr("&Quit"), 6600,
+                       s->standardIcon(QStyle::SP_DialogCloseButton));
 
     connect(m_entry, &QPushButton::clicked, this, &SplashScreen::entryClicked);
     connect(m_print, &QPushButton::clicked, this, &SplashScreen::printClicked);
@@ -29,7 +32,8 @@ SplashScreen::SplashScreen(const QString &title, const QString &firmName, QWidge
     connect(m_quit, &QPushButton::clicked, this, &SplashScreen::quitClicked);
 }
 
-QPushButton *SplashScreen::addButton(const QString &objectName, const QString &text, int leftTwips, QIcon icon)
+QPushButton *SplashScreen::addButton(const QString &objectName, const QString &text, int leftTwips,
+                                     QIcon icon)
 {
     auto *button = new QPushButton(icon, text, this);
     button->setObjectName(objectName);
@@ -66,7 +70,8 @@ void SplashScreen::paintEvent(QPaintEvent *)
     small.setPointSize(12);
     p.setFont(small);
     const QString line = m_firmName.isEmpty() ? tr("Applications for public issues of shares") : m_firmName;
-    p.drawText(QRect(0, textBottom + 8, width(), Twips::toPixelsY(600, this)), Qt::AlignHCenter | Qt::AlignTop, line);
+    p.drawText(QRect(0, textBottom + 8, width(), Twips::toPixelsY(600, this)),
+               Qt::AlignHCenter | Qt::AlignTop, line);
 
     p.setPen(QPen(Look::Background, 2));
     p.drawRect(rect().adjusted(1, 1, -1, -1));

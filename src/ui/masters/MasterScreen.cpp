@@ -9,9 +9,9 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/ModeLabel.h"
+#include "ui/app/ScreenToolBar.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
-#include "ui/app/ScreenToolBar.h"
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
 

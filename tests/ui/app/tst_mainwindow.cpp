@@ -49,23 +49,26 @@ private slots:
         MainWindow w(office.session(), none);
         QCOMPARE(captions(w.menuBar()->actions()),
                  QStringList({"&Master", "&Entry", "&Form", "&Brokerage", "&Utility", "&Quit"}));
-        QCOMPARE(captions(topMenu(w, "&Master")->actions()),
-                 QStringList({"&Sub - Broker Master", "&Broker Code Master", "&Family Master", "Broker &Master"}));
+        QCOMPARE(
+            captions(topMenu(w, "&Master")->actions()),
+            QStringList({"&Sub - Broker Master", "&Broker Code Master", "&Family Master", "Broker &Master"}));
         QCOMPARE(captions(topMenu(w, "&Entry")->actions()),
                  QStringList({"&Client Details Entry", "&Application Entry"}));
         QMenu *form = topMenu(w, "&Form");
-        QCOMPARE(captions(form->actions()), QStringList({"&Form Setup", "&Select Form Format", "&Print Form"}));
+        QCOMPARE(captions(form->actions()),
+                 QStringList({"&Form Setup", "&Select Form Format", "&Print Form"}));
         QCOMPARE(captions(form->actions().first()->menu()->actions()),
                  QStringList({"Form Setup &Grid View", "Form Setup &Designer View"}));
         QMenu *brokerage = topMenu(w, "&Brokerage");
         QCOMPARE(captions(brokerage->actions()),
                  QStringList({"&Brokerage Entry", "&Assign Client To Broker", "&Report"}));
         QCOMPARE(captions(brokerage->actions().last()->menu()->actions()),
-                 QStringList({"&Issue Wise Brokerage", "&Broker Wise Brokerage", "&Receivable Brokerage - Issue Wise",
-                              "Re&ceivable Brokerage - Broker Wise", "&Payable Brokerage - Issue Wise",
-                              "&Payable Brokerage - Broker Wise"}));
+                 QStringList({"&Issue Wise Brokerage", "&Broker Wise Brokerage",
+                              "&Receivable Brokerage - Issue Wise", "Re&ceivable Brokerage - Broker Wise",
+                              "&Payable Brokerage - Issue Wise", "&Payable Brokerage - Broker Wise"}));
         QCOMPARE(captions(topMenu(w, "&Utility")->actions()),
-                 QStringList({"&Import Form", "&Remark", "&Print Option", "Record of Printed &Form", "Import &Data"}));
+                 QStringList({"&Import Form", "&Remark", "&Print Option", "Record of Printed &Form",
+                              "Import &Data"}));
         QVERIFY(!topMenu(w, "&Quit"));
     }
 
@@ -183,8 +186,8 @@ private slots:
         QTest::mouseClick(w.splash()->formSetupButton(), Qt::LeftButton);
         QTRY_VERIFY(w.formMenu()->isVisible());
         QVERIFY(!printForm->isVisible());
-        const QPoint below = w.splash()->formSetupButton()->mapToGlobal(
-            QPoint(0, w.splash()->formSetupButton()->height()));
+        const QPoint below =
+            w.splash()->formSetupButton()->mapToGlobal(QPoint(0, w.splash()->formSetupButton()->height()));
         QCOMPARE(w.formMenu()->pos(), below);
         w.formMenu()->hide();
         QVERIFY(printForm->isVisible());
