@@ -4,6 +4,7 @@
 #include "core/common/QuorvaneError.h"
 #include "ui/app/Look.h"
 #include "ui/app/MessageService.h"
+#include "ui/app/RowPointer.h"
 #include "ui/app/Twips.h"
 
 #include <QGroupBox>
@@ -23,18 +24,6 @@
 const QString ClientFindPanel::FillLabel = QStringLiteral("Entry_Find");
 
 namespace {
-
-QPixmap pointerPicture()
-{
-    QPixmap picture(10, 12);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::darkBlue);
-    p.drawPolygon(QPolygon({QPoint(1, 0), QPoint(9, 6), QPoint(1, 12)}));
-    return picture;
-}
 
 void paintBackground(QWidget *w, const QColor &colour)
 {
@@ -154,7 +143,7 @@ void ClientFindPanel::buildLayout()
 
     m_pointer = new QLabel(this);
     m_pointer->setObjectName(QStringLiteral("imgPoint"));
-    m_pointer->setPixmap(pointerPicture());
+    m_pointer->setPixmap(RowPointer::picture(Qt::darkBlue));
     m_pointer->resize(m_pointer->pixmap().size());
     m_pointer->hide();
 

@@ -9,6 +9,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/ModeLabel.h"
+#include "ui/app/RowPointer.h"
 #include "ui/app/ScreenToolBar.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
@@ -63,18 +64,6 @@ QRect twips(const QWidget *ref, int left, int top, int width, int height)
 int frameHeight(const MasterDescription &d)
 {
     return CaptionHeight + 150 + static_cast<int>(d.fields.size()) * RowHeight + 60;
-}
-
-QPixmap pointerPicture()
-{
-    QPixmap picture(10, 12);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawPolygon(QPolygon({QPoint(1, 0), QPoint(9, 6), QPoint(1, 12)}));
-    return picture;
 }
 
 QString text(const QVariant &value)
@@ -194,7 +183,7 @@ void MasterScreen::buildLayout()
 
     m_pointer = new QLabel(this);
     m_pointer->setObjectName(QStringLiteral("picPointer"));
-    m_pointer->setPixmap(pointerPicture());
+    m_pointer->setPixmap(RowPointer::picture(Qt::black));
     m_pointer->resize(m_pointer->pixmap().size());
 
     m_table = new QTableWidget(this);
