@@ -58,12 +58,17 @@ int main(int argc, char *argv[])
     OfficeSetup::init(dir.path()); // DEFAULT, current: a row for each of the 96 fields
     const auto session = Startup::start(dir.path(), {4, 0, 0});
     const QSqlDatabase db = session->mainDb();
-    addClients(db, 100000);
+    // bench_printing [FORMS] [CLIENTS]: fewer for a run under a profiler.
+    const int forms = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
+    const int clients = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
+    addClients(db, clients);
     std::printf("format rows: %lld\n", static_cast<long long>(FormatStore(db).loadCurrent()->rows.size()));
 
     FormRun run;
-    for (int i = 1; i <= 1000; ++i)
-        run.srNos.append(i * 97);
+    // Spread over the whole table, so the query reads scattered rows.
+    const int step = qMax(1, clients / qMax(1, forms));
+    for (int i = 1; i <= forms; ++i)
+        run.srNos.append(i * step);
     run.date = QDate(2025, 1, 1);
     run.paperName = QStringLiteral("Tabloid");
     run.printMode = 1;
@@ -76,12 +81,11 @@ int main(int argc, char *argv[])
     const qint64 laidOut = timer.elapsed();
     ReportPainter::writePdf(pages, pdf);
     const qint64 total = timer.elapsed();
-    std::printf(
-        "PrintForms, 1000 forms into a PDF: %lld ms (prepare %lld ms, lay out %lld ms, paint %lld ms), "
-        "%.3f ms a form\n",
-        static_cast<long long>(total), static_cast<long long>(prepared),
-        static_cast<long long>(laidOut - prepared), static_cast<long long>(total - laidOut),
-        double(total) / 1000.0);
+    std::printf("PrintForms, %d forms into a PDF: %lld ms (prepare %lld ms, lay out %lld ms, paint %lld ms), "
+                "%.3f ms a form\n",
+                forms, static_cast<long long>(total), static_cast<long long>(prepared),
+                static_cast<long long>(laidOut - prepared), static_cast<long long>(total - laidOut),
+                double(total) / forms);
 
     PrintSelection selection(db);
     PrintClientModel model;
