@@ -149,13 +149,13 @@ QList<Message> apply(QSqlDatabase &db, const QList<Row> &ticked)
             const StoredRule rule = storedRule(db, row.ruleNo);
             const Target target = targetOf(rule);
             if (!hasRows(db, target)) {
-                said.append({Message::Kind::NoRecord, noRecordText(row.issueName)});
+                said.append({Message::Kind::NoRecord, noRecordText(row.issueName), row.ruleNo});
                 continue;
             }
             addRule(db, rule, target);
             run(db, QStringLiteral("UPDATE tbl_Brokerage SET Executed = ? WHERE SrNo = ?"),
                 {BrokerageRule::Executed, row.ruleNo});
-            said.append({Message::Kind::Calculated, calculatedText(row.issueName, rule.type)});
+            said.append({Message::Kind::Calculated, calculatedText(row.issueName, rule.type), row.ruleNo});
         }
     });
     return said;

@@ -35,6 +35,7 @@ struct Message
     };
     Kind kind;
     QString text;
+    int ruleNo = 0;
 
     bool operator==(const Message &) const = default;
 };
