@@ -120,11 +120,12 @@ int main(int argc, char *argv[])
     QSqlQuery check(db);
     check.exec("SELECT count(*), sum(AmtR), sum(AmtP), count(SubBroker) FROM tbl_Application");
     check.next();
-    std::printf("applications: %d over %d issues, %d assigned clients, %lld rules (%d calculated)\n", applications,
-                issues, assigned, static_cast<long long>(rows.size()), calculated);
+    std::printf("applications: %d over %d issues, %d assigned clients, %lld rules (%d calculated)\n",
+                applications, issues, assigned, static_cast<long long>(rows.size()), calculated);
     std::printf("whole calculation: %lld ms (panel list %lld ms, apply %lld ms), %.2f ms a rule\n",
                 static_cast<long long>(total), static_cast<long long>(listed),
-                static_cast<long long>(total - listed), rows.isEmpty() ? 0.0 : double(total - listed) / rows.size());
+                static_cast<long long>(total - listed),
+                rows.isEmpty() ? 0.0 : double(total - listed) / rows.size());
     std::printf("sum AmtR %.2f, sum AmtP %.2f, rows with a sub-broker %d\n", check.value(1).toDouble(),
                 check.value(2).toDouble(), check.value(3).toInt());
     std::printf("peak RSS: %.1f MB\n", double(peakKb()) / 1024.0);

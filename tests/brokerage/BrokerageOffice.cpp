@@ -9,22 +9,31 @@ BrokerageOffice::BrokerageOffice()
 {
     for (const auto &[srNo, name] : {std::pair{1, "ALPHA"}, {2, "BETA"}, {3, "GAMMA"}})
         exec("INSERT INTO tbl_Format (SrNo, FName) VALUES (?, ?)", {srNo, QString::fromLatin1(name)});
-    exec("INSERT INTO tbl_MBMaster VALUES (1, 'MAIN ONE', 'Main'), (2, 'SUB TWO', 'Sub'), (3, 'SUB THREE', 'Sub')");
+    exec("INSERT INTO tbl_MBMaster VALUES (1, 'MAIN ONE', 'Main'), (2, 'SUB TWO', 'Sub'), (3, 'SUB THREE', "
+         "'Sub')");
     exec("INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo, Rate, Qty, AllotedQty, AmtR, AmtP) VALUES "
          "(1, 1, 1, 11, 100, 100, 60, 5, 3), (2, 1, 1, 12, 100, 100, 0, 5, 3), "
          "(3, 1, 1, 13, 100, 100, NULL, 5, 3), (4, 2, 1, 11, 50, 10, 10, 7, 7)");
     exec("INSERT INTO tbl_AssignClient (Broker, CSrNo) VALUES (2, 11), (2, 12)");
 }
 
-int BrokerageOffice::addRule(int issue, int broker, const QString &type, const QString &commType, double val) const
+BrokerageRule BrokerageOffice::rule(int issue, int broker, const QString &type, const QString &commType,
+                                    double val)
 {
-    BrokerageRule rule;
-    rule.dt = QDate(2024, 8, 15);
-    rule.issue = issue;
-    rule.broker = broker;
-    rule.type = type;
-    rule.commType = commType;
-    rule.val = val;
+    BrokerageRule r;
+    r.dt = QDate(2024, 8, 15);
+    r.issue = issue;
+    r.broker = broker;
+    r.type = type;
+    r.commType = commType;
+    r.val = val;
+    return r;
+}
+
+int BrokerageOffice::addRule(int issue, int broker, const QString &type, const QString &commType,
+                             double val) const
+{
+    BrokerageRule rule = BrokerageOffice::rule(issue, broker, type, commType, val);
     BrokerageRuleStore store(db());
     if (store.add(rule) != BrokerageRuleStore::Outcome::Done)
         qFatal("rule not stored");
@@ -48,7 +57,8 @@ QString joined(const QSqlDatabase &db, const QString &sql)
 
 QString BrokerageOffice::alphaColumn(const QString &column) const
 {
-    return joined(db(), QStringLiteral("SELECT %1 FROM tbl_Application WHERE ISrNo = 1 ORDER BY CSrNo").arg(column));
+    return joined(
+        db(), QStringLiteral("SELECT %1 FROM tbl_Application WHERE ISrNo = 1 ORDER BY CSrNo").arg(column));
 }
 
 QString BrokerageOffice::executedMarks() const

@@ -18,6 +18,9 @@ public:
 
     BrokerageOffice();
 
+    // A rule dated 15/08/2024, not stored.
+    static BrokerageRule rule(int issue, int broker, const QString &type, const QString &commType,
+                              double val);
     // Stores a rule through the store and returns its number.
     int addRule(int issue, int broker, const QString &type, const QString &commType, double val) const;
 

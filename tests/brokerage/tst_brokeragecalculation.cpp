@@ -70,7 +70,8 @@ private slots:
             << "null,null,null"
             << "Y" << alphaR;
         QTest::newRow("per application: every row")
-            << QList<RuleSpec>{{1, Main, R, "Per Application", 25}} << QList<int>{0} << "25,25,25" << "0,0,0"
+            << QList<RuleSpec>{{1, Main, R, "Per Application", 25}} << QList<int>{0} << "25,25,25"
+            << "0,0,0"
             << "null,null,null"
             << "Y" << alphaR;
         QTest::newRow("two receivable rules add up")
@@ -98,11 +99,13 @@ private slots:
             << "2,null,null"
             << "N,Y" << alphaP;
         QTest::newRow("payable percent: assigned and allotted rows")
-            << QList<RuleSpec>{{1, Sub, P, "Percent", 2}} << QList<int>{0} << "0,0,0" << "120,0,0"
+            << QList<RuleSpec>{{1, Sub, P, "Percent", 2}} << QList<int>{0} << "0,0,0"
+            << "120,0,0"
             << "2,null,null"
             << "Y" << alphaP;
         QTest::newRow("payable per application: every assigned row")
-            << QList<RuleSpec>{{1, Sub, P, "Per Application", 10}} << QList<int>{0} << "0,0,0" << "10,10,0"
+            << QList<RuleSpec>{{1, Sub, P, "Per Application", 10}} << QList<int>{0} << "0,0,0"
+            << "10,10,0"
             << "2,2,null"
             << "Y" << alphaP;
         QTest::newRow("broker without assigned clients")
@@ -163,7 +166,8 @@ private slots:
     void amountsKeepFullPrecision()
     {
         BrokerageOffice office;
-        office.exec("UPDATE tbl_Application SET Rate = 123.45, AllotedQty = 7 WHERE CSrNo = 11 AND ISrNo = 1");
+        office.exec(
+            "UPDATE tbl_Application SET Rate = 123.45, AllotedQty = 7 WHERE CSrNo = 11 AND ISrNo = 1");
         const int rule = office.addRule(1, BrokerageOffice::MainOne, R, "Percent", 0.37);
         QSqlDatabase db = office.db();
         BrokerageCalculation::apply(db, {{"ALPHA", rule, R, "Percent"}});
@@ -220,7 +224,8 @@ private slots:
             QVERIFY2(error.description().contains("injected failure"), qPrintable(error.description()));
         }
         QVERIFY(failed);
-        QCOMPARE(office.alphaColumn("AmtR") + "/" + office.alphaColumn("AmtP") + "/" + office.alphaColumn("SubBroker"),
+        QCOMPARE(office.alphaColumn("AmtR") + "/" + office.alphaColumn("AmtP") + "/" +
+                     office.alphaColumn("SubBroker"),
                  before);
         QCOMPARE(office.scalar("SELECT AmtR FROM tbl_Application WHERE ISrNo = 2").toDouble(), 7.0);
         QCOMPARE(office.executedMarks(), QString("N,N,N"));

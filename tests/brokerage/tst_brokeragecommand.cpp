@@ -40,7 +40,8 @@ private slots:
         office.addRule(1, BrokerageOffice::SubTwo, BrokerageRule::Payable, BrokerageRule::Sharing, 40);
         office.addRule(1, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::Percent, 1.5);
         office.addRule(1, BrokerageOffice::SubThree, BrokerageRule::Payable, BrokerageRule::Percent, 1);
-        office.addRule(2, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::PerApplication, 2);
+        office.addRule(2, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::PerApplication,
+                       2);
 
         const Run run = cli({"brokerage", office.dir(), "--calculate", "alpha"});
         QCOMPARE(run.status, 0);

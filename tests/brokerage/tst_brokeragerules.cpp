@@ -15,18 +15,6 @@ BrokerageRuleEntry validEntry()
     return {"15/08/2024", 1, BrokerageRule::Receivable, 1, BrokerageRule::Percent, "1.5"};
 }
 
-BrokerageRule rule(int issue, int broker, const QString &type, const QString &commType, double val)
-{
-    BrokerageRule r;
-    r.dt = QDate(2024, 8, 15);
-    r.issue = issue;
-    r.broker = broker;
-    r.type = type;
-    r.commType = commType;
-    r.val = val;
-    return r;
-}
-
 } // namespace
 
 // The rules of the brokerage screen: the save checks, the store's guards and
@@ -44,19 +32,45 @@ private slots:
         QTest::addColumn<BrokerageRuleField>("field");
 
         using F = BrokerageRuleField;
-        QTest::newRow("valid") << "none" << "" << "" << F::Date;
-        QTest::newRow("empty date") << "date" << "__/__/____" << "Invalid Date..." << F::Date;
-        QTest::newRow("no such day") << "date" << "31/02/2024" << "Invalid Date..." << F::Date;
-        QTest::newRow("date before issue") << "date+issue" << "" << "Invalid Date..." << F::Date;
-        QTest::newRow("no issue") << "issue" << "" << "Issue Name is Required..." << F::Issue;
-        QTest::newRow("no type") << "type" << "" << "Type is Required..." << F::Type;
-        QTest::newRow("no broker") << "broker" << "" << "Broker is Required..." << F::Broker;
-        QTest::newRow("no commission type") << "commType" << "" << "Commision Type is Required..." << F::CommType;
-        QTest::newRow("blank value") << "value" << "   " << "Value is Required..." << F::Value;
-        QTest::newRow("minus one") << "value" << "-1" << "Value is greater than 0 (zero)..." << F::Value;
-        QTest::newRow("minus a half") << "value" << "-.5" << "Value is greater than 0 (zero)..." << F::Value;
-        QTest::newRow("zero") << "value" << "0" << "" << F::Date;
-        QTest::newRow("not a number counts as zero") << "value" << "ABC" << "" << F::Date;
+        QTest::newRow("valid") << "none"
+                               << ""
+                               << "" << F::Date;
+        QTest::newRow("empty date") << "date"
+                                    << "__/__/____"
+                                    << "Invalid Date..." << F::Date;
+        QTest::newRow("no such day") << "date"
+                                     << "31/02/2024"
+                                     << "Invalid Date..." << F::Date;
+        QTest::newRow("date before issue") << "date+issue"
+                                           << ""
+                                           << "Invalid Date..." << F::Date;
+        QTest::newRow("no issue") << "issue"
+                                  << ""
+                                  << "Issue Name is Required..." << F::Issue;
+        QTest::newRow("no type") << "type"
+                                 << ""
+                                 << "Type is Required..." << F::Type;
+        QTest::newRow("no broker") << "broker"
+                                   << ""
+                                   << "Broker is Required..." << F::Broker;
+        QTest::newRow("no commission type") << "commType"
+                                            << ""
+                                            << "Commision Type is Required..." << F::CommType;
+        QTest::newRow("blank value") << "value"
+                                     << "   "
+                                     << "Value is Required..." << F::Value;
+        QTest::newRow("minus one") << "value"
+                                   << "-1"
+                                   << "Value is greater than 0 (zero)..." << F::Value;
+        QTest::newRow("minus a half") << "value"
+                                      << "-.5"
+                                      << "Value is greater than 0 (zero)..." << F::Value;
+        QTest::newRow("zero") << "value"
+                              << "0"
+                              << "" << F::Date;
+        QTest::newRow("not a number counts as zero") << "value"
+                                                     << "ABC"
+                                                     << "" << F::Date;
     }
 
     void checksInOrder()
@@ -111,29 +125,34 @@ private slots:
         BrokerageOffice office;
         BrokerageRuleStore store(office.db());
         QCOMPARE(store.nextNumber(), 1);
-        BrokerageRule first = rule(1, 1, BrokerageRule::Receivable, BrokerageRule::Percent, 1.5);
+        BrokerageRule first =
+            BrokerageOffice::rule(1, 1, BrokerageRule::Receivable, BrokerageRule::Percent, 1.5);
         QCOMPARE(store.add(first), BrokerageRuleStore::Outcome::Done);
         QCOMPARE(first.srNo, 1);
 
         // The same issue, broker, type and commission type with another value and date.
-        BrokerageRule again = rule(1, 1, BrokerageRule::Receivable, BrokerageRule::Percent, 3);
+        BrokerageRule again =
+            BrokerageOffice::rule(1, 1, BrokerageRule::Receivable, BrokerageRule::Percent, 3);
         again.dt = QDate(2025, 1, 1);
         QCOMPARE(store.add(again), BrokerageRuleStore::Outcome::Duplicate);
         QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Brokerage").toInt(), 1);
 
         // Any one of the four differing makes another rule.
-        BrokerageRule other = rule(1, 1, BrokerageRule::Receivable, BrokerageRule::PerApplication, 3);
+        BrokerageRule other =
+            BrokerageOffice::rule(1, 1, BrokerageRule::Receivable, BrokerageRule::PerApplication, 3);
         QCOMPARE(store.add(other), BrokerageRuleStore::Outcome::Done);
         QCOMPARE(other.srNo, 2);
 
         // No 16-bit ceiling on rule numbers.
         office.exec("UPDATE tbl_Brokerage SET SrNo = 40000 WHERE SrNo = 2");
-        BrokerageRule high = rule(2, 1, BrokerageRule::Receivable, BrokerageRule::Percent, 1);
+        BrokerageRule high =
+            BrokerageOffice::rule(2, 1, BrokerageRule::Receivable, BrokerageRule::Percent, 1);
         QCOMPARE(store.add(high), BrokerageRuleStore::Outcome::Done);
         QCOMPARE(high.srNo, 40001);
-        QCOMPARE(office.scalar("SELECT Dt || ' ' || Val || ' ' || Executed FROM tbl_Brokerage WHERE SrNo = 40001")
-                     .toString(),
-                 QString("2024-08-15 1.0 N"));
+        QCOMPARE(
+            office.scalar("SELECT Dt || ' ' || Val || ' ' || Executed FROM tbl_Brokerage WHERE SrNo = 40001")
+                .toString(),
+            QString("2024-08-15 1.0 N"));
     }
 
     void executedRulesRefuseEditAndDelete()

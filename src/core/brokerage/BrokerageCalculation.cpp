@@ -37,8 +37,8 @@ StoredRule storedRule(const QSqlDatabase &db, int ruleNo)
     if (!query.next())
         throw QuorvaneError(ErrorNumber::InvalidArgument, Source,
                             QStringLiteral("The brokerage rule %1 no longer exists.").arg(ruleNo));
-    return {query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString(), query.value(3).toString(),
-            query.value(4).toDouble()};
+    return {query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString(),
+            query.value(3).toString(), query.value(4).toDouble()};
 }
 
 void resetIssue(const QSqlDatabase &db, const QString &issueName)
@@ -61,16 +61,17 @@ struct Target
 Target targetOf(const StoredRule &rule)
 {
     if (rule.type == BrokerageRule::Payable)
-        return {QStringLiteral("ISrNo = ? AND CSrNo IN (SELECT CSrNo FROM tbl_AssignClient WHERE Broker = ?)"),
-                {rule.issue, rule.broker}};
+        return {
+            QStringLiteral("ISrNo = ? AND CSrNo IN (SELECT CSrNo FROM tbl_AssignClient WHERE Broker = ?)"),
+            {rule.issue, rule.broker}};
     return {QStringLiteral("ISrNo = ?"), {rule.issue}};
 }
 
 bool hasRows(const QSqlDatabase &db, const Target &target)
 {
-    QSqlQuery query =
-        run(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM tbl_Application WHERE %1)").arg(target.condition),
-            target.values);
+    QSqlQuery query = run(
+        db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM tbl_Application WHERE %1)").arg(target.condition),
+        target.values);
     return query.next() && query.value(0).toBool();
 }
 
@@ -122,12 +123,13 @@ QString calculatedText(const QString &issueName, const QString &type)
 
 QList<Row> rows(const QSqlDatabase &db)
 {
-    QSqlQuery query = run(db,
-                          QStringLiteral("SELECT DISTINCT f.FName, b.SrNo, b.Type, b.CommType FROM (tbl_Brokerage b "
-                                         "INNER JOIN tbl_Format f ON f.SrNo = b.Issue) "
-                                         "INNER JOIN tbl_MBMaster m ON m.MBCode = b.Broker "
-                                         "ORDER BY f.FName COLLATE NOCASE, b.Type DESC, b.SrNo"),
-                          {});
+    QSqlQuery query =
+        run(db,
+            QStringLiteral("SELECT DISTINCT f.FName, b.SrNo, b.Type, b.CommType FROM (tbl_Brokerage b "
+                           "INNER JOIN tbl_Format f ON f.SrNo = b.Issue) "
+                           "INNER JOIN tbl_MBMaster m ON m.MBCode = b.Broker "
+                           "ORDER BY f.FName COLLATE NOCASE, b.Type DESC, b.SrNo"),
+            {});
     QList<Row> list;
     while (query.next())
         list.append({query.value(0).toString(), query.value(1).toInt(), query.value(2).toString(),

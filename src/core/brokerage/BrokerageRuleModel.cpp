@@ -112,10 +112,10 @@ QVariant BrokerageRuleModel::headerData(int section, Qt::Orientation orientation
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const QStringList headers{
-        QStringLiteral("Issue"),    QStringLiteral("Date"),  QStringLiteral("Type"),
-        QStringLiteral("Broker"),   QStringLiteral("Comm.Type"), QStringLiteral("Value"),
-        QStringLiteral("Executed"), QStringLiteral("SrNo"),  QStringLiteral("ISrNo"),
-        QStringLiteral("MBCode")};
+    static const QStringList headers{QStringLiteral("Issue"),     QStringLiteral("Date"),
+                                     QStringLiteral("Type"),      QStringLiteral("Broker"),
+                                     QStringLiteral("Comm.Type"), QStringLiteral("Value"),
+                                     QStringLiteral("Executed"),  QStringLiteral("SrNo"),
+                                     QStringLiteral("ISrNo"),     QStringLiteral("MBCode")};
     return headers.value(section);
 }

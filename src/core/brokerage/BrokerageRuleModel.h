@@ -12,7 +12,19 @@ class BrokerageRuleModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { IssueName, Date, Type, BrokerName, CommType, Value, Executed, RuleNo, IssueKey, BrokerKey, Count };
+    enum Column {
+        IssueName,
+        Date,
+        Type,
+        BrokerName,
+        CommType,
+        Value,
+        Executed,
+        RuleNo,
+        IssueKey,
+        BrokerKey,
+        Count
+    };
     static constexpr int ShownColumns = RuleNo;
 
     explicit BrokerageRuleModel(QObject *parent = nullptr);

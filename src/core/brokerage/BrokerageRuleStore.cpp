@@ -78,9 +78,10 @@ QList<BrokerageRuleRow> BrokerageRuleStore::list() const
 
 std::optional<BrokerageRule> BrokerageRuleStore::find(int srNo) const
 {
-    QSqlQuery query =
-        select(m_db, QStringLiteral("SELECT %1 FROM tbl_Brokerage b WHERE b.SrNo = ?").arg(QLatin1String(RuleColumns)),
-               {srNo});
+    QSqlQuery query = select(
+        m_db,
+        QStringLiteral("SELECT %1 FROM tbl_Brokerage b WHERE b.SrNo = ?").arg(QLatin1String(RuleColumns)),
+        {srNo});
     if (!query.next())
         return std::nullopt;
     return readRule(query);
@@ -88,16 +89,18 @@ std::optional<BrokerageRule> BrokerageRuleStore::find(int srNo) const
 
 bool BrokerageRuleStore::isDuplicate(const BrokerageRule &rule) const
 {
-    QSqlQuery query = select(m_db,
-                             QStringLiteral("SELECT count(*) FROM tbl_Brokerage WHERE Issue = ? AND Broker = ? "
-                                            "AND Type = ? AND CommType = ? AND SrNo <> ?"),
-                             {rule.issue, rule.broker, rule.type, rule.commType, rule.srNo});
+    QSqlQuery query =
+        select(m_db,
+               QStringLiteral("SELECT count(*) FROM tbl_Brokerage WHERE Issue = ? AND Broker = ? "
+                              "AND Type = ? AND CommType = ? AND SrNo <> ?"),
+               {rule.issue, rule.broker, rule.type, rule.commType, rule.srNo});
     return query.next() && query.value(0).toInt() > 0;
 }
 
 std::optional<QString> BrokerageRuleStore::storedExecuted(int srNo) const
 {
-    QSqlQuery query = select(m_db, QStringLiteral("SELECT Executed FROM tbl_Brokerage WHERE SrNo = ?"), {srNo});
+    QSqlQuery query =
+        select(m_db, QStringLiteral("SELECT Executed FROM tbl_Brokerage WHERE SrNo = ?"), {srNo});
     if (!query.next())
         return std::nullopt;
     return text(query.value(0));
@@ -118,8 +121,9 @@ BrokerageRuleStore::Outcome BrokerageRuleStore::add(BrokerageRule &rule)
         QVariantList values{srNo};
         values << fieldValues(rule) << BrokerageRule::NotExecuted;
         change(m_db,
-               QStringLiteral("INSERT INTO tbl_Brokerage (SrNo, Dt, Issue, Broker, Type, CommType, Val, Executed) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               QStringLiteral(
+                   "INSERT INTO tbl_Brokerage (SrNo, Dt, Issue, Broker, Type, CommType, Val, Executed) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                values);
         rule.srNo = srNo;
         rule.executed = BrokerageRule::NotExecuted;
@@ -142,10 +146,11 @@ BrokerageRuleStore::Outcome BrokerageRuleStore::update(const BrokerageRule &rule
         }
         QVariantList values = fieldValues(rule);
         values << BrokerageRule::NotExecuted << rule.srNo;
-        change(m_db,
-               QStringLiteral("UPDATE tbl_Brokerage SET Dt = ?, Issue = ?, Broker = ?, Type = ?, CommType = ?, "
-                              "Val = ?, Executed = ? WHERE SrNo = ?"),
-               values);
+        change(
+            m_db,
+            QStringLiteral("UPDATE tbl_Brokerage SET Dt = ?, Issue = ?, Broker = ?, Type = ?, CommType = ?, "
+                           "Val = ?, Executed = ? WHERE SrNo = ?"),
+            values);
     });
     return outcome;
 }
@@ -171,7 +176,8 @@ BrokerageRuleStore::Outcome BrokerageRuleStore::remove(int srNo)
 QStringList BrokerageRuleStore::issueNames() const
 {
     QSqlQuery query = select(
-        m_db, QStringLiteral("SELECT FName FROM tbl_Format WHERE FName IS NOT NULL ORDER BY FName COLLATE NOCASE"));
+        m_db,
+        QStringLiteral("SELECT FName FROM tbl_Format WHERE FName IS NOT NULL ORDER BY FName COLLATE NOCASE"));
     QStringList names;
     while (query.next())
         names << query.value(0).toString();
@@ -205,7 +211,8 @@ QStringList BrokerageRuleStore::brokerNames(const QString &ruleType) const
 std::optional<int> BrokerageRuleStore::issueKey(const QString &name) const
 {
     QSqlQuery query = select(
-        m_db, QStringLiteral("SELECT SrNo FROM tbl_Format WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"), {name});
+        m_db, QStringLiteral("SELECT SrNo FROM tbl_Format WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
+        {name});
     if (!query.next())
         return std::nullopt;
     return query.value(0).toInt();

@@ -52,7 +52,8 @@ double fromPixelsY(int pixels, const QWidget *widget)
 
 QRect rect(const QWidget *widget, double left, double top, double width, double height)
 {
-    return {toPixelsX(left, widget), toPixelsY(top, widget), toPixelsX(width, widget), toPixelsY(height, widget)};
+    return {toPixelsX(left, widget), toPixelsY(top, widget), toPixelsX(width, widget),
+            toPixelsY(height, widget)};
 }
 
 } // namespace Twips

@@ -59,7 +59,7 @@ constexpr int RightCaption = 5160;
 constexpr int RightBox = 6840;
 constexpr int ModeWidth = 1200;
 // The rule list's shown columns, so that the search boxes sit over the first two.
-constexpr int ColumnWidths[BrokerageRuleModel::ShownColumns] = {2400, 1150, 1100, 2100, 1450, 800, 850};
+constexpr int ColumnWidths[BrokerageRuleModel::ShownColumns] = {2300, 1150, 1100, 2100, 1450, 750, 950};
 
 } // namespace
 
@@ -150,7 +150,8 @@ void BrokerageScreen::buildLayout()
         if (BrokerageRuleModel::sorts(column))
             m_model->sort(column, Qt::AscendingOrder);
     });
-    connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { loadRule(index.row()); });
+    connect(m_list, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { loadRule(index.row()); });
 
     m_panel = new CalculationPanel(this);
     m_panel->move(ScreenWindow::centredAbove(size(), m_panel->size(), 0, this));
@@ -174,7 +175,8 @@ QFrame *BrokerageScreen::buildDetails()
     m_mode = new ModeLabel(frame);
     m_mode->setGeometry(Twips::rect(this, RightBox + 1500, CaptionHeight + 60, ModeWidth, BoxHeight));
 
-    auto place = [&](QWidget *box, const QString &name, const QString &caption, bool right, int row, int width) {
+    auto place = [&](QWidget *box, const QString &name, const QString &caption, bool right, int row,
+                     int width) {
         const int top = CaptionHeight + 150 + row * RowHeight;
         box->setObjectName(name);
         box->setGeometry(Twips::rect(this, right ? RightBox : LeftBox, top, width, BoxHeight));
@@ -263,7 +265,8 @@ void BrokerageScreen::chooseType()
 
 void BrokerageScreen::chooseCommType()
 {
-    if (m_type->currentText() == BrokerageRule::Receivable && m_commType->currentText() == BrokerageRule::Sharing)
+    if (m_type->currentText() == BrokerageRule::Receivable &&
+        m_commType->currentText() == BrokerageRule::Sharing)
         m_commType->setCurrentIndex(0);
 }
 
@@ -300,8 +303,10 @@ BrokerageRuleEntry BrokerageScreen::readEntry() const
         const int value = box->text().toInt(&ok);
         return ok ? std::optional<int>(value) : std::nullopt;
     };
-    auto choice = [](const QComboBox *list) { return list->currentIndex() < 0 ? QString() : list->currentText(); };
-    return {m_date->maskedText(), key(m_issueKey), choice(m_type),
+    auto choice = [](const QComboBox *list) {
+        return list->currentIndex() < 0 ? QString() : list->currentText();
+    };
+    return {m_date->maskedText(), key(m_issueKey),    choice(m_type),
             key(m_brokerKey),     choice(m_commType), m_value->text()};
 }
 
@@ -449,7 +454,8 @@ void BrokerageScreen::showPanel()
         messages().failure(ToolBarLabel, error);
         return;
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{m_toolBar, m_details, m_searchIssue, m_searchOther, m_list})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_toolBar, m_details, m_searchIssue, m_searchOther, m_list})
         w->setEnabled(false);
     m_panel->show();
     m_panel->raise();

@@ -55,12 +55,14 @@ CalculationPanel::CalculationPanel(QWidget *parent)
 
     auto *ok = new QPushButton(tr("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setGeometry(Twips::rect(this, Width - 2 * (ButtonWidth + Margin), buttonTop, ButtonWidth, ButtonHeight));
+    ok->setGeometry(
+        Twips::rect(this, Width - 2 * (ButtonWidth + Margin), buttonTop, ButtonWidth, ButtonHeight));
     connect(ok, &QPushButton::clicked, this, &CalculationPanel::accepted);
 
     auto *cancel = new QPushButton(tr("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancelComm"));
-    cancel->setGeometry(Twips::rect(this, Width - ButtonWidth - Margin, buttonTop, ButtonWidth, ButtonHeight));
+    cancel->setGeometry(
+        Twips::rect(this, Width - ButtonWidth - Margin, buttonTop, ButtonWidth, ButtonHeight));
     connect(cancel, &QPushButton::clicked, this, &CalculationPanel::cancelled);
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -136,10 +136,12 @@ private slots:
         s.type("txtVal", "1.5");
         s.press("cmdSave");
         QCOMPARE(shown.lastText(), QString("Record is Saved"));
-        QCOMPARE(office.scalar("SELECT Issue || '/' || Broker || '/' || Type || '/' || CommType || '/' || Val || "
-                               "'/' || Executed FROM tbl_Brokerage")
-                     .toString(),
-                 QString("1/1/Receivable/Percent/1.5/N"));
+        QCOMPARE(
+            office
+                .scalar("SELECT Issue || '/' || Broker || '/' || Type || '/' || CommType || '/' || Val || "
+                        "'/' || Executed FROM tbl_Brokerage")
+                .toString(),
+            QString("1/1/Receivable/Percent/1.5/N"));
         QCOMPARE(s.rules()->model()->rowCount(), 1);
         QCOMPARE(s.find("txtSrNo")->text(), QString("2"));
         QCOMPARE(s.list("cmbFname")->currentIndex(), -1);
@@ -208,7 +210,8 @@ private slots:
                               QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
         };
         clickHeader(3); // "Broker", by code: 1, 10, 2
-        QCOMPARE((QStringList{s.cell(0, 0), s.cell(1, 0), s.cell(2, 0)}), (QStringList{"BETA", "ALPHA", "GAMMA"}));
+        QCOMPARE((QStringList{s.cell(0, 0), s.cell(1, 0), s.cell(2, 0)}),
+                 (QStringList{"BETA", "ALPHA", "GAMMA"}));
 
         s.type("txtSearchIssue", "gam");
         QCOMPARE(s.rules()->currentIndex().row(), 2);
