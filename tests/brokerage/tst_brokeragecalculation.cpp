@@ -176,6 +176,20 @@ private slots:
         QCOMPARE(stored, 0.37 * 123.45 * 7 / 100);
     }
 
+    // A row without a rate earns nothing from a percent rule, and keeps what
+    // the other rules of the run added to it.
+    void aRowWithoutRateKeepsWhatOtherRulesAdded()
+    {
+        BrokerageOffice office;
+        office.exec("UPDATE tbl_Application SET Rate = NULL, AllotedQty = 10 WHERE ISrNo = 1 AND CSrNo = 13");
+        const int perApplication = office.addRule(1, BrokerageOffice::MainOne, R, "Per Application", 25);
+        const int percent = office.addRule(1, BrokerageOffice::MainOne, R, "Percent", 1.5);
+        QSqlDatabase db = office.db();
+        BrokerageCalculation::apply(
+            db, {{"ALPHA", perApplication, R, "Per Application"}, {"ALPHA", percent, R, "Percent"}});
+        QCOMPARE(office.alphaColumn("AmtR"), QString("115,25,25"));
+    }
+
     // The panel lists an issue's receivable rules before its payable ones
     // whatever their numbers, so ticking everything lets a sharing rule
     // share the receivable amounts of the same run.

@@ -42,7 +42,6 @@ public:
     static QWidget *create(MainWindow &main);
 
     bool isEditing() const { return m_loaded.has_value(); }
-    const BrokerageRuleModel &rules() const { return *m_model; }
 
 private:
     void buildLayout();

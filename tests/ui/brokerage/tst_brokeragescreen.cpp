@@ -100,6 +100,7 @@ private slots:
     void typeChoosesTheBrokerList()
     {
         BrokerageOffice office;
+        RecordingMessages shown;
         Screen s(office);
         QCOMPARE(s.list("cmbType")->currentText(), QString("Receivable"));
         QCOMPARE(s.items("cmbBName"), (QStringList{"MAIN ONE"}));
@@ -120,6 +121,7 @@ private slots:
         s.choose("cmbType", "Receivable");
         QCOMPARE(s.list("cmbCommType")->currentText(), QString("Percent"));
         QCOMPARE(s.find("txtBroker")->text(), QString());
+        QVERIFY(shown.shown.isEmpty());
     }
 
     void savesChecksAndRefusesDuplicates()
