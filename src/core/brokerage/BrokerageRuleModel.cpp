@@ -62,18 +62,27 @@ void BrokerageRuleModel::sort(int column, Qt::SortOrder order)
     if (!sorts(column))
         return;
     const int key = column == BrokerName ? BrokerKey : column;
-    QList<int> order_(m_rows.size());
-    std::iota(order_.begin(), order_.end(), 0);
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+    QList<int> oldRows(m_rows.size()); // by new row
+    std::iota(oldRows.begin(), oldRows.end(), 0);
+    std::stable_sort(oldRows.begin(), oldRows.end(), [&](int a, int b) {
         const int c = QString::compare(cell(a, key), cell(b, key), Qt::CaseInsensitive);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QList<BrokerageRuleRow> sorted;
     sorted.reserve(m_rows.size());
-    for (int r : order_)
-        sorted.append(m_rows[r]);
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> newRows(m_rows.size()); // by old row
+    for (int n = 0; n < oldRows.size(); ++n) {
+        sorted.append(m_rows[oldRows[n]]);
+        newRows[oldRows[n]] = n;
+    }
     m_rows = std::move(sorted);
+    // The view's selection and current row stay on the same rules.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex &i : before)
+        after << index(newRows[i.row()], i.column());
+    changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

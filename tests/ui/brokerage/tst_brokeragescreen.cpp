@@ -214,6 +214,11 @@ private slots:
         clickHeader(3); // "Broker", by code: 1, 10, 2
         QCOMPARE((QStringList{s.cell(0, 0), s.cell(1, 0), s.cell(2, 0)}),
                  (QStringList{"BETA", "ALPHA", "GAMMA"}));
+        // Sorting again keeps the selection on the same rule.
+        s.rules()->selectRow(0);
+        clickHeader(0);
+        QCOMPARE(s.rules()->currentIndex().row(), 1);
+        QCOMPARE(s.cell(1, 0), QString("BETA"));
 
         s.type("txtSearchIssue", "gam");
         QCOMPARE(s.rules()->currentIndex().row(), 2);
