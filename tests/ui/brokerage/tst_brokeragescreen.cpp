@@ -215,15 +215,16 @@ private slots:
         QCOMPARE((QStringList{s.cell(0, 0), s.cell(1, 0), s.cell(2, 0)}),
                  (QStringList{"BETA", "ALPHA", "GAMMA"}));
         // Sorting again keeps the selection on the same rule.
+        // (A second click this soon would be a double click.)
         s.rules()->selectRow(0);
-        clickHeader(0);
+        emit header->sectionClicked(0);
         QCOMPARE(s.rules()->currentIndex().row(), 1);
         QCOMPARE(s.cell(1, 0), QString("BETA"));
 
         s.type("txtSearchIssue", "gam");
         QCOMPARE(s.rules()->currentIndex().row(), 2);
-        s.type("txtSearchOther", "aard");
-        QCOMPARE(s.rules()->currentIndex().row(), 1);
+        s.type("txtSearchOther", "aard"); // ALPHA's broker
+        QCOMPARE(s.rules()->currentIndex().row(), 0);
     }
 
     void calculatePanelAppliesTheTickedRules()
