@@ -24,6 +24,16 @@ long peakKb()
     return usage.ru_maxrss;
 }
 
+// User and system time of the process so far, in ms: on a busy machine the
+// wall clock also counts the time spent waiting for a core.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval &t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 constexpr int Clients = 20000;
 constexpr int SubBrokers[] = {10, 11, 12};
 
@@ -108,11 +118,13 @@ int main(int argc, char *argv[])
     fill(db, issues, applications, assigned);
 
     QElapsedTimer timer;
+    const double cpuBefore = cpuMs();
     timer.start();
     const QList<BrokerageCalculation::Row> rows = BrokerageCalculation::rows(db);
     const qint64 listed = timer.elapsed();
     const QList<BrokerageCalculation::Message> said = BrokerageCalculation::apply(db, rows);
     const qint64 total = timer.elapsed();
+    const double cpu = cpuMs() - cpuBefore;
     int calculated = 0;
     for (const auto &m : said)
         calculated += m.kind == BrokerageCalculation::Message::Kind::Calculated ? 1 : 0;
@@ -126,6 +138,7 @@ int main(int argc, char *argv[])
                 static_cast<long long>(total), static_cast<long long>(listed),
                 static_cast<long long>(total - listed),
                 rows.isEmpty() ? 0.0 : double(total - listed) / rows.size());
+    std::printf("processor time of the calculation: %.0f ms\n", cpu);
     std::printf("sum AmtR %.2f, sum AmtP %.2f, rows with a sub-broker %d\n", check.value(1).toDouble(),
                 check.value(2).toDouble(), check.value(3).toInt());
     std::printf("peak RSS: %.1f MB\n", double(peakKb()) / 1024.0);
