@@ -15,6 +15,8 @@ constexpr std::array kCommands = {
     Command{"words", "VALUE", "print an amount in words, between quotes so trailing blanks show", runWords},
     Command{"print", "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]",
             "print the forms of the current format for those clients into a PDF", runPrint},
+    Command{"brokerage", "DIR --calculate ISSUE[,ISSUE...]",
+            "apply every brokerage rule of the named issues, as the calculation panel does", runBrokerage},
 };
 
 void printHelp(QTextStream &to)

@@ -179,6 +179,8 @@ void createMain(QSqlDatabase &db)
                    "CSrNo INTEGER, Rate DOUBLE, Qty INTEGER, Amount DOUBLE, ChNo VARCHAR(50), PDt DATE, "
                    "Bank VARCHAR(255), AppFormNo VARCHAR(255), AllotedQty INTEGER, AmtR DOUBLE, "
                    "AmtP DOUBLE, SubBroker INTEGER)"),
+               // The brokerage calculation and the lists work on one issue's applications.
+               QStringLiteral("CREATE INDEX idx_Application_ISrNo ON tbl_Application (ISrNo)"),
                QStringLiteral(
                    "CREATE TABLE tbl_Brokerage (SrNo INTEGER, Dt DATE, Issue INTEGER, Broker INTEGER, "
                    "Type VARCHAR(50), CommType VARCHAR(50), Val DOUBLE, Executed VARCHAR(50))"),

@@ -50,4 +50,10 @@ double fromPixelsY(int pixels, const QWidget *widget)
     return Units::inchesToTwips(pixels / dpiY(widget));
 }
 
+QRect rect(const QWidget *widget, double left, double top, double width, double height)
+{
+    return {toPixelsX(left, widget), toPixelsY(top, widget), toPixelsX(width, widget),
+            toPixelsY(height, widget)};
+}
+
 } // namespace Twips

@@ -1,0 +1,254 @@
+#include "brokerage/BrokerageOffice.h"
+
+#include "core/brokerage/BrokerageCalculation.h"
+#include "core/brokerage/BrokerageRuleStore.h"
+#include "core/common/QuorvaneError.h"
+
+#include <QTest>
+
+namespace {
+
+using BrokerageCalculation::Message;
+using BrokerageCalculation::Row;
+
+const QString R = BrokerageRule::Receivable;
+const QString P = BrokerageRule::Payable;
+
+struct RuleSpec
+{
+    int issue;
+    int broker;
+    QString type;
+    QString commType;
+    double val;
+};
+
+QString issueName(int issue)
+{
+    return QStringList{"", "ALPHA", "BETA", "GAMMA"}.at(issue);
+}
+
+QString texts(const QList<Message> &said)
+{
+    QStringList list;
+    for (const Message &m : said)
+        list << m.text;
+    return list.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<RuleSpec>)
+
+// The calculation on the small office of BrokerageOffice: which rows each kind
+// of rule reaches, how rules of one issue add up, and that a run is all or
+// nothing.
+class TestBrokerageCalculation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void appliesTheTickedRules_data()
+    {
+        QTest::addColumn<QList<RuleSpec>>("rules");
+        QTest::addColumn<QList<int>>("ticked"); // indexes into `rules`, in the order applied
+        QTest::addColumn<QString>("amtR");      // ALPHA's rows for clients 11, 12, 13
+        QTest::addColumn<QString>("amtP");
+        QTest::addColumn<QString>("subBroker");
+        QTest::addColumn<QString>("executed"); // by rule number
+        QTest::addColumn<QString>("messages");
+
+        const QString alphaR = BrokerageCalculation::calculatedText("ALPHA", R);
+        const QString alphaP = BrokerageCalculation::calculatedText("ALPHA", P);
+        const QString noAlpha = BrokerageCalculation::noRecordText("ALPHA");
+        const int Main = BrokerageOffice::MainOne;
+        const int Sub = BrokerageOffice::SubTwo;
+
+        QTest::newRow("percent: only allotted rows, from zero")
+            << QList<RuleSpec>{{1, Main, R, "Percent", 1.5}} << QList<int>{0} << "90,0,0"
+            << "0,0,0"
+            << "null,null,null"
+            << "Y" << alphaR;
+        QTest::newRow("per application: every row")
+            << QList<RuleSpec>{{1, Main, R, "Per Application", 25}} << QList<int>{0} << "25,25,25"
+            << "0,0,0"
+            << "null,null,null"
+            << "Y" << alphaR;
+        QTest::newRow("two receivable rules add up")
+            << QList<RuleSpec>{{1, Main, R, "Percent", 1.5}, {1, Main, R, "Per Application", 25}}
+            << QList<int>{0, 1} << "115,25,25"
+            << "0,0,0"
+            << "null,null,null"
+            << "Y,Y" << alphaR + "|" + alphaR;
+        QTest::newRow("sharing after the receivable rule")
+            << QList<RuleSpec>{{1, Main, R, "Percent", 1.5}, {1, Sub, P, "Sharing", 40}} << QList<int>{0, 1}
+            << "90,0,0"
+            << "36,0,0"
+            << "2,null,null"
+            << "Y,Y" << alphaR + "|" + alphaP;
+        QTest::newRow("sharing before the receivable rule sees zero")
+            << QList<RuleSpec>{{1, Main, R, "Percent", 1.5}, {1, Sub, P, "Sharing", 40}} << QList<int>{1, 0}
+            << "90,0,0"
+            << "0,0,0"
+            << "2,null,null"
+            << "Y,Y" << alphaP + "|" + alphaR;
+        QTest::newRow("only the payable rule ticked: AmtR cleared")
+            << QList<RuleSpec>{{1, Main, R, "Percent", 1.5}, {1, Sub, P, "Sharing", 40}} << QList<int>{1}
+            << "0,0,0"
+            << "0,0,0"
+            << "2,null,null"
+            << "N,Y" << alphaP;
+        QTest::newRow("payable percent: assigned and allotted rows")
+            << QList<RuleSpec>{{1, Sub, P, "Percent", 2}} << QList<int>{0} << "0,0,0"
+            << "120,0,0"
+            << "2,null,null"
+            << "Y" << alphaP;
+        QTest::newRow("payable per application: every assigned row")
+            << QList<RuleSpec>{{1, Sub, P, "Per Application", 10}} << QList<int>{0} << "0,0,0"
+            << "10,10,0"
+            << "2,2,null"
+            << "Y" << alphaP;
+        QTest::newRow("broker without assigned clients")
+            << QList<RuleSpec>{{1, BrokerageOffice::SubThree, P, "Percent", 2}} << QList<int>{0} << "0,0,0"
+            << "0,0,0"
+            << "null,null,null"
+            << "N" << noAlpha;
+        QTest::newRow("issue without applications")
+            << QList<RuleSpec>{{3, Main, R, "Per Application", 25}} << QList<int>{0} << "5,5,5"
+            << "3,3,3"
+            << "null,null,null"
+            << "N" << BrokerageCalculation::noRecordText("GAMMA");
+        QTest::newRow("executed rule applied again")
+            << QList<RuleSpec>{{1, Main, R, "Per Application", 25}} << QList<int>{0, 0} << "50,50,50"
+            << "0,0,0"
+            << "null,null,null"
+            << "Y" << alphaR + "|" + alphaR;
+    }
+
+    void appliesTheTickedRules()
+    {
+        QFETCH(QList<RuleSpec>, rules);
+        QFETCH(QList<int>, ticked);
+        BrokerageOffice office;
+        QList<Row> rows;
+        QList<int> numbers;
+        for (const RuleSpec &r : rules)
+            numbers << office.addRule(r.issue, r.broker, r.type, r.commType, r.val);
+        for (int i : ticked)
+            rows << Row{issueName(rules[i].issue), numbers[i], rules[i].type, rules[i].commType};
+
+        QSqlDatabase db = office.db();
+        const QList<Message> said = BrokerageCalculation::apply(db, rows);
+
+        QTEST(office.alphaColumn("AmtR"), "amtR");
+        QTEST(office.alphaColumn("AmtP"), "amtP");
+        QTEST(office.alphaColumn("SubBroker"), "subBroker");
+        QTEST(office.executedMarks(), "executed");
+        QTEST(texts(said), "messages");
+        // Another issue's amounts are never touched.
+        QCOMPARE(office.scalar("SELECT AmtR || ',' || AmtP FROM tbl_Application WHERE ISrNo = 2").toString(),
+                 QString("7.0,7.0"));
+    }
+
+    void messagesSayWhichRuleDidWhat()
+    {
+        BrokerageOffice office;
+        const int rule = office.addRule(1, BrokerageOffice::SubThree, P, "Percent", 2);
+        QSqlDatabase db = office.db();
+        const QList<Message> said = BrokerageCalculation::apply(db, {{"ALPHA", rule, P, "Percent"}});
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said[0].kind, Message::Kind::NoRecord);
+        QCOMPARE(said[0].text, QString("No Record of ' ALPHA ' For Calculation of Commission"));
+        QCOMPARE(BrokerageCalculation::calculatedText("ALPHA", P),
+                 QString("Commision of ' ALPHA - Payable ' is Calculated"));
+    }
+
+    void amountsKeepFullPrecision()
+    {
+        BrokerageOffice office;
+        office.exec(
+            "UPDATE tbl_Application SET Rate = 123.45, AllotedQty = 7 WHERE CSrNo = 11 AND ISrNo = 1");
+        const int rule = office.addRule(1, BrokerageOffice::MainOne, R, "Percent", 0.37);
+        QSqlDatabase db = office.db();
+        BrokerageCalculation::apply(db, {{"ALPHA", rule, R, "Percent"}});
+        const double stored =
+            office.scalar("SELECT AmtR FROM tbl_Application WHERE ISrNo = 1 AND CSrNo = 11").toDouble();
+        QCOMPARE(stored, 0.37 * 123.45 * 7 / 100);
+    }
+
+    // A row without a rate earns nothing from a percent rule, and keeps what
+    // the other rules of the run added to it.
+    void aRowWithoutRateKeepsWhatOtherRulesAdded()
+    {
+        BrokerageOffice office;
+        office.exec("UPDATE tbl_Application SET Rate = NULL, AllotedQty = 10 WHERE ISrNo = 1 AND CSrNo = 13");
+        const int perApplication = office.addRule(1, BrokerageOffice::MainOne, R, "Per Application", 25);
+        const int percent = office.addRule(1, BrokerageOffice::MainOne, R, "Percent", 1.5);
+        QSqlDatabase db = office.db();
+        BrokerageCalculation::apply(
+            db, {{"ALPHA", perApplication, R, "Per Application"}, {"ALPHA", percent, R, "Percent"}});
+        QCOMPARE(office.alphaColumn("AmtR"), QString("115,25,25"));
+    }
+
+    // The panel lists an issue's receivable rules before its payable ones
+    // whatever their numbers, so ticking everything lets a sharing rule
+    // share the receivable amounts of the same run.
+    void listsReceivableRulesFirstSoSharingSeesThem()
+    {
+        BrokerageOffice office;
+        const int sharing = office.addRule(1, BrokerageOffice::SubTwo, P, "Sharing", 40);
+        const int percent = office.addRule(1, BrokerageOffice::MainOne, R, "Percent", 1.5);
+        const int beta = office.addRule(2, BrokerageOffice::MainOne, R, "Per Application", 1);
+        office.exec("INSERT INTO tbl_Brokerage (SrNo, Issue, Broker, Type, CommType, Val, Executed) "
+                    "VALUES (9, 1, 99, 'Receivable', 'Percent', 1, 'N')"); // its broker is gone
+
+        const QList<Row> rows = BrokerageCalculation::rows(office.db());
+        const QList<Row> expected{{"ALPHA", percent, R, "Percent"},
+                                  {"ALPHA", sharing, P, "Sharing"},
+                                  {"BETA", beta, R, "Per Application"}};
+        QCOMPARE(rows, expected);
+
+        QSqlDatabase db = office.db();
+        BrokerageCalculation::apply(db, rows);
+        QCOMPARE(office.alphaColumn("AmtP"), QString("36,0,0"));
+    }
+
+    // A failure part-way through a run (here a trigger refusing to mark the
+    // second rule) leaves every amount and every mark as it was.
+    void aFailedRunChangesNothing()
+    {
+        BrokerageOffice office;
+        const int first = office.addRule(1, BrokerageOffice::MainOne, R, "Percent", 1.5);
+        const int second = office.addRule(1, BrokerageOffice::SubTwo, P, "Sharing", 40);
+        const int beta = office.addRule(2, BrokerageOffice::MainOne, R, "Per Application", 1);
+        office.exec(QString("CREATE TRIGGER refuse BEFORE UPDATE OF Executed ON tbl_Brokerage "
+                            "WHEN NEW.SrNo = %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                        .arg(second));
+        const QString before = office.alphaColumn("AmtR") + "/" + office.alphaColumn("AmtP") + "/" +
+                               office.alphaColumn("SubBroker");
+
+        QSqlDatabase db = office.db();
+        bool failed = false;
+        try {
+            BrokerageCalculation::apply(db, {{"BETA", beta, R, "Per Application"},
+                                             {"ALPHA", first, R, "Percent"},
+                                             {"ALPHA", second, P, "Sharing"}});
+        } catch (const QuorvaneError &error) {
+            failed = true;
+            QVERIFY2(error.description().contains("injected failure"), qPrintable(error.description()));
+        }
+        QVERIFY(failed);
+        QCOMPARE(office.alphaColumn("AmtR") + "/" + office.alphaColumn("AmtP") + "/" +
+                     office.alphaColumn("SubBroker"),
+                 before);
+        QCOMPARE(office.scalar("SELECT AmtR FROM tbl_Application WHERE ISrNo = 2").toDouble(), 7.0);
+        QCOMPARE(office.executedMarks(), QString("N,N,N"));
+        // The connection is usable again afterwards.
+        office.exec("DROP TRIGGER refuse");
+        QCOMPARE(BrokerageCalculation::apply(db, {{"ALPHA", first, R, "Percent"}}).size(), 1);
+        QCOMPARE(office.alphaColumn("AmtR"), QString("90,0,0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBrokerageCalculation)
+#include "tst_brokeragecalculation.moc"
