@@ -11,7 +11,7 @@ targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=(reportfile settings storedtext)
 
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja ${QUORVANE_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$QUORVANE_LAUNCHER} -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF
 cmake --build "$build" --target "${targets[@]/#/fuzz_}" --parallel "$(nproc)"
 for t in "${targets[@]}"; do
