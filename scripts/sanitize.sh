@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-asan
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_WERROR=ON \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_WERROR=ON ${QUORVANE_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$QUORVANE_LAUNCHER} \
   -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_BENCH=OFF
 cmake --build "$build" --target core_tests --parallel "$(nproc)"
 cd "$build"

@@ -221,7 +221,8 @@ void Reader::readPage(const QJsonValue &v)
     const QJsonObject o = object(v, QStringLiteral("the page"));
     checkKeys(o, {"paper", "orientation", "margins"});
     const double paper = number(o, QStringLiteral("paper"), m_def.page.paper, 1);
-    if (paper != int(paper) || !PaperSizes::isKnown(int(paper)))
+    // Compared as a double first: casting 1e300 to int is undefined.
+    if (paper != std::trunc(paper) || paper > 0xFFFF || !PaperSizes::isKnown(int(paper)))
         fail(QStringLiteral("%1 is not a paper code").arg(paper));
     m_def.page.paper = int(paper);
     m_def.page.orientation = choice(o, QStringLiteral("orientation"), kOrientations, QPageLayout::Portrait);

@@ -236,7 +236,8 @@ QString Layouter::objectText(const ReportObject &o, const BandRows &rows)
         const QVariant v = f ? formulaValue(f->text, rows.row) : QVariant();
         bool ok = false;
         const double n = QLocale::c().toDouble(v.toString().trimmed(), &ok);
-        const int blanks = ok ? qBound(0, int(std::lround(n)), 50) : 0;
+        // Bounded as a double first: a spacing of 1e300 must not reach an int.
+        const int blanks = ok && std::isfinite(n) ? int(std::lround(qBound(0.0, n, 50.0))) : 0;
         if (blanks > 0) {
             const QString gap(blanks, QLatin1Char(' '));
             QString spaced;
