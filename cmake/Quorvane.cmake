@@ -37,5 +37,14 @@ function(quorvane_add_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+  # Tests of the screens carry the label "ui", the others "core", so a run
+  # can pick either (the sanitizer run takes the core ones).
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/ui(/|$)")
+    set(label ui)
+  else()
+    set(label core)
+    set_property(GLOBAL APPEND PROPERTY QUORVANE_CORE_TESTS ${name})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${label}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
 endfunction()

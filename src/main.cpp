@@ -3,6 +3,7 @@
 
 #include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
+#include "core/data/Backups.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/ScreenRegistry.h"
@@ -11,8 +12,13 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 int main(int argc, char *argv[])
 {
+    // The office's files hold clients' PAN, bank and address details: what
+    // the program creates is for its user alone.
+    ::umask(S_IRWXG | S_IRWXO);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
@@ -39,6 +45,16 @@ int main(int argc, char *argv[])
         window.reset();
         messages().error(error.description());
         return 1;
+    }
+
+    for (const QString &warning : session->warnings())
+        messages().warning(warning);
+    // Once a day the office's book is copied aside; silent unless it fails.
+    try {
+        Backups::takeDaily(session->pathOf(Database::DataFile), QDate::currentDate());
+    } catch (const QuorvaneError &error) {
+        messages().error(QStringLiteral("Today's backup of the database could not be taken.\r\n") +
+                         error.description());
     }
 
     window->showMaximized();

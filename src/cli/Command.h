@@ -18,3 +18,5 @@ int runInit(const QStringList &args, QTextStream &out, QTextStream &err);
 int runWords(const QStringList &args, QTextStream &out, QTextStream &err);
 int runPrint(const QStringList &args, QTextStream &out, QTextStream &err);
 int runBrokerage(const QStringList &args, QTextStream &out, QTextStream &err);
+int runBackup(const QStringList &args, QTextStream &out, QTextStream &err);
+int runCheck(const QStringList &args, QTextStream &out, QTextStream &err);

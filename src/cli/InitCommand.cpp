@@ -18,7 +18,17 @@ int runInit(const QStringList &args, QTextStream &out, QTextStream &err)
             out << "created  " << name << '\n';
         for (const QString &name : result.kept)
             out << "kept     " << name << " (already there)\n";
-        out << "The office in " << QDir::toNativeSeparators(dir) << " is ready.\n";
+        const QString shown = QDir::toNativeSeparators(dir);
+        if (!result.ready()) {
+            for (const OfficeSetup::Unfit &file : result.unfit)
+                err << "unusable " << file.name << ": " << file.why << '\n';
+            err << "The office in " << shown << " is not ready. init never replaces a file: "
+                << "move the files named above aside (a database that held data: restore it from "
+                << "the newest copy in the Backup folder instead) and run quorvane-cli init \"" << shown
+                << "\" again to lay them down anew.\n";
+            return 1;
+        }
+        out << "The office in " << shown << " is ready.\n";
         return 0;
     } catch (const QuorvaneError &error) {
         err << "quorvane-cli init: " << error.description() << '\n';

@@ -3,6 +3,7 @@
 
 #include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
+#include "core/data/SqlValues.h"
 #include "core/printing/PrintRun.h"
 #include "core/report/PaperSizes.h"
 
@@ -67,7 +68,10 @@ std::optional<Options> parse(const QStringList &args, QString &why)
     return o;
 }
 
-QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients)
+// The chosen clients' serial numbers. A row of "all" whose serial number is
+// no key (an old or hand-edited database) cannot be printed; it is named in
+// `leftOut` rather than dropped without a word.
+QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients, QStringList &leftOut)
 {
     QList<int> numbers;
     if (clients.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
@@ -75,8 +79,12 @@ QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients)
         if (!query.exec(QStringLiteral("SELECT SrNo FROM tbl_Record")))
             throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("print"),
                                 query.lastError().text());
-        while (query.next())
-            numbers.append(query.value(0).toInt());
+        while (query.next()) {
+            if (const std::optional<int> key = SqlValues::toKey(query.value(0)))
+                numbers.append(*key);
+            else
+                leftOut << query.value(0).toString();
+        }
         return numbers;
     }
     for (const QString &part : clients.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -106,10 +114,18 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
             throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("print"),
                                 QStringLiteral("There is no office in %1: run quorvane-cli init first.")
                                     .arg(QDir::toNativeSeparators(options->dir)));
+        // Read-only: printing from a shell leaves the database file exactly as
+        // it was, its journal mode included.
         const auto session = Startup::start(
-            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision});
+            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision},
+            Database::Access::ReadOnly);
         FormRun run;
-        run.srNos = clientNumbers(session->mainDb(), options->clients);
+        QStringList leftOut;
+        run.srNos = clientNumbers(session->mainDb(), options->clients, leftOut);
+        for (const QString &key : std::as_const(leftOut))
+            err << "quorvane-cli print: warning: the client row with serial number \"" << key
+                << "\" is left out: a serial number must be a whole number from -2147483648 to "
+                   "2147483647.\n";
         run.date = options->date;
         run.paperName = options->paper;
         run.printMode = session->printMode();

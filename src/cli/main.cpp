@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr std::array kCommands = {
@@ -17,6 +19,8 @@ constexpr std::array kCommands = {
             "print the forms of the current format for those clients into a PDF", runPrint},
     Command{"brokerage", "DIR --calculate ISSUE[,ISSUE...]",
             "apply every brokerage rule of the named issues, as the calculation panel does", runBrokerage},
+    Command{"backup", "DIR", "copy Data.mdb into DIR/Backup now (kept: 10 daily and 12 monthly copies)", runBackup},
+    Command{"check", "DIR", "check the three databases of the office for damage, a verdict per file", runCheck},
 };
 
 void printHelp(QTextStream &to)
@@ -31,6 +35,10 @@ void printHelp(QTextStream &to)
 
 int main(int argc, char *argv[])
 {
+    // The office's files hold clients' PAN, bank and address details: what
+    // the program creates (an office, a backup, a PDF of forms) is for its
+    // user alone.
+    ::umask(S_IRWXG | S_IRWXO);
     // Laying out forms needs fonts, so `print` runs a GUI application; off
     // screen unless told otherwise, as it shows no window.
     const bool needsFonts = argc > 1 && qstrcmp(argv[1], "print") == 0;

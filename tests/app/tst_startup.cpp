@@ -67,8 +67,7 @@ private slots:
         const auto session = Startup::start(dir.path(), {4, 0, 0});
 
         QCOMPARE(session->title(), QStringLiteral("Quorvane 4.00"));
-        QCOMPARE(readIni(dir.filePath("Config.ini"), "Import Database", "Location"),
-                 dir.filePath("Import.mdb"));
+        QCOMPARE(readIni(dir.filePath("Config.ini"), "Import Database", "Location"), QStringLiteral("Import.mdb"));
         QCOMPARE(readIni(dir.filePath("Printing.ini"), "Version2.00", "Option"), QStringLiteral("0"));
         QCOMPARE(readIni(dir.filePath("Remark.ini"), "Version2.00", "Remark"), QStringLiteral(" "));
         QCOMPARE(session->printMode(), qint16(0));
@@ -88,10 +87,27 @@ private slots:
                   "SecondLine=MUMBAI\r\n");
         const auto session = Startup::start(dir.path(), {4, 0, 0});
         QCOMPARE(session->libraryDb().databaseName(), dir.filePath("Import.mdb"));
-        QCOMPARE(readIni(dir.filePath("Config.ini"), "Import Database", "Location"),
-                 dir.filePath("Import.mdb"));
+        QCOMPARE(readIni(dir.filePath("Config.ini"), "Import Database", "Location"), QStringLiteral("Import.mdb"));
         QCOMPARE(session->firmName(), QStringLiteral("SHAH & CO."));
         QCOMPARE(session->firmSecondLine(), QStringLiteral("MUMBAI"));
+    }
+
+    // A folder copied as a backup, and then the original moved away: the copy
+    // must use its own library, never the original's.
+    void copiedOfficeUsesItsOwnLibrary()
+    {
+        QTemporaryDir root;
+        const QString original = root.filePath("office");
+        OfficeSetup::init(original);
+        Startup::start(original, {4, 0, 0}); // the first start writes Config.ini
+        const QString copy = root.filePath("copy");
+        QDir().mkpath(copy);
+        for (const QFileInfo &file : QDir(original).entryInfoList(QDir::Files))
+            QVERIFY(QFile::copy(file.filePath(), QDir(copy).filePath(file.fileName())));
+        QVERIFY(QDir(root.path()).rename("office", "moved"));
+
+        const auto session = Startup::start(copy, {4, 0, 0});
+        QCOMPARE(session->libraryDb().databaseName(), QDir(copy).filePath("Import.mdb"));
     }
 
     void libraryAtConfiguredLocation()

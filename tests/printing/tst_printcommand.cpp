@@ -1,5 +1,7 @@
 #include "report/PdfWords.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -98,6 +100,35 @@ private slots:
         }
         QCOMPARE(scalar(data, "SELECT count(*) FROM tbl_Print"), 0);
         QCOMPARE(scalar(data, "SELECT count(*) FROM tbl_Record WHERE Qty IS NOT NULL"), 1);
+    }
+
+    // Printing from a shell reads only: the database file stays byte for byte
+    // as it was (no switch of its journal mode), and a row whose serial
+    // number is no key is named instead of silently left out.
+    void printingLeavesTheDatabaseAsItWasAndNamesRowsLeftOut()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        const QString data = dir.filePath("Data.mdb");
+        sql(data,
+            {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
+             "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
+             "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1) VALUES (1, 1, 1, 'ASHA')",
+             "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1) VALUES (2147483648, 1, 1, 'BIG')",
+             "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1) VALUES (-5.5, 1, 1, 'HALF')"});
+        auto bytes = [&] {
+            QFile f(data);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        };
+        const QByteArray before = bytes();
+        const Run run = cli({"print", dir.path(), "--pdf", dir.filePath("forms.pdf")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("1 form(s) written to %1\n").arg(QDir::toNativeSeparators(dir.filePath("forms.pdf"))));
+        QVERIFY2(run.err.contains("\"2147483648\" is left out"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("\"-5.5\" is left out"), qPrintable(run.err));
+        QVERIFY(bytes() == before);
+        QVERIFY(!QFile::exists(data + "-wal"));
     }
 
     void badInput_data()

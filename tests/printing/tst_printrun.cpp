@@ -5,6 +5,7 @@
 #include "core/printing/FormFitting.h"
 #include "core/printing/MeasurementTable.h"
 #include "core/printing/PrintErrors.h"
+#include "core/printing/PrintMessages.h"
 #include "core/printing/PrintRecords.h"
 #include "core/printing/PrintRun.h"
 #include "core/report/ReportFile.h"
@@ -12,6 +13,7 @@
 #include "printing/PrintOffice.h"
 #include "report/PdfWords.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -347,9 +349,19 @@ private slots:
                 QFAIL("printed without a layout");
             } catch (const QuorvaneError &e) {
                 QCOMPARE(e.number(), PrintErrors::LayoutMissing);
-                QCOMPARE(e.description(), QStringLiteral("File Not Found"));
+                QCOMPARE(e.description(), QStringLiteral("File Not Found\r\n") +
+                                              QDir::toNativeSeparators(office.path(
+                                              which == 0 ? PrintRun::FormLayout : PrintRun::MeasurementLayout)));
             }
         }
+    }
+
+    // An object's name may hold "%1": the mismatch message keeps it as it is.
+    void aMismatchKeepsPlaceHolderLikeNames()
+    {
+        const QuorvaneError error(20517, "Report", "The report has no object \"Name%1%2\".");
+        QCOMPARE(PrintMessages::mismatch(error),
+                 QStringLiteral("File MisMatch....\r\nThe report has no object \"Name%1%2\".\r\n20517"));
     }
 
     void theMeasurementSheetReadsTheRefilledTable()

@@ -53,6 +53,10 @@ private slots:
         QTest::newRow("not a definition") << QByteArray("[1, 2]") << "no report definition";
         QTest::newRow("no version") << QByteArray("{}") << "no version";
         QTest::newRow("newer version") << QByteArray(R"({"version": 2})") << "newer program";
+        QTest::newRow("huge paper") << QByteArray(R"({"version": 1, "page": {"paper": 1e300}})")
+                                    << "is not a paper code";
+        QTest::newRow("huge version") << QByteArray(R"({"version": 1e30})") << "version 1e+30,";
+        QTest::newRow("fractional version") << QByteArray(R"({"version": 1.5})") << "1.5 is not a version";
         QTest::newRow("unknown object kind")
             << details(R"({"kind": "text", "name": "A"}, {"kind": "chart", "name": "Pie"})")
             << R"(sections.details.objects[2] ("Pie"): "kind" cannot be "chart")";

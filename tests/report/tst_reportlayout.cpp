@@ -274,6 +274,31 @@ private slots:
         QCOMPARE(itemsOf(r.pages[1], "Mark").first().rect.top(), 12 * 1440 - kA4Height);
     }
 
+    void aRowPlacedOffThePaperIsRefused_data()
+    {
+        QTest::addColumn<QString>("top");
+        QTest::newRow("huge") << "1e300";
+        QTest::newRow("infinite") << "inf";
+        QTest::newRow("thousands of pages") << "20000";
+        QTest::newRow("above the sheet") << "-0.5";
+    }
+
+    void aRowPlacedOffThePaperIsRefused()
+    {
+        QFETCH(QString, top);
+        Report report = reportOf(R"({"version": 1, "page": {"paper": 9},
+          "sections": {"details": {"height": 216, "rowTopColumn": "mTop", "objects": [
+            {"kind": "field", "name": "V", "column": "mTop", "top": 0, "left": 0, "width": 1000, "height": 216}]}}})");
+        report.setDataSource(ReportData({"mTop"}, {{"0.3"}, {top}}));
+        try {
+            report.render();
+            QFAIL("laid out a row off the paper");
+        } catch (const QuorvaneError &e) {
+            QVERIFY2(e.description().startsWith("Row 2 "), qPrintable(e.description()));
+            QVERIFY2(e.description().contains("\"mTop\""), qPrintable(e.description()));
+        }
+    }
+
     void paperCodes_data()
     {
         QTest::addColumn<QString>("name");

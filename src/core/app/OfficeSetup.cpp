@@ -1,6 +1,7 @@
 #include "core/app/OfficeSetup.h"
 
 #include "core/app/SettingsFiles.h"
+#include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
 #include "core/common/Units.h"
 #include "core/data/Database.h"
@@ -52,10 +53,40 @@ void createDatabase(const QString &path, const std::function<void(QSqlDatabase &
         QFile::remove(temp);
         throw;
     }
+    OfficeFiles::makePrivate(temp);
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
         failFile(path, QStringLiteral("the file could not be moved into place"));
     }
+}
+
+// Why a file that init would have laid down cannot serve as it stands, or a
+// null string when it can. An interrupted copy or a damaged disk leaves such
+// files behind, and "ready" would then be a lie that shows only when printing.
+QString unfitness(const QString &name, const QString &path)
+{
+    if (name == Database::DataFile || name == Database::LibraryFile || name == Database::SecondLibraryFile) {
+        switch (Database::kindOf(path)) {
+        case Database::FileKind::Sqlite:
+        case Database::FileKind::Jet: return {};
+        case Database::FileKind::Empty: return QStringLiteral("the file is empty");
+        default: return QStringLiteral("the file is not a database");
+        }
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("the file cannot be read: %1").arg(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("the file is empty");
+    if (name.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive)) {
+        try {
+            ReportFile::parse(bytes, name);
+        } catch (const QuorvaneError &error) {
+            return error.description();
+        }
+    }
+    return {};
 }
 
 // A new office prints at once: the format "DEFAULT", marked current, puts
@@ -112,13 +143,20 @@ namespace OfficeSetup {
 Result init(const QString &dir)
 {
     Result result;
+    const bool newFolder = !QFileInfo::exists(dir);
     if (!QDir().mkpath(dir))
         failFile(dir, QStringLiteral("the folder cannot be made"));
+    if (newFolder)
+        OfficeFiles::makePrivate(dir);
 
     auto layDown = [&](const QString &name, const std::function<void(const QString &)> &create) {
         const QString path = QDir(dir).filePath(name);
         if (QFileInfo::exists(path)) {
-            result.kept << name;
+            const QString why = unfitness(name, path);
+            if (why.isEmpty())
+                result.kept << name;
+            else
+                result.unfit << Unfit{name, why};
             return;
         }
         create(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,10 +10,20 @@
 // touched, so running it on a working office changes nothing.
 namespace OfficeSetup {
 
+// A file that was there but cannot serve: empty, unreadable or damaged.
+struct Unfit
+{
+    QString name;
+    QString why;
+};
+
 struct Result
 {
     QStringList created; // file names written now
     QStringList kept;    // file names that were already there
+    QList<Unfit> unfit;  // there, but not usable; left untouched
+
+    bool ready() const { return unfit.isEmpty(); }
 };
 
 // The format a new office starts with, marked current, placing every field

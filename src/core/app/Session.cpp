@@ -61,7 +61,7 @@ QSqlDatabase Session::secondLibraryDb() const
 
 void Session::openAs(const char *role, const QString &path)
 {
-    Database::open(path, connectionName(role));
+    Database::open(path, connectionName(role), m_access);
     m_opened << connectionName(role);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/Database.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -42,6 +44,14 @@ public:
     void openLibrary(const QString &path);
     void openSecondLibrary(const QString &path);
 
+    // Opened read-only: nothing of the office's databases is changed.
+    void setAccess(Database::Access access) { m_access = access; }
+    Database::Access access() const { return m_access; }
+
+    // What start-up found worth telling but not worth stopping for, in order.
+    const QStringList &warnings() const { return m_warnings; }
+    void addWarning(const QString &text) { m_warnings << text; }
+
 private:
     QString connectionName(const char *role) const;
     void openAs(const char *role, const QString &path);
@@ -53,4 +63,6 @@ private:
     qint16 m_printMode = 0;
     int m_id;
     QStringList m_opened;
+    QStringList m_warnings;
+    Database::Access m_access = Database::Access::ReadWrite;
 };

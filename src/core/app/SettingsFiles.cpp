@@ -1,9 +1,10 @@
 #include "core/app/SettingsFiles.h"
 
+#include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
+#include "core/common/Windows1252.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace SettingsFiles {
@@ -18,20 +19,19 @@ Settings open(const QString &programDir, const QString &fileName, const QString 
 {
     const QString path = pathIn(programDir, fileName);
     const bool missing = !QFileInfo::exists(path);
+    // The new file is written whole, through a temporary file and a rename,
+    // so a start or a setup killed half-way never leaves an empty one.
     if (missing) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        const QByteArray content = Windows1252::encode(
+            QStringLiteral("[%1]\r\n%2=%3\r\n").arg(section, key, defaultValue), QStringLiteral("Settings"));
+        const QString why = OfficeFiles::writeWhole(path, content, false);
+        if (!why.isEmpty()) {
             throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Settings"),
                                 QStringLiteral("The settings file \"%1\" cannot be created: %2")
-                                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+                                    .arg(QDir::toNativeSeparators(path), why));
         }
     }
     Settings settings(path);
-    if (missing && !settings.WriteVal(section, key, defaultValue)) {
-        throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Settings"),
-                            QStringLiteral("The settings file \"%1\" cannot be written.")
-                                .arg(QDir::toNativeSeparators(path)));
-    }
     if (created)
         *created = missing;
     return settings;

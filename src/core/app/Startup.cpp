@@ -1,9 +1,11 @@
 #include "core/app/Startup.h"
 
 #include "core/app/SettingsFiles.h"
+#include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -11,28 +13,62 @@
 
 namespace Startup {
 
+namespace {
+
+// A settings text as it can be shown: a damaged file may hold control bytes,
+// which would garble the message box.
+QString shownText(const QString &text)
+{
+    QString shown;
+    for (const QChar c : text.left(40)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return text.size() > 40 ? shown + QStringLiteral("...") : shown;
+}
+
+} // namespace
+
 qint16 toInt16(const QString &text, const QString &what)
 {
     const QString source = QStringLiteral("Startup");
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value)) {
-        throw QuorvaneError(
-            ErrorNumber::TypeMismatch, source,
-            QStringLiteral("Type mismatch: %1 is \"%2\", which is not a number.").arg(what, text));
+        throw QuorvaneError(ErrorNumber::TypeMismatch, source,
+                            QStringLiteral("Type mismatch: %1 is \"%2\", which is not a number.")
+                                .arg(what, shownText(text)));
     }
     const double rounded = std::nearbyint(value);
     if (rounded < -32768.0 || rounded > 32767.0) {
         throw QuorvaneError(ErrorNumber::Overflow, source,
-                            QStringLiteral("Overflow: %1 is %2, outside -32768 to 32767.").arg(what, text));
+                            QStringLiteral("Overflow: %1 is %2, outside -32768 to 32767.").arg(what, shownText(text)));
     }
     return static_cast<qint16>(rounded);
 }
 
-std::unique_ptr<Session> start(const QString &programDir, Version version)
+QString libraryPath(const QString &programDir, const QString &location)
+{
+    return QDir(programDir).absoluteFilePath(location);
+}
+
+// A damaged main database is named at start, with the copy to restore,
+// rather than failing later in the middle of a clerk's work.
+void quickCheck(const QSqlDatabase &db, const QString &path)
+{
+    const QStringList found = Database::problems(db, true);
+    if (!found.isEmpty())
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("Startup"),
+                            Database::damaged(path, found.mid(0, 3).join(QStringLiteral("; "))));
+}
+
+std::unique_ptr<Session> start(const QString &programDir, Version version, Database::Access access)
 {
     using namespace SettingsFiles;
     auto session = std::make_unique<Session>(programDir);
+    session->setAccess(access);
 
     session->setTitle(Session::programTitle(version.major, version.minor, version.revision));
 
@@ -43,24 +79,53 @@ std::unique_ptr<Session> start(const QString &programDir, Version version)
                          config.ReadVal(FirmSection, FirmSecondLineKey));
     }
 
-    session->openMain(session->pathOf(Database::DataFile));
+    const QString dataPath = session->pathOf(Database::DataFile);
+    if (access == Database::Access::ReadWrite && QFileInfo::exists(dataPath) &&
+        (!QFileInfo(programDir).isWritable() || !QFileInfo(dataPath).isWritable()))
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("Startup"),
+                            Database::readOnlyFolder(programDir));
+    session->openMain(dataPath);
+    if (access == Database::Access::ReadWrite) {
+        quickCheck(session->mainDb(), dataPath);
+        if (OfficeFiles::readableByOthers(dataPath)) {
+            session->addWarning(
+                QStringLiteral("The database \"%1\" can be read by other users of this computer, and it "
+                               "holds your clients' PAN, bank and address details. To keep it private, close "
+                               "Quorvane and run:\nchmod 700 \"%2\"\nchmod 600 \"%2\"/*.mdb \"%2\"/*.ini")
+                    .arg(QDir::toNativeSeparators(dataPath), QDir::toNativeSeparators(programDir)));
+        }
+    }
 
-    const QString defaultLocation = session->pathOf(Database::LibraryFile);
+    // The default is written as the bare file name, so an office folder copied
+    // or moved elsewhere keeps using its own library, not the original's.
+    const QString defaultLocation = Database::LibraryFile;
     const Settings config = open(programDir, ConfigIni, ImportDatabaseSection, LocationKey, defaultLocation);
     QString location = config.ReadVal(ImportDatabaseSection, LocationKey);
     if (location.isEmpty()) {
         config.WriteVal(ImportDatabaseSection, LocationKey, defaultLocation);
         location = defaultLocation;
     }
-    session->openLibrary(location);
+    session->openLibrary(libraryPath(programDir, location));
     session->openSecondLibrary(session->pathOf(Database::SecondLibraryFile));
 
     bool createdPrinting = false;
     const Settings printing =
         open(programDir, PrintingIni, Version200Section, OptionKey, QStringLiteral("0"), &createdPrinting);
     if (!createdPrinting) {
-        session->setPrintMode(toInt16(printing.ReadVal(Version200Section, OptionKey),
-                                      QStringLiteral("The print option (Option in Printing.ini)")));
+        // The file keeps being refused, as a wrong print mode would misprint
+        // every form, but the message says which file and what it may hold.
+        try {
+            session->setPrintMode(toInt16(printing.ReadVal(Version200Section, OptionKey),
+                                          QStringLiteral("The print option (Option in Printing.ini)")));
+        } catch (const QuorvaneError &error) {
+            throw QuorvaneError(
+                error.number(), error.source(),
+                QStringLiteral("%1\nThe file \"%2\" must hold, in its section [%3], the line Option=0 "
+                               "(DOS-based printing) or Option=1 (Windows-based printing). Correct it, or "
+                               "delete it to start with Option=0.")
+                    .arg(error.description(), QDir::toNativeSeparators(session->pathOf(PrintingIni)),
+                         Version200Section));
+        }
     }
 
     open(programDir, RemarkIni, Version200Section, RemarkKey, DefaultRemark);

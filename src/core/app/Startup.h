@@ -18,7 +18,14 @@ struct Version
     int revision;
 };
 
-std::unique_ptr<Session> start(const QString &programDir, Version version);
+// `access` ReadOnly opens the databases for reading only (the command line's
+// print) and skips the checks that only matter to a program that writes.
+std::unique_ptr<Session> start(const QString &programDir, Version version,
+                               Database::Access access = Database::Access::ReadWrite);
+
+// The library file named by Config.ini's Location: a relative name lies in
+// the program folder, an absolute one is taken as it stands.
+QString libraryPath(const QString &programDir, const QString &location);
 
 // A settings text as a 16-bit whole number, a fraction rounded to the nearest
 // (halves to even). Throws a type mismatch for text that is not a number and

@@ -76,7 +76,7 @@ const std::vector<ColumnMap> &columns()
     static const std::vector<ColumnMap> map = [] {
         std::vector<ColumnMap> m{
             {QStringLiteral("SrNo"), [](const R &r) { return QVariant(r.srNo); },
-             [](R &r, const QVariant &v) { r.srNo = int(v.toDouble()); }},
+             [](R &r, const QVariant &v) { r.srNo = SqlValues::toKey(v).value_or(0); }},
             code("SBCode", &R::sbCode),
             code("FCode", &R::fCode),
             date("Dt", &R::dt),
@@ -344,8 +344,10 @@ std::vector<ClientListRow> ClientStore::list(ClientListKind kind) const
     run(query);
     std::vector<ClientListRow> rows;
     while (query.next()) {
-        rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                        int(query.value(3).toDouble())});
+        // A row whose serial number is no key could not be loaded from the list.
+        if (const std::optional<int> key = SqlValues::toKey(query.value(3)))
+            rows.push_back(
+                {query.value(0).toString(), query.value(1).toString(), query.value(2).toString(), *key});
     }
     return rows;
 }

@@ -28,7 +28,48 @@ FileKind kindOf(const QString &path)
     return FileKind::Other;
 }
 
-QSqlDatabase open(const QString &path, const QString &connectionName)
+QString newestBackup(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDir backups(info.dir().filePath(BackupFolder));
+    const QStringList copies = backups.entryList({info.completeBaseName() + QStringLiteral("-*.") + info.suffix()},
+                                                 QDir::Files, QDir::Time);
+    return copies.isEmpty() ? QString() : backups.filePath(copies.first());
+}
+
+QString readOnlyFolder(const QString &folder)
+{
+    return QStringLiteral("The office folder \"%1\" is read-only, and Quorvane needs to write there (its "
+                          "databases, their journals and the settings files). Give your user write "
+                          "permission on the folder and its files, or copy the office into a folder of your "
+                          "own.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString damaged(const QString &path, const QString &detail)
+{
+    const QString backup = newestBackup(path);
+    return QStringLiteral("The database file \"%1\" is damaged (%2). Close Quorvane and replace it with a "
+                          "copy of the newest backup%3.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), detail,
+             backup.isEmpty() ? QStringLiteral(" (no backup was found in its Backup folder)")
+                              : QStringLiteral(", \"%1\"").arg(QDir::toNativeSeparators(backup)));
+}
+
+QString describeFailure(const QString &path, const QSqlError &error)
+{
+    const QString sqlite = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // SQLite's primary result codes: the extended ones keep them in the low byte.
+    const int code = error.nativeErrorCode().toInt() & 0xFF;
+    constexpr int Readonly = 8, Corrupt = 11, NotADatabase = 26;
+    if (code == Readonly)
+        return readOnlyFolder(QFileInfo(path).absolutePath());
+    if (code == Corrupt || code == NotADatabase)
+        return damaged(path, sqlite);
+    return sqlite;
+}
+
+QSqlDatabase open(const QString &path, const QString &connectionName, Access access)
 {
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     const QString source = QStringLiteral("Database");
@@ -55,9 +96,11 @@ QSqlDatabase open(const QString &path, const QString &connectionName)
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(access == Access::ReadOnly
+                             ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                             : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
-        const QString why = db.lastError().text();
+        const QString why = describeFailure(path, db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         throw QuorvaneError(ErrorNumber::DatabaseFailure, source,
@@ -66,20 +109,39 @@ QSqlDatabase open(const QString &path, const QString &connectionName)
     // A file with the right header can still be damaged: read its catalogue now.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString why = probe.lastError().text();
+        const QSqlError error = probe.lastError();
         probe = QSqlQuery();
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
+        const QString why = describeFailure(path, error);
         throw QuorvaneError(ErrorNumber::DatabaseFailure, source,
-                            QStringLiteral("The database file \"%1\" cannot be read: %2").arg(shown, why));
+                            why == error.databaseText() || why == error.text()
+                                ? QStringLiteral("The database file \"%1\" cannot be read: %2").arg(shown, why)
+                                : why);
     }
+    if (access == Access::ReadOnly)
+        return db;
     // A write-ahead log makes each commit one flush instead of several, which
     // keeps saving a format's hundred rows quick on a real disk, with the
     // same durability. Where the folder cannot hold the log (some network
     // shares), the default journal stays and everything still works.
     probe.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     return db;
+}
+
+QStringList problems(const QSqlDatabase &db, bool quick)
+{
+    QSqlQuery query(db);
+    if (!query.exec(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check")))
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("Database"),
+                            describeFailure(db.databaseName(), query.lastError()));
+    QStringList found;
+    while (query.next())
+        found << query.value(0).toString();
+    if (found == QStringList{QStringLiteral("ok")})
+        found.clear();
+    return found;
 }
 
 void close(const QString &connectionName)
@@ -97,6 +159,11 @@ void fail(const QString &source, const QSqlError &error)
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
+    // A statement does not know its file; the words still say what to do.
+    if ((error.nativeErrorCode().toInt() & 0xFF) == 8)
+        text = QStringLiteral("The office's database is read-only (%1), and Quorvane needs to write to it. "
+                              "Give your user write permission on the office folder and its files.")
+                   .arg(text);
     throw QuorvaneError(ErrorNumber::DatabaseFailure, source, text);
 }
 

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 // Opening the database files of an office. They keep their historic names
 // (`Data.mdb`, `Import.mdb`, `Import V2.mdb`) but are SQLite databases.
@@ -12,16 +13,43 @@ namespace Database {
 inline const QString DataFile = QStringLiteral("Data.mdb");
 inline const QString LibraryFile = QStringLiteral("Import.mdb");
 inline const QString SecondLibraryFile = QStringLiteral("Import V2.mdb");
+// Copies of the databases, beside them.
+inline const QString BackupFolder = QStringLiteral("Backup");
 
 enum class FileKind { Missing, Empty, Sqlite, Jet, Other };
 
 // What lies at `path`, judged by its first bytes.
 FileKind kindOf(const QString &path);
 
+// How a file is opened: a reader (the command line's print, checks) opens
+// read-only and leaves the file exactly as it was, journal mode included.
+enum class Access { ReadWrite, ReadOnly };
+
 // Opens an existing SQLite file under `connectionName`. Never creates a file:
 // a missing file, or one of another kind (an Access database of the older
 // program, say), is refused with a QuorvaneError naming it.
-QSqlDatabase open(const QString &path, const QString &connectionName);
+QSqlDatabase open(const QString &path, const QString &connectionName, Access access = Access::ReadWrite);
+
+// The user's words for a failure of the file at `path`: a damaged file and a
+// read-only folder are named as such, with what to do; other failures keep
+// SQLite's own text.
+QString describeFailure(const QString &path, const QSqlError &error);
+
+// The message for an office folder the program cannot write in.
+QString readOnlyFolder(const QString &folder);
+
+// The message for a damaged file at `path`, with `detail` (SQLite's words)
+// and the backup to restore.
+QString damaged(const QString &path, const QString &detail);
+
+// The newest copy of `fileName` in the Backup folder beside `path`, or a null
+// string when there is none.
+QString newestBackup(const QString &path);
+
+// SQLite's own check of the file behind `db`: what is wrong with it, empty
+// when it is sound. `quick` skips the slower check of indexes against
+// tables. Throws when the check itself cannot run.
+QStringList problems(const QSqlDatabase &db, bool quick);
 
 // Closes and forgets a connection opened by `open`.
 void close(const QString &connectionName);

@@ -1,5 +1,10 @@
 #include "core/data/SqlValues.h"
 
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -44,6 +49,25 @@ QTime toTime(const QVariant &value)
 bool toBool(const QVariant &value)
 {
     return !value.isNull() && value.toBool();
+}
+
+std::optional<int> toKey(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    // Integers arrive as qlonglong; text and real columns are read as text so
+    // that "12.0" counts as 12 while "12.5" does not.
+    qlonglong whole = value.toLongLong(&ok);
+    if (!ok || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::QString) {
+        const double d = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+        if (!ok || !std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.0e15)
+            return std::nullopt;
+        whole = qlonglong(d);
+    }
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(whole);
 }
 
 } // namespace SqlValues

@@ -10,7 +10,9 @@ QString paperNotSupported(const QString &paperName)
 
 QString mismatch(const QuorvaneError &error)
 {
-    return QStringLiteral("File MisMatch....\r\n%1\r\n%2").arg(error.description()).arg(error.number());
+    // One multi-argument call: a "%1" inside the description (an object's
+    // name, say) must not be taken for a place holder of the second value.
+    return QStringLiteral("File MisMatch....\r\n%1\r\n%2").arg(error.description(), QString::number(error.number()));
 }
 
 } // namespace PrintMessages

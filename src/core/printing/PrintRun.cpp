@@ -22,7 +22,7 @@ QString layoutPath(const QString &programDir, const QString &file)
 {
     const QString path = QDir(programDir).filePath(file);
     if (!QFileInfo(path).isFile())
-        throw QuorvaneError(PrintErrors::LayoutMissing, kSource, PrintRun::FileNotFoundText);
+        throw QuorvaneError(PrintErrors::LayoutMissing, kSource, PrintRun::fileNotFound(path));
     return path;
 }
 
@@ -41,6 +41,11 @@ ReportData measurementRows(const QSqlDatabase &db)
 } // namespace
 
 namespace PrintRun {
+
+QString fileNotFound(const QString &path)
+{
+    return FileNotFoundText + QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+}
 
 const QStringList &formFormulas()
 {

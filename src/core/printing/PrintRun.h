@@ -12,7 +12,8 @@
 // measurement sheet on `Map.rpt`. Both open a fresh copy of their layout
 // from the program's folder, so nothing of one run carries into the next.
 //
-// A missing layout throws PrintErrors::LayoutMissing with "File Not Found";
+// A missing layout throws PrintErrors::LayoutMissing with "File Not Found"
+// and the file's path on a second line;
 // any other failure (a layout that does not load or lacks a formula, no
 // current format, a field row that does not read, a failing query) throws
 // the QuorvaneError that caused it. Nothing is written to the database.
@@ -21,6 +22,9 @@ namespace PrintRun {
 inline const QString FormLayout = QStringLiteral("FormFormat1.rpt");
 inline const QString MeasurementLayout = QStringLiteral("Map.rpt");
 inline const QString FileNotFoundText = QStringLiteral("File Not Found");
+
+// "File Not Found" with the missing file's path on a second line.
+QString fileNotFound(const QString &path);
 
 // The formulas the form layout must have.
 const QStringList &formFormulas();

@@ -9,8 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSaveFile>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -187,14 +189,16 @@ ReportDefinition Reader::read(const QByteArray &json)
     checkKeys(root, {"version", "title", "page", "formulas", "sections", "groups", "savedData"});
     if (!root.value(QLatin1String("version")).isDouble())
         fail(QStringLiteral("the file has no version number"));
-    const int version = root.value(QLatin1String("version")).toInt();
+    // Read as a double first: toInt() turns 1e30 into 0 and would report it so.
+    const double version = root.value(QLatin1String("version")).toDouble();
+    const QString versionText = QLocale::c().toString(version, 'g', 17);
+    if (version != std::trunc(version) || version < 1)
+        fail(QStringLiteral("%1 is not a version of report files").arg(versionText));
     if (version > ReportDefinition::CurrentVersion)
         fail(QStringLiteral(
                  "the file is of version %1, written by a newer program; this one reads up to version %2")
-                 .arg(version)
+                 .arg(versionText)
                  .arg(ReportDefinition::CurrentVersion));
-    if (version < 1)
-        fail(QStringLiteral("%1 is not a version of report files").arg(version));
 
     m_def.title = string(root, QStringLiteral("title"));
     readPage(root.value(QLatin1String("page")));
@@ -217,7 +221,8 @@ void Reader::readPage(const QJsonValue &v)
     const QJsonObject o = object(v, QStringLiteral("the page"));
     checkKeys(o, {"paper", "orientation", "margins"});
     const double paper = number(o, QStringLiteral("paper"), m_def.page.paper, 1);
-    if (paper != int(paper) || !PaperSizes::isKnown(int(paper)))
+    // Compared as a double first: casting 1e300 to int is undefined.
+    if (paper != std::trunc(paper) || paper > 0xFFFF || !PaperSizes::isKnown(int(paper)))
         fail(QStringLiteral("%1 is not a paper code").arg(paper));
     m_def.page.paper = int(paper);
     m_def.page.orientation = choice(o, QStringLiteral("orientation"), kOrientations, QPageLayout::Portrait);

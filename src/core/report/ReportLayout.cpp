@@ -128,6 +128,7 @@ private:
     }
 
     QVariant formulaValue(const QString &text, qsizetype row);
+    double rowPosition(qsizetype row, double inches) const;
     bool conditionHolds(const ReportObject &o, qsizetype row);
     QString objectText(const ReportObject &o, const BandRows &rows);
     QColor objectColor(const ReportObject &o, qsizetype row);
@@ -235,7 +236,8 @@ QString Layouter::objectText(const ReportObject &o, const BandRows &rows)
         const QVariant v = f ? formulaValue(f->text, rows.row) : QVariant();
         bool ok = false;
         const double n = QLocale::c().toDouble(v.toString().trimmed(), &ok);
-        const int blanks = ok ? qBound(0, int(std::lround(n)), 50) : 0;
+        // Bounded as a double first: a spacing of 1e300 must not reach an int.
+        const int blanks = ok && std::isfinite(n) ? int(std::lround(qBound(0.0, n, 50.0))) : 0;
         if (blanks > 0) {
             const QString gap(blanks, QLatin1Char(' '));
             QString spaced;
@@ -448,6 +450,27 @@ bool Layouter::place(const ReportSection &section, const BandRows &rows)
     return true;
 }
 
+// A row's own position in twips. The rows of one tape may run over several
+// sheets of a small paper, but never beyond the tallest paper there is: such
+// a position is a fault of the data, not a reason to lay out thousands of
+// pages (or to overflow).
+double Layouter::rowPosition(qsizetype row, double inches) const
+{
+    double tallest = 0;
+    for (const PaperSizes::Paper &paper : PaperSizes::list())
+        tallest = std::max(tallest, PaperSizes::pageSize(paper.code).size(QPageSize::Inch).height());
+    if (!std::isfinite(inches) || inches < 0.0 || inches > tallest) {
+        throw QuorvaneError(
+            ReportErrors::BadReportFile, kSource,
+            QStringLiteral("Row %1 is placed at %2 inches by its column \"%3\", outside the page "
+                           "(0 to %4 inches).")
+                .arg(row + 1)
+                .arg(QLocale::c().toString(inches, 'g', 6), m_def.details.rowTopColumn)
+                .arg(QLocale::c().toString(tallest, 'g', 6)));
+    }
+    return Units::inchesToTwips(inches);
+}
+
 // A band placed by its row's own position: the body of each page is one
 // stretch of a long tape, and the row lands where its position falls.
 void Layouter::placeRowAt(const ReportSection &section, const BandRows &rows, double position)
@@ -534,7 +557,7 @@ RenderedReport Layouter::run()
             bool ok = false;
             const double inches = QLocale::c().toDouble(m_data.value(row, rowTop).toString().trimmed(), &ok);
             if (ok) {
-                placeRowAt(m_def.details, {row, row, row}, Units::inchesToTwips(inches));
+                placeRowAt(m_def.details, {row, row, row}, rowPosition(row, inches));
                 continue;
             }
         }

@@ -1,5 +1,6 @@
 #include "core/report/ShippedReports.h"
 
+#include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
 #include "core/report/ReportErrors.h"
 
@@ -43,14 +44,8 @@ QByteArray content(const QString &name)
 
 void write(const QString &name, const QString &path)
 {
-    const QByteArray bytes = content(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        if (file.isOpen()) {
-            file.close();
-            file.remove();
-        }
+    const QString why = OfficeFiles::writeWhole(path, content(name), false);
+    if (!why.isEmpty()) {
         throw QuorvaneError(
             ReportErrors::CannotWrite, kSource,
             QStringLiteral("\"%1\" cannot be created: %2").arg(QDir::toNativeSeparators(path), why));

@@ -548,7 +548,7 @@ void PrintFormScreen::runForms(bool preview)
         showForms(report, preview, names, time);
     } catch (const QuorvaneError &error) {
         if (error.number() == PrintErrors::LayoutMissing)
-            messages().error(PrintRun::FileNotFoundText);
+            messages().error(error.description());
         else
             messages().error(PrintMessages::mismatch(error));
     }
@@ -615,7 +615,7 @@ void PrintFormScreen::printMeasurement()
         if (error.number() == PrintErrors::LayoutMissing) {
             // The screen stays disabled until it is closed, as after a
             // missing layout of the measurement sheet before.
-            messages().error(PrintRun::FileNotFoundText);
+            messages().error(error.description());
             setBusy(false, true);
             return;
         }

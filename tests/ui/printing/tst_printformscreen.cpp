@@ -12,6 +12,7 @@
 #include "ui/report/ReportViewer.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -342,7 +343,8 @@ private slots:
         QVERIFY(QFile::remove(f.office.path(file)));
         f.messages.clear();
         f.button(qPrintable(button))->click();
-        QCOMPARE(f.messages.texts(), QStringList{"File Not Found"});
+        QCOMPARE(f.messages.texts(),
+                 QStringList{"File Not Found\r\n" + QDir::toNativeSeparators(f.office.path(file))});
     }
 
     void measurementAndDetailsFile()

@@ -1,0 +1,89 @@
+#include "Command.h"
+
+#include "core/app/SettingsFiles.h"
+#include "core/app/Startup.h"
+#include "core/common/QuorvaneError.h"
+#include "core/data/Backups.h"
+#include "core/data/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kConnection = QStringLiteral("quorvane-cli.check");
+
+// The three databases of the office in `dir`, the first library where
+// Config.ini says it is.
+QStringList officeDatabases(const QString &dir)
+{
+    QString location = Database::LibraryFile;
+    const QString config = SettingsFiles::pathIn(dir, SettingsFiles::ConfigIni);
+    if (QFileInfo::exists(config)) {
+        const QString written =
+            Settings(config).ReadVal(SettingsFiles::ImportDatabaseSection, SettingsFiles::LocationKey);
+        if (!written.isEmpty())
+            location = written;
+    }
+    return {QDir(dir).filePath(Database::DataFile), Startup::libraryPath(dir, location),
+            QDir(dir).filePath(Database::SecondLibraryFile)};
+}
+
+bool officeFolder(const QStringList &args, const char *name, QString &dir, QTextStream &err)
+{
+    if (args.size() != 1) {
+        err << "usage: quorvane-cli " << name << " DIR\n";
+        return false;
+    }
+    dir = QDir(args.first()).absolutePath();
+    return true;
+}
+
+} // namespace
+
+int runBackup(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString dir;
+    if (!officeFolder(args, "backup", dir, err))
+        return 2;
+    const QString path = QDir(dir).filePath(Database::DataFile);
+    try {
+        const QString copy = Backups::takeDaily(path, QDate::currentDate(), true);
+        out << "backup written to " << QDir::toNativeSeparators(copy) << '\n';
+        return 0;
+    } catch (const QuorvaneError &error) {
+        err << "quorvane-cli backup: " << error.description() << '\n';
+        return 1;
+    }
+}
+
+int runCheck(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString dir;
+    if (!officeFolder(args, "check", dir, err))
+        return 2;
+    bool allSound = true;
+    for (const QString &path : officeDatabases(dir)) {
+        const QString shown = QDir::toNativeSeparators(path);
+        try {
+            QStringList found;
+            {
+                const QSqlDatabase db = Database::open(path, kConnection, Database::Access::ReadOnly);
+                found = Database::problems(db, false);
+            }
+            Database::close(kConnection);
+            if (found.isEmpty()) {
+                out << shown << ": ok\n";
+            } else {
+                allSound = false;
+                out << shown << ": " << Database::damaged(path, found.mid(0, 5).join(QStringLiteral("; ")))
+                    << '\n';
+            }
+        } catch (const QuorvaneError &error) {
+            Database::close(kConnection);
+            allSound = false;
+            out << shown << ": " << error.description() << '\n';
+        }
+    }
+    return allSound ? 0 : 1;
+}

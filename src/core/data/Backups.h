@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// Copies of an office's main database in the Backup folder beside it, taken
+// with SQLite's own VACUUM INTO: a consistent copy even while the program has
+// the file open. Daily copies are named <base>-yyyy-MM-dd.<suffix>; the ten
+// newest days are kept, and of older days the first copy of each of the
+// twelve newest months. Copies named otherwise (taken before an upgrade or an
+// import, say) are never pruned.
+namespace Backups {
+
+inline constexpr int DailyKept = 10;
+inline constexpr int MonthlyKept = 12;
+
+// The daily copy of `path` for `day`, in its Backup folder.
+QString dailyPath(const QString &path, const QDate &day);
+
+// Takes the copy of the database file `path` for `day` unless it exists
+// already (`force`: take it anew), then prunes. Returns the copy's path, or
+// a null string when nothing was taken. Throws QuorvaneError when the file
+// cannot be read or the copy cannot be written.
+QString takeDaily(const QString &path, const QDate &day, bool force = false);
+
+// Deletes the daily copies of `path` that the rule above does not keep, as
+// of `day`. Returns the names deleted.
+QStringList prune(const QString &path, const QDate &day);
+
+} // namespace Backups
