@@ -584,6 +584,20 @@ private slots:
                                                   << "9.5"
                                                   << "1.5"
                                                   << "10";
+        QTest::newRow("increase with left 0 leaves a left beyond 10") << "cmdIncrease"
+                                                                      << "1"
+                                                                      << "0"
+                                                                      << "2"
+                                                                      << "10.5"
+                                                                      << "3"
+                                                                      << "10.5";
+        QTest::newRow("increase with top 0 leaves a top beyond 16") << "cmdIncrease"
+                                                                    << "0"
+                                                                    << "1"
+                                                                    << "16.5"
+                                                                    << "2"
+                                                                    << "16.5"
+                                                                    << "3";
         QTest::newRow("decrease keeps what would not stay above 0") << "cmdDecrease"
                                                                     << "0"
                                                                     << "2"
