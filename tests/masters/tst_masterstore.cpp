@@ -117,7 +117,8 @@ private slots:
             << "This Broker is Used in Application Entry."
             << "Then Delete This Broker.";
         QTest::newRow("broker earning payable brokerage")
-            << int(MasterKind::Broker) << "INSERT INTO tbl_Application (SrNo, MBCode, SubBroker) VALUES (1, 1, 5)"
+            << int(MasterKind::Broker)
+            << "INSERT INTO tbl_Application (SrNo, MBCode, SubBroker) VALUES (1, 1, 5)"
             << "This Broker is Used in Application Entry."
             << "Then Delete This Broker.";
         QTest::newRow("broker in a rule")

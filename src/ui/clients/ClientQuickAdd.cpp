@@ -16,7 +16,8 @@ int slot(QuickAdd::Kind kind)
 
 QString screenOf(QuickAdd::Kind kind)
 {
-    return kind == QuickAdd::Kind::SubBroker ? QStringLiteral("frmSBMaster") : QStringLiteral("frmFamilyMaster");
+    return kind == QuickAdd::Kind::SubBroker ? QStringLiteral("frmSBMaster")
+                                             : QStringLiteral("frmFamilyMaster");
 }
 
 } // namespace

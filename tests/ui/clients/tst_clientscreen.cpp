@@ -801,7 +801,8 @@ private slots:
         QApplication::processEvents();
         entry = qobject_cast<ClientScreen *>(entryWindow->widget());
         entry->takeQuickAdds();
-        QCOMPARE(items(entry->findChild<QComboBox *>("cmbSBName")), QStringList({"ANAND & CO", "NEW BROKER"}));
+        QCOMPARE(items(entry->findChild<QComboBox *>("cmbSBName")),
+                 QStringList({"ANAND & CO", "NEW BROKER"}));
     }
 
     void aMasterThatFailsToOpenShowsOneBox()

@@ -513,9 +513,8 @@ private slots:
         QCOMPARE(s.cell(1, GridColumn::Left), QStringLiteral("0"));
         QCOMPARE(s.grid()->fieldFont(1).family(), QStringLiteral("Courier New"));
         QVERIFY(s.find("txtTop")->hasFocus());
-        QCOMPARE(messages.texts(),
-                 QStringList({"The Values Typed Will Be Lost. Show Format 'PARTIAL' ?",
-                              "Clear The Values Shown For The New Format 'fresh' ?"}));
+        QCOMPARE(messages.texts(), QStringList({"The Values Typed Will Be Lost. Show Format 'PARTIAL' ?",
+                                                "Clear The Values Shown For The New Format 'fresh' ?"}));
     }
 
     // Rows of codes that the loaded format has none for must not keep the
@@ -598,8 +597,8 @@ private slots:
             << 0.0;
         QTest::newRow("typed, known name, kept")
             << true << "SECOND" << false
-            << QStringList{"The Values Typed Will Be Lost. Show Format 'SECOND' ?", updated} << "KEEP"
-            << 7.0 << 0.25;
+            << QStringList{"The Values Typed Will Be Lost. Show Format 'SECOND' ?", updated} << "KEEP" << 7.0
+            << 0.25;
     }
 
     void leavingTheNameBoxNeverDropsTypedValues()

@@ -363,7 +363,8 @@ private slots:
         TestOffice office;
         RecordingMessages messages;
         office.exec("INSERT INTO tbl_MBMaster VALUES (1, 'KOTAK', 'Main'), (2, 'ZEN', 'Sub')");
-        office.exec("INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo, SubBroker) VALUES (1, 1, 1, 1, 2)");
+        office.exec(
+            "INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo, SubBroker) VALUES (1, 1, 1, 1, 2)");
         const QString used = QStringLiteral("This Broker is Used in Application Entry.\r\n"
                                             "So Please Delete All Client Entries To This Broker.\r\n");
         Screen s(office, MasterKind::Broker);
