@@ -90,6 +90,20 @@ private slots:
                                                          "5\n")
                                            << "S"
                                            << "K" << QString::fromUtf8("café €5");
+        // Files edited by hand: a note after the section's bracket, blanks
+        // around the equals sign, a remark of blanks only.
+        const QByteArray handEdited = "[Import Database] ; where the library lives\r\n"
+                                      "Location = C:\\x\\Import.mdb \t\r\n"
+                                      "[ Version2.00 ]\r\nRemark=   \r\nOption =\t1\r\n";
+        QTest::newRow("note after the section") << handEdited << "Import Database"
+                                                << "Location"
+                                                << "C:\\x\\Import.mdb";
+        QTest::newRow("blanks around the value") << handEdited << "Version2.00"
+                                                 << "Option"
+                                                 << "1";
+        QTest::newRow("value of blanks only") << handEdited << "Version2.00"
+                                              << "Remark"
+                                              << "   ";
         QTest::newRow("cut to 1023") << (QByteArray("[S]\nK=") + QByteArray(1500, 'x') + "\n") << "S"
                                      << "K" << QString(1023, u'x');
     }
@@ -118,6 +132,18 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("; keep me\r\n[First]\r\nA=one\r\nB=2\r\n\r\n[Last]\r\nZ=9\r\n"
                                             "[New Section]\r\nK=v\r\n"));
         QCOMPARE(s.ReadVal(QStringLiteral("First"), QStringLiteral("A")), QStringLiteral("one"));
+    }
+
+    void writeFindsASectionWithANote()
+    {
+        const QString path =
+            writeFile(QStringLiteral("note.ini"), "[Import Database] ; note\r\nLocation = C:\\old.mdb\r\n");
+        const Settings s(path);
+        QVERIFY(s.WriteVal(QStringLiteral("Import Database"), QStringLiteral("Location"),
+                           QStringLiteral("D:\\new.mdb")));
+        QCOMPARE(readFile(path), QByteArray("[Import Database] ; note\r\nLocation =D:\\new.mdb\r\n"));
+        QCOMPARE(s.ReadVal(QStringLiteral("import database"), QStringLiteral("location")),
+                 QStringLiteral("D:\\new.mdb"));
     }
 
     void writeIntoEmptyFileAndKeepsLineEndings()

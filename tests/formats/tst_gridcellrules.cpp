@@ -227,6 +227,9 @@ private slots:
         QTest::newRow("decrease to exactly 0 unchanged") << true << false << "1.5" << 1.5 << "1.5";
         QTest::newRow("decrease top") << true << false << "3.25" << 1.0 << "2.25";
         QTest::newRow("decrease does not cap") << true << false << "17" << 0.5 << "16.5";
+        QTest::newRow("no top shift keeps a top beyond 16") << true << true << "16.5" << 0.0 << "16.5";
+        QTest::newRow("no left shift keeps a left beyond 10") << false << true << "10.5" << 0.0 << "10.5";
+        QTest::newRow("no shift keeps the text as typed") << false << false << "1.50" << 0.0 << "1.50";
     }
 
     void adjusting()

@@ -116,6 +116,11 @@ private slots:
             << int(MasterKind::Broker) << "INSERT INTO tbl_Application (SrNo, MBCode) VALUES (1, 5)"
             << "This Broker is Used in Application Entry."
             << "Then Delete This Broker.";
+        QTest::newRow("broker earning payable brokerage")
+            << int(MasterKind::Broker)
+            << "INSERT INTO tbl_Application (SrNo, MBCode, SubBroker) VALUES (1, 1, 5)"
+            << "This Broker is Used in Application Entry."
+            << "Then Delete This Broker.";
         QTest::newRow("broker in a rule")
             << int(MasterKind::Broker) << "INSERT INTO tbl_Brokerage (SrNo, Broker) VALUES (1, 5)"
             << "This Broker is Used in Brokerage Entry."
@@ -161,6 +166,11 @@ private slots:
                                                << "Main"
                                                << "INSERT INTO tbl_Application (SrNo, MBCode) VALUES (1, 5)"
                                                << "Then Delete This Change Type of Broker.";
+        QTest::newRow("earning payable brokerage, type changed")
+            << "Sub"
+            << "Main"
+            << "INSERT INTO tbl_Application (SrNo, MBCode, SubBroker) VALUES (1, 1, 5)"
+            << "Then Delete This Change Type of Broker.";
         QTest::newRow("in a rule, none chosen") << "Main"
                                                 << ""
                                                 << "INSERT INTO tbl_Brokerage (SrNo, Broker) VALUES (1, 5)"

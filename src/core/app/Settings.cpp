@@ -38,13 +38,26 @@ IniText readText(const QString &path)
     return text;
 }
 
-// The section name of a "[name]" line, or a null string.
+// The section name of a "[name]" line, or a null string. Whatever follows
+// the closing bracket (a "; note" written by hand) is not part of the name.
 QString sectionOf(const QString &line)
 {
     const QString t = line.trimmed();
-    if (t.startsWith(u'[') && t.endsWith(u']'))
-        return t.mid(1, t.size() - 2).trimmed();
-    return {};
+    if (!t.startsWith(u'['))
+        return {};
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return {};
+    return t.mid(1, close - 1).trimmed();
+}
+
+// A value as the system's own reader hands it over: the blanks around it
+// dropped ("Location = C:\x" reads "C:\x"), except that a value of blanks
+// only is kept as written, so the one-blank remark reads back as one blank.
+QString valueOf(const QString &raw)
+{
+    const QString trimmed = raw.trimmed();
+    return trimmed.isEmpty() ? raw : trimmed;
 }
 
 bool isKeyLine(const QString &line, const QString &key, QString *value = nullptr)
@@ -119,7 +132,7 @@ QString Settings::ReadVal(const QString &section, const QString &key) const
     QString value;
     for (qsizetype i = span.header + 1; i < span.end; ++i) {
         if (isKeyLine(text.lines[i], key, &value))
-            return value.left(MaxValueLength);
+            return valueOf(value).left(MaxValueLength);
     }
     return {};
 }

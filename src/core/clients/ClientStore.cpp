@@ -266,6 +266,30 @@ void ClientStore::remove(int srNo)
     });
 }
 
+std::optional<QStringList> ClientStore::deleteRefusal(int srNo) const
+{
+    const struct
+    {
+        const char *sql;
+        QStringList lines;
+    } guards[] = {
+        {"SELECT EXISTS (SELECT 1 FROM tbl_Application WHERE CSrNo = ?)",
+         {QStringLiteral("This Client is Used in Application Entry."),
+          QStringLiteral("So Please Delete All Application Entries of This Client."),
+          QStringLiteral("Then Delete This Client.")}},
+        {"SELECT EXISTS (SELECT 1 FROM tbl_AssignClient WHERE CSrNo = ?)",
+         {QStringLiteral("This Client is Used in ' Assign Client To Broker '."),
+          QStringLiteral("So Please Remove This Client From ' Assign Client To Broker '."),
+          QStringLiteral("Then Delete This Client.")}},
+    };
+    for (const auto &guard : guards) {
+        const auto used = firstValue(m_db, QLatin1String(guard.sql), srNo);
+        if (used && used->toBool())
+            return guard.lines;
+    }
+    return std::nullopt;
+}
+
 QList<Participant> ClientStore::participants(const QString &dpType) const
 {
     QSqlQuery query = prepare(m_db, QStringLiteral("SELECT DISTINCT DPName, DPID FROM tbl_Record "

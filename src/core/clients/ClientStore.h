@@ -42,6 +42,12 @@ public:
     // either step fails.
     void remove(int srNo);
 
+    // The message lines that refuse deleting the client because another
+    // table names its `SrNo` (application entries, assignment to a broker),
+    // or nothing when no table does. Deleting such a client would leave rows
+    // that the next new client, given the same number, inherits.
+    std::optional<QStringList> deleteRefusal(int srNo) const;
+
     // The distinct pairs of participant name and DP ID recorded for a
     // depository type, by name. Names that were never typed are left out.
     QList<Participant> participants(const QString &dpType) const;

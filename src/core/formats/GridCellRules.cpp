@@ -102,6 +102,10 @@ namespace {
 
 QString shifted(QStringView cell, double by, Shift shift, double limit)
 {
+    // An axis the user asked no shift for keeps its cells as they are: its
+    // cap must not pull down a value that already lies beyond it.
+    if (by == 0.0)
+        return cell.toString();
     const double value = numberOrZero(cell);
     if (shift == Shift::Increase)
         return FieldValues::number(value + by > limit ? limit : value + by);

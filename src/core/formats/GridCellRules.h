@@ -73,7 +73,7 @@ enum class Shift { Increase, Decrease };
 // A field's top or left after the shift by `by` inches: Increase adds, but
 // never beyond 16 (top) or 10 (left); Decrease subtracts where the result
 // stays above 0 and otherwise leaves the cell as it was. A cell that is not
-// a number counts as 0.
+// a number counts as 0. A shift of 0 leaves the cell untouched, cap and all.
 QString shiftedTop(QStringView cell, double by, Shift shift);
 QString shiftedLeft(QStringView cell, double by, Shift shift);
 

@@ -155,9 +155,13 @@ MasterDescription broker()
     const QString ruled = QStringLiteral("This Broker is Used in Brokerage Entry.");
     const QString unrule = QStringLiteral("So Please Delete All Brokerage Entries of This Broker.");
     const QString thenDelete = QStringLiteral("Then Delete This Broker.");
+    // A sub-broker is named by the application entries whose payable
+    // brokerage it earns (`SubBroker`); the payable report finds it there, so
+    // it is as much in use as a main broker named in `MBCode`.
     d.deleteGuards = {
         {QStringLiteral("tbl_AssignClient"), QStringLiteral("Broker"), {assigned, unassign, thenDelete}},
         {QStringLiteral("tbl_Application"), QStringLiteral("MBCode"), {applied, unapply, thenDelete}},
+        {QStringLiteral("tbl_Application"), QStringLiteral("SubBroker"), {applied, unapply, thenDelete}},
         {QStringLiteral("tbl_Brokerage"), QStringLiteral("Broker"), {ruled, unrule, thenDelete}},
     };
     const QString thenChange = QStringLiteral("Then Delete This Change Type of Broker.");
@@ -166,6 +170,7 @@ MasterDescription broker()
          QStringLiteral("Broker"),
          {assigned, unassign, QStringLiteral("Then Change Type of This Broker.")}},
         {QStringLiteral("tbl_Application"), QStringLiteral("MBCode"), {applied, unapply, thenChange}},
+        {QStringLiteral("tbl_Application"), QStringLiteral("SubBroker"), {applied, unapply, thenChange}},
         {QStringLiteral("tbl_Brokerage"), QStringLiteral("Broker"), {ruled, unrule, thenChange}},
     };
     d.focusAfterLoad = d.focusAfterClear = d.focusAfterDelete = QStringLiteral("txtMBName");

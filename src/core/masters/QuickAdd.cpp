@@ -67,4 +67,9 @@ std::optional<Entry> take(Kind kind)
     return entry;
 }
 
+void cancel(Kind kind)
+{
+    take(kind);
+}
+
 } // namespace QuickAdd

@@ -44,5 +44,9 @@ void request(Kind kind);
 bool isPending(Kind kind);
 void hand(Kind kind, const QString &code, const QString &name);
 std::optional<Entry> take(Kind kind);
+// Withdraws a request whose requester has gone (the client screen closed
+// while its master was open): a later save in the master then hands nothing
+// over and the master stays open, as one opened from the menu does.
+void cancel(Kind kind);
 
 } // namespace QuickAdd

@@ -18,7 +18,9 @@
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
 #include "ui/clients/ClientFindPanel.h"
+#include "ui/clients/ClientQuickAdd.h"
 #include "ui/clients/MaskedDateBox.h"
+#include "ui/clients/TypingLimit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,8 +49,6 @@ const QString ClientScreen::DeleteQuestion = QStringLiteral("Are You Sure You Wa
 const QString ClientScreen::ToolBarLabel = QStringLiteral("cmdbtn_click ");
 
 namespace {
-
-enum MasterKind { SubBrokerMaster, FamilyMaster };
 
 const QString kPrintScreen = QStringLiteral("frmReport");
 
@@ -108,7 +108,7 @@ template <typename W> W *named(W *widget, const char *name)
 QLineEdit *textBox(const char *name, QWidget *parent, int widthTwips = 0, int maxLength = 255)
 {
     auto *box = named(new QLineEdit(parent), name);
-    box->setMaxLength(maxLength);
+    TypingLimit::install(box, maxLength);
     if (widthTwips > 0)
         box->setFixedWidth(Twips::toPixelsX(widthTwips, parent));
     SelectAllOnEntry::install(box);
@@ -183,6 +183,8 @@ ClientScreen::ClientScreen(QSqlDatabase db, MainWindow *main, QWidget *parent)
     m_find = new ClientFindPanel(m_store, m_area);
     connect(m_find, &ClientFindPanel::chosen, this, &ClientScreen::loadRecord);
     connect(m_find, &ClientFindPanel::closed, this, &ClientScreen::closeFind);
+    m_quickAdd = std::make_unique<ClientQuickAdd>(m_main, ClientQuickAdd::Target{m_subBroker, m_sbCode},
+                                                  ClientQuickAdd::Target{m_family, m_fCode});
     wireKeyboard();
     openScreen();
 }
@@ -293,7 +295,7 @@ void ClientScreen::buildForm()
     m_dpName->setInsertPolicy(QComboBox::NoInsert);
     // A typed participant is stored as typed, never completed into another.
     m_dpName->setCompleter(nullptr);
-    m_dpName->lineEdit()->setMaxLength(255);
+    TypingLimit::install(m_dpName->lineEdit(), 255);
     SelectAllOnEntry::install(m_dpName);
     m_dpId = textBox("txtDPID", f, 1600);
     m_accNo = textBox("txtAccNo", f, 2400);
@@ -415,8 +417,8 @@ void ClientScreen::wireKeyboard()
     connect(m_family, &QComboBox::currentIndexChanged, this, &ClientScreen::chooseFamily);
     connect(m_dpType, &QComboBox::currentIndexChanged, this, &ClientScreen::chooseDepository);
     connect(m_dpName, &QComboBox::activated, this, &ClientScreen::chooseParticipant);
-    connect(m_subBrokerHelp, &QToolButton::clicked, this, [this] { openMaster(SubBrokerMaster); });
-    connect(m_familyHelp, &QToolButton::clicked, this, [this] { openMaster(FamilyMaster); });
+    connect(m_subBrokerHelp, &QToolButton::clicked, this, [this] { openMaster(QuickAdd::Kind::SubBroker); });
+    connect(m_familyHelp, &QToolButton::clicked, this, [this] { openMaster(QuickAdd::Kind::Family); });
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
@@ -481,9 +483,11 @@ void ClientScreen::chooseSubBroker(int index)
     if (m_quiet || index < 0)
         return;
     try {
-        // A name with no master row leaves the code as it was.
-        if (const auto code = m_store.subBrokerCode(m_subBroker->itemText(index)))
-            m_sbCode->setText(QString::number(*code));
+        // A name whose master row has gone (deleted while this screen was
+        // open) must not keep the code of the name chosen before it; an
+        // empty code makes the save ask for a sub-broker.
+        const auto code = m_store.subBrokerCode(m_subBroker->itemText(index));
+        m_sbCode->setText(code ? QString::number(*code) : QString());
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmbSBName_Click"), error);
     }
@@ -494,8 +498,8 @@ void ClientScreen::chooseFamily(int index)
     if (m_quiet || index < 0)
         return;
     try {
-        if (const auto code = m_store.familyCode(m_family->itemText(index)))
-            m_fCode->setText(QString::number(*code));
+        const auto code = m_store.familyCode(m_family->itemText(index));
+        m_fCode->setText(code ? QString::number(*code) : QString());
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmbFName_Click"), error);
     }
@@ -514,7 +518,9 @@ void ClientScreen::chooseDepository(int index)
         for (const Participant &p : std::as_const(m_participants))
             m_dpName->addItem(p.name);
         m_dpName->setCurrentIndex(-1);
-        m_accNo->setMaxLength(ClientLists::accountNumberLength(index));
+        // Only typing is limited: a longer number already in the box stays
+        // whole, and the save checks refuse it.
+        TypingLimit::install(m_accNo, ClientLists::accountNumberLength(index));
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmbDPType_Click"), error);
     }
@@ -628,8 +634,27 @@ QWidget *ClientScreen::fieldWidget(ClientField field) const
     return m_subBroker;
 }
 
+// Save may be pressed (by mouse or Alt+S) while the focus is still in a PAN
+// box, which is then never left; every named applicant's PAN is checked here
+// as leaving its box would, so a wrong one is never stored.
+bool ClientScreen::checkPans()
+{
+    for (int i = 0; i < 3; ++i) {
+        const Applicant &a = m_applicants[size_t(i)];
+        if (a.name->text().trimmed().isEmpty())
+            continue;
+        if (!checkPan(i)) {
+            a.pan->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
 void ClientScreen::save()
 {
+    if (!checkPans())
+        return;
     const ClientEntry e = entry();
     if (const auto failure = ClientChecks::checkValidation(e)) {
         messages().error(failure->message);
@@ -643,6 +668,8 @@ void ClientScreen::save()
             messages().information(SavedText);
         } else {
             record.srNo = *m_loaded;
+            if (!m_nomineeBirthDate->isModified())
+                record.nbDt = m_loadedNomineeDate;
             m_store.update(record);
             setEditing(std::nullopt);
             messages().information(UpdatedText);
@@ -661,9 +688,15 @@ void ClientScreen::deleteRecord()
         messages().warning(SelectFirstText);
         return;
     }
-    if (!messages().ask(DeleteQuestion))
-        return;
     try {
+        // Rows that name the client would pass to the next new client, who
+        // is given the same number.
+        if (const auto refusal = m_store.deleteRefusal(*m_loaded)) {
+            messages().error(refusal->join(QStringLiteral("\r\n")));
+            return;
+        }
+        if (!messages().ask(DeleteQuestion))
+            return;
         m_store.remove(*m_loaded);
         setEditing(std::nullopt);
         messages().information(DeletedText);
@@ -700,44 +733,14 @@ void ClientScreen::cancel()
     txtNull();
 }
 
-void ClientScreen::openMaster(int kind)
+void ClientScreen::openMaster(QuickAdd::Kind kind)
 {
-    if (!m_main)
-        return;
-    const QuickAdd::Kind quick = kind == SubBrokerMaster ? QuickAdd::Kind::SubBroker : QuickAdd::Kind::Family;
-    const QString screen =
-        kind == SubBrokerMaster ? QStringLiteral("frmSBMaster") : QStringLiteral("frmFamilyMaster");
-    QuickAdd::request(quick);
-    if (!m_main->openScreen(screen)) {
-        // Nothing opened, so nothing will be handed over.
-        QuickAdd::take(quick);
-        messages().failure(QStringLiteral("cmdHelp_click"),
-                           tr("The master screen \"%1\" is not available.").arg(screen));
-    }
+    m_quickAdd->open(kind);
 }
 
 void ClientScreen::takeQuickAdds()
 {
-    const struct
-    {
-        QuickAdd::Kind kind;
-        QComboBox *list;
-        QLineEdit *code;
-    } handovers[] = {{QuickAdd::Kind::SubBroker, m_subBroker, m_sbCode},
-                     {QuickAdd::Kind::Family, m_family, m_fCode}};
-    for (const auto &s : handovers) {
-        const auto added = QuickAdd::take(s.kind);
-        if (!added)
-            continue;
-        // The handed code wins over a lookup by name, which could find an
-        // older entry of the same name.
-        m_quiet = true;
-        s.list->addItem(added->name);
-        s.list->setCurrentIndex(s.list->count() - 1);
-        m_quiet = false;
-        s.code->setText(added->code);
-        s.list->setFocus(Qt::OtherFocusReason);
-    }
+    m_quickAdd->take(m_quiet);
 }
 
 void ClientScreen::loadRecord(int srNo)
@@ -748,6 +751,7 @@ void ClientScreen::loadRecord(int srNo)
             return;
         const ClientEntry e = ClientEntry::fromRecord(*record);
         m_srNo->setText(e.srNo);
+        m_loadedNomineeDate = record->nbDt;
 
         // The list shows the master's name; the code stays the record's own.
         const struct
@@ -803,21 +807,21 @@ void ClientScreen::showEntry(const ClientEntry &e)
     m_fatherName->setText(e.lastName1);
     m_lastName2->setText(e.lastName2);
     m_lastName3->setText(e.lastName3);
-    // The depository refills the participants before the participant is shown.
-    if (e.dpTypeIndex >= 0) {
-        if (m_dpType->currentIndex() == e.dpTypeIndex)
-            chooseDepository(e.dpTypeIndex);
-        else
-            m_dpType->setCurrentIndex(e.dpTypeIndex);
-    }
+    // The depository refills the participants before the participant is
+    // shown. A stored text that is none of the list's items (an imported
+    // record) shows no choice, rather than the previous record's, so the
+    // save asks for one.
+    if (m_dpType->currentIndex() == e.dpTypeIndex)
+        chooseDepository(e.dpTypeIndex);
+    else
+        m_dpType->setCurrentIndex(e.dpTypeIndex);
     m_dpName->setEditText(e.dpName);
     m_dpId->setText(e.dpId);
     m_accNo->setText(e.accNo);
     m_address->setPlainText(e.address);
     m_city->setText(e.city);
     m_pinCode->setText(e.pinCode);
-    if (e.categoryIndex >= 0)
-        m_category->setCurrentIndex(e.categoryIndex);
+    m_category->setCurrentIndex(e.categoryIndex);
     m_occupation->setCurrentIndex(-1);
     m_occupation->setCurrentIndex(m_occupation->findText(e.occu));
     m_telNo->setText(e.telNo);
@@ -826,6 +830,7 @@ void ClientScreen::showEntry(const ClientEntry &e)
     m_nomineeName->setText(e.nName);
     m_guardianName->setText(e.gName);
     m_nomineeBirthDate->setMaskedText(e.nbDt);
+    m_nomineeBirthDate->setModified(false);
     m_nomineeAddress->setPlainText(e.nAddress);
     m_bank->setText(e.bName);
     m_rtgs->setText(e.rtgs);
@@ -877,6 +882,12 @@ void ClientScreen::showEvent(QShowEvent *event)
         connect(sub, &QMdiSubWindow::windowStateChanged, this, &ClientScreen::subWindowStateChanged,
                 Qt::UniqueConnection);
     }
+}
+
+void ClientScreen::closeEvent(QCloseEvent *event)
+{
+    m_quickAdd->withdraw();
+    QWidget::closeEvent(event);
 }
 
 void ClientScreen::subWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now)

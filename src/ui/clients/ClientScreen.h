@@ -4,15 +4,18 @@
 #include "core/clients/ClientField.h"
 #include "core/clients/ClientStore.h"
 #include "core/clients/Participant.h"
+#include "core/masters/QuickAdd.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class ClientFindPanel;
+class ClientQuickAdd;
 class MainWindow;
 class MaskedDateBox;
 class ModeLabel;
@@ -65,6 +68,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     struct Applicant
@@ -89,6 +93,7 @@ private:
     void chooseParticipant(int index);
     void applicantNameChanged(int applicant);
     bool checkPan(int applicant);
+    bool checkPans();
     bool checkBirthDate(int applicant) const;
 
     void save();
@@ -96,7 +101,7 @@ private:
     void find();
     void print();
     void cancel();
-    void openMaster(int kind);
+    void openMaster(QuickAdd::Kind kind);
     void closeFind();
 
     void txtNull();
@@ -110,6 +115,11 @@ private:
     QList<Participant> m_participants;
     bool m_quiet = false; // programmatic list changes: no lookups
     bool m_checking = false;
+    // The nominee's birth date as stored in the loaded record: kept on an
+    // update unless the user changed the box, since a stored text that is
+    // not a date (as imports leave it) shows as an empty box.
+    QString m_loadedNomineeDate;
+    std::unique_ptr<ClientQuickAdd> m_quickAdd;
 
     QToolBar *m_toolBar = nullptr;
     QToolButton *m_save = nullptr;

@@ -109,7 +109,6 @@ void PositionGrid::build()
 
     const auto entries = FieldCatalog::entries();
     setRowCount(int(entries.size()));
-    const QFont font = defaultFont();
     for (int r = 0; r < rowCount(); ++r) {
         const FieldEntry &entry = entries[r];
         for (int c = 0; c < ColumnCount; ++c) {
@@ -126,10 +125,16 @@ void PositionGrid::build()
         name->setForeground(palette().buttonText());
         item(r, int(GridColumn::Description))->setText(QString(entry.gridDescription));
         item(r, int(GridColumn::Code))->setText(QString(entry.code));
-        item(r, int(GridColumn::Font))->setFont(font);
-        item(r, int(GridColumn::Font))->setForeground(QColor(Qt::black));
+        resetRow(r);
     }
-    resetValues();
+}
+
+// A new row: the default values and the grid's plain font in black.
+void PositionGrid::resetRow(int row)
+{
+    for (int c = int(GridColumn::Left); c <= int(GridColumn::Font); ++c)
+        setText(row, GridColumn(c), QString::fromLatin1(Columns[c].initial));
+    setFieldFont(row, defaultFont(), QColor(Qt::black));
 }
 
 QFont PositionGrid::defaultFont() const
@@ -190,11 +195,25 @@ void PositionGrid::resetValues()
     }
 }
 
-void PositionGrid::showRow(const FieldRow &row)
+void PositionGrid::showFormat(const QList<FieldRow> &rows)
+{
+    QList<bool> shown(rowCount(), false);
+    for (const FieldRow &row : rows) {
+        const int r = showRow(row);
+        if (r >= 0)
+            shown[r] = true;
+    }
+    for (int r = 0; r < rowCount(); ++r) {
+        if (!shown[r])
+            resetRow(r);
+    }
+}
+
+int PositionGrid::showRow(const FieldRow &row)
 {
     const int r = rowOf(row.code);
     if (r < 0)
-        return;
+        return r;
     setText(r, GridColumn::Left, FieldValues::number(row.left));
     setText(r, GridColumn::Top, FieldValues::number(row.top));
     setText(r, GridColumn::Width, FieldValues::number(row.width));
@@ -213,6 +232,7 @@ void PositionGrid::showRow(const FieldRow &row)
     font.setStrikeOut(row.strikethrough);
     font.setUnderline(row.underline);
     setFieldFont(r, font, QColor(row.red(), row.green(), row.blue()));
+    return r;
 }
 
 QList<FieldRow> PositionGrid::fieldRows() const
@@ -374,7 +394,10 @@ void PositionGrid::keyPressEvent(QKeyEvent *event)
         return;
     if (const auto next =
             GridCellRules::typed(GridColumn(column), text(row, GridColumn(column)), key, m_firstKey)) {
+        const bool changed = *next != text(row, GridColumn(column));
         setText(row, GridColumn(column), *next);
         m_firstKey = false;
+        if (changed)
+            emit edited();
     }
 }

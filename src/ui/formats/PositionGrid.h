@@ -43,9 +43,11 @@ public:
 
     // Back to a new format's values; the fonts stay as they are.
     void resetValues();
-    // Shows a stored row in the grid row of its code (case-blind); a row of
-    // a code the grid has not is ignored.
-    void showRow(const FieldRow &row);
+    // Shows a stored format's rows in the grid rows of their codes
+    // (case-blind; a row of a code the grid has not is ignored). Codes the
+    // format has no row for get a new row's values and font, so nothing of
+    // the format shown before stays to be saved into this one.
+    void showFormat(const QList<FieldRow> &rows);
     // Every grid row as a field row, in catalog order. A cell that is not a
     // number reads 0.
     QList<FieldRow> fieldRows() const;
@@ -67,6 +69,8 @@ public:
 signals:
     // Enter in the "Font" column, or its "..." button.
     void fontBoxRequested(int row);
+    // A key typed into a cell changed its text.
+    void edited();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -80,6 +84,9 @@ private:
     void applyRules(int row, int column);
     void placeOverlays();
     QFont defaultFont() const;
+    void resetRow(int row);
+    // Returns the grid row it showed, or -1.
+    int showRow(const FieldRow &row);
 
     std::function<QString()> m_topMargin;
     GridHeader *m_header;

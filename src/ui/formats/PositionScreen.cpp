@@ -34,6 +34,10 @@
 
 const QString PositionScreen::Caption = QStringLiteral("Field Position Setting");
 const QString PositionScreen::NewRecordText = QStringLiteral("You Are Entering Already New Record!");
+const QString PositionScreen::ClearForNewQuestion =
+    QStringLiteral("Clear The Values Shown For The New Format '%1' ?");
+const QString PositionScreen::DropTypedQuestion =
+    QStringLiteral("The Values Typed Will Be Lost. Show Format '%1' ?");
 
 namespace {
 
@@ -140,11 +144,14 @@ void PositionScreen::buildLayout()
     m_grid = new PositionGrid([this] { return m_top->text(); }, this);
     layout->addWidget(m_grid, 1);
     connect(m_grid, &PositionGrid::fontBoxRequested, this, &PositionScreen::openFontBox);
+    connect(m_grid, &PositionGrid::edited, this, [this] { m_typed = true; });
 
     m_fontBox = new FontBox(this);
     connect(m_fontBox, &FontBox::accepted, this, [this](const QFont &font, const QColor &colour) {
-        if (m_fontRow >= 0)
+        if (m_fontRow >= 0) {
             m_grid->setFieldFont(m_fontRow, font, colour);
+            m_typed = true;
+        }
         closeFontBox();
     });
     connect(m_fontBox, &FontBox::cancelled, this, &PositionScreen::closeFontBox);
@@ -270,8 +277,10 @@ void PositionScreen::wireKeyboard()
     // An editable list takes the focus itself and hands its focus events
     // straight to its line edit, past any filter there.
     m_name->installEventFilter(this);
-    for (QLineEdit *box : {m_top, m_left, m_quantity, m_amount})
+    for (QLineEdit *box : {m_top, m_left, m_quantity, m_amount}) {
         box->installEventFilter(this);
+        connect(box, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    }
 }
 
 bool PositionScreen::eventFilter(QObject *watched, QEvent *event)
@@ -347,40 +356,69 @@ void PositionScreen::clearForNewFormat()
         box->setText(kZero);
     m_grid->resetValues();
     m_current = false;
+    m_typed = false;
     m_shownName.clear();
     setEditing(false);
     showNextSerialNumber();
 }
 
+// Values on the screen never give way to another format unasked: an unknown
+// name typed over a new format keeps what the grid shows; over a loaded
+// format the user chooses between clearing and starting the new format from
+// what is shown; a known name replaces typed values only on a Yes.
 void PositionScreen::loadFormat(bool moveFocus)
 {
     const QString typed = m_name->currentText();
     try {
         const std::optional<Format> format = m_store.load(typed);
         if (!format) {
-            clearForNewFormat();
-            m_name->setEditText(typed);
-            m_shownName = typed;
+            if (!m_editing) {
+                m_shownName = typed;
+            } else if (messages().ask(ClearForNewQuestion.arg(typed))) {
+                clearForNewFormat();
+                m_name->setEditText(typed);
+                m_shownName = typed;
+            } else {
+                keepForNewFormat(typed);
+            }
+        } else if (m_typed && !messages().ask(DropTypedQuestion.arg(format->header.name))) {
+            // The screen stays on what it showed, name and all.
+            m_name->setEditText(m_shownName);
         } else {
-            const FormatHeader &h = format->header;
-            m_srNo = h.srNo;
-            m_srNoBox->setText(QString::number(h.srNo));
-            m_name->setEditText(h.name);
-            m_top->setText(FieldValues::number(h.topMargin));
-            m_left->setText(FieldValues::number(h.leftMargin));
-            m_quantity->setText(FieldValues::number(h.quantity));
-            m_amount->setText(FieldValues::number(h.amount));
-            m_current = h.current;
-            for (const FieldRow &row : format->rows)
-                m_grid->showRow(row);
-            m_shownName = h.name;
-            setEditing(true);
+            showFormat(*format);
         }
         if (moveFocus)
             m_top->setFocus();
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmdfield_validate"), error);
     }
+}
+
+void PositionScreen::showFormat(const Format &format)
+{
+    const FormatHeader &h = format.header;
+    m_srNo = h.srNo;
+    m_srNoBox->setText(QString::number(h.srNo));
+    m_name->setEditText(h.name);
+    m_top->setText(FieldValues::number(h.topMargin));
+    m_left->setText(FieldValues::number(h.leftMargin));
+    m_quantity->setText(FieldValues::number(h.quantity));
+    m_amount->setText(FieldValues::number(h.amount));
+    m_current = h.current;
+    m_grid->showFormat(format.rows);
+    m_shownName = h.name;
+    m_typed = false;
+    setEditing(true);
+}
+
+void PositionScreen::keepForNewFormat(const QString &name)
+{
+    m_current = false;
+    m_shownName = name;
+    // What is shown was not saved under this name yet.
+    m_typed = true;
+    setEditing(false);
+    showNextSerialNumber();
 }
 
 void PositionScreen::save()
@@ -415,6 +453,7 @@ void PositionScreen::save()
             fillFormatList();
             m_shownName = input.name.trimmed();
         }
+        m_typed = false;
         setEditing(true);
         messages().information(outcome.message);
         m_grid->setFocus();
@@ -461,6 +500,7 @@ void PositionScreen::saveAsOk()
         m_quantity->setText(kZero);
         m_amount->setText(kZero);
         m_shownName = newName;
+        m_typed = false;
         setEditing(true);
         m_grid->setFocus();
     } catch (const QuorvaneError &error) {
@@ -530,6 +570,7 @@ void PositionScreen::adjust(bool increase)
     const double top = *FieldValues::toNumber(m_adjustBox->top()->text());
     const double left = *FieldValues::toNumber(m_adjustBox->left()->text());
     m_grid->shift(top, left, increase ? GridCellRules::Shift::Increase : GridCellRules::Shift::Decrease);
+    m_typed = true;
     closeAdjust();
     m_save->setFocus();
 }

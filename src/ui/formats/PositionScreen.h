@@ -33,6 +33,9 @@ class PositionScreen : public QWidget
 public:
     static const QString Caption;
     static const QString NewRecordText; // "You Are Entering Already New Record!"
+    // Asked before values on the screen give way to another format.
+    static const QString ClearForNewQuestion; // %1: the new format's name
+    static const QString DropTypedQuestion;   // %1: the format to show
 
     // Throws QuorvaneError when the formats cannot be read.
     explicit PositionScreen(QSqlDatabase db, QWidget *parent = nullptr);
@@ -45,6 +48,9 @@ public:
     bool isEditing() const { return m_editing; }
     // The loaded format's current mark, kept for Save and Save As.
     bool isCurrentFormat() const { return m_current; }
+    // Values were typed (cells, header boxes, fonts, a margin shift) since
+    // the format was loaded, saved or cleared.
+    bool hasTypedValues() const { return m_typed; }
     PositionGrid *grid() const { return m_grid; }
 
 private:
@@ -58,6 +64,9 @@ private:
     // Shows the format named in the name box, or clears the screen for a new
     // one of that name.
     void loadFormat(bool moveFocus);
+    void showFormat(const Format &format);
+    // Keeps the values shown as the start of a new format of that name.
+    void keepForNewFormat(const QString &name);
     HeaderInput headerInput() const;
     void setEditing(bool editing);
     void focusInput(FormatInput input);
@@ -85,6 +94,7 @@ private:
     int m_srNo = 0;
     bool m_editing = false;
     bool m_current = false;
+    bool m_typed = false;
     // The name the screen last loaded or cleared for: leaving the name box
     // with it unchanged keeps the grid as the user left it.
     QString m_shownName;

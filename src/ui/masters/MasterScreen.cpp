@@ -320,9 +320,18 @@ void MasterScreen::proposeKey()
 
 void MasterScreen::clearScreen()
 {
+    // The code master's sub-broker list keeps its choice, so a run of codes
+    // for one sub-broker is typed without choosing it again; the code box
+    // that the list fills keeps it with the list, or the next save would ask
+    // for a code the clerk cannot see is missing.
+    QList<QWidget *> kept;
+    for (const MasterDescription::Field &field : m_description.fields) {
+        if (field.kind == MasterDescription::FieldKind::ReadOnlyText)
+            kept << control(field.control);
+    }
     for (QLineEdit *box : findChildren<QLineEdit *>()) {
         // An editable list's own line edit is not a text box of the screen.
-        if (!qobject_cast<QComboBox *>(box->parentWidget()))
+        if (!qobject_cast<QComboBox *>(box->parentWidget()) && !kept.contains(box))
             box->clear();
     }
     control(m_description.focusAfterClear)->setFocus();

@@ -93,6 +93,7 @@ struct ClientScreenFixture
     void typeValidRecord() const
     {
         type("txtFirstName1", "ramesh kumar");
+        type("txtPanNo", "abcde1234f");
         type("txtDPName", "hdfc bank");
         type("txtDPID", "IN3001");
         type("txtAccNo", "10020030");

@@ -102,7 +102,9 @@ private slots:
         for (const char *name : {"cmbStatus", "cmbDPType", "cmbCategory", "cmbSBName", "cmbFName"})
             QCOMPARE(f.list(name)->currentIndex(), 0);
         QCOMPARE(f.list("cmbOccu")->currentIndex(), -1);
-        QCOMPARE(f.find("txtAccNo")->maxLength(), 8);
+        QTest::keyClicks(f.find("txtAccNo"), "123456789");
+        QCOMPARE(f.find("txtAccNo")->text(), QStringLiteral("12345678"));
+        f.find("txtAccNo")->clear();
         QCOMPARE(f.date("mskDt")->maskedText(), QDate::currentDate().toString("dd/MM/yyyy"));
         QCOMPARE(f.date("mskNBDt")->maskedText(), QStringLiteral("__/__/____"));
         QVERIFY(!f.find("txtPanNo")->isEnabled());
@@ -363,9 +365,8 @@ private slots:
         f.list("cmbDPType")->setCurrentIndex(1);
         QCOMPARE(items(f.list("txtDPName")), QStringList({"AXIS", "AXIS"}));
         QCOMPARE(f.list("txtDPName")->currentIndex(), -1);
-        QCOMPARE(f.find("txtAccNo")->maxLength(), 16);
         QTest::keyClicks(f.find("txtAccNo"), "12345678901234567890");
-        QCOMPARE(f.find("txtAccNo")->text().size(), 16);
+        QCOMPARE(f.find("txtAccNo")->text(), QStringLiteral("1234567890123456"));
         // The second AXIS is the second pair.
         emit f.list("txtDPName")->activated(1);
         QCOMPARE(f.find("txtDPID")->text(), QStringLiteral("54321"));
@@ -373,7 +374,15 @@ private slots:
         QCOMPARE(f.find("txtDPID")->text(), QStringLiteral("54321"));
         f.list("cmbDPType")->setCurrentIndex(0);
         QCOMPARE(items(f.list("txtDPName")), QStringList({"KOTAK"}));
-        QCOMPARE(f.find("txtAccNo")->maxLength(), 8);
+        // The typed number stays whole for the save checks to judge; only
+        // typing more is refused.
+        QCOMPARE(f.find("txtAccNo")->text(), QStringLiteral("1234567890123456"));
+        f.find("txtAccNo")->setFocus();
+        f.find("txtAccNo")->end(false);
+        QTest::keyClick(f.find("txtAccNo"), Qt::Key_Backspace);
+        QCOMPARE(f.find("txtAccNo")->text(), QStringLiteral("123456789012345"));
+        QTest::keyClicks(f.find("txtAccNo"), "9");
+        QCOMPARE(f.find("txtAccNo")->text(), QStringLiteral("123456789012345"));
     }
 
     void loadingShowsTheRecordAndUpdateKeepsAClearedApplicantsBirthDate()
@@ -556,6 +565,266 @@ private slots:
         QCOMPARE(items(list), QStringList({"SHAH", "PATEL"}));
         QCOMPARE(list->currentIndex(), 1);
         QCOMPARE(entry->findChild<QLineEdit *>("txtFCode")->text(), QStringLiteral("4"));
+        QVERIFY(!QuickAdd::isPending(QuickAdd::Kind::Family));
+    }
+
+    // A stored value longer than its box's typing limit is shown whole, and
+    // the save checks, not the box, refuse it.
+    void storedValuesBeyondTheTypingLimitStayWhole()
+    {
+        ClientScreenFixture f;
+        ClientStore store(f.office.db());
+        ClientRecord r = storedClient();
+        r.dpType = ClientLists::depositoryTypes().at(0);
+        r.dpId = "IN3002";
+        r.accNo = "IN30021412345678";
+        r.panNo = "ABCDE1234FZ";
+        store.add(r);
+        f.screen->loadRecord(1);
+        QCOMPARE(f.list("cmbDPType")->currentIndex(), 0);
+        QCOMPARE(f.find("txtAccNo")->text(), QStringLiteral("IN30021412345678"));
+        QCOMPARE(f.find("txtPanNo")->text(), QStringLiteral("ABCDE1234FZ"));
+
+        f.press("tbrSave");
+        QCOMPARE(f.messages.texts(), QStringList({"PAN No. must be 10 chars."}));
+        QCOMPARE(f.focused(), QStringLiteral("txtPanNo"));
+        f.messages.clear();
+        f.type("txtPanNo", "ABCDE1234F");
+        f.press("tbrSave");
+        QCOMPARE(f.messages.texts(), QStringList({"Enter proper Beneficiary Account Number..."}));
+        QCOMPARE(f.focused(), QStringLiteral("txtAccNo"));
+        QCOMPARE(store.load(1)->accNo, QStringLiteral("IN30021412345678"));
+        QCOMPARE(store.load(1)->panNo, QStringLiteral("ABCDE1234FZ"));
+    }
+
+    void saveChecksThePanOfEveryNamedApplicant_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        // A click on Save leaves the focus in the PAN box: it is never left.
+        QTest::newRow("short") << "txtPanNo"
+                               << "AB"
+                               << "PAN No. must be 10 chars.";
+        QTest::newRow("digit at 5") << "txtPanNo"
+                                    << "ABCD51234F"
+                                    << "Incorrect PAN No.";
+        QTest::newRow("second applicant's, emptied") << "txtPan1"
+                                                     << ""
+                                                     << "PAN No. must be 10 chars.";
+    }
+
+    void saveChecksThePanOfEveryNamedApplicant()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ClientScreenFixture f;
+        f.typeValidRecord();
+        f.type("txtFirstName2", "sita");
+        f.type("txtPan1", "PQRST6789Z");
+        if (!typed.isEmpty())
+            f.type(box, typed);
+        else
+            f.erase(box);
+        f.press("tbrSave");
+        QCOMPARE(f.messages.texts(), QStringList({message}));
+        QCOMPARE(f.focused(), box);
+        QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_Record").toInt(), 0);
+    }
+
+    // An imported record may hold a category or depository type that is none
+    // of the lists' texts: the lists show no choice, not the previous
+    // record's, and the save asks for one.
+    void unknownListTextsShowNoChoice()
+    {
+        ClientScreenFixture f;
+        ClientStore store(f.office.db());
+        store.add(storedClient());
+        ClientRecord imported = storedClient();
+        imported.dpType = "NSDL";
+        imported.category = "RETAIL";
+        store.add(imported);
+        f.screen->loadRecord(1);
+        QCOMPARE(f.list("cmbDPType")->currentIndex(), 1);
+        QCOMPARE(f.list("cmbCategory")->currentIndex(), 1);
+        f.screen->loadRecord(2);
+        QCOMPARE(f.list("cmbDPType")->currentIndex(), -1);
+        QCOMPARE(f.list("cmbCategory")->currentIndex(), -1);
+        QCOMPARE(f.list("txtDPName")->currentText(), QStringLiteral("AXIS BANK"));
+        QCOMPARE(f.find("txtDPID")->text(), QStringLiteral("12345"));
+        f.press("tbrSave");
+        QCOMPARE(f.messages.texts(), QStringList({"Depositery Type is Required..."}));
+        QCOMPARE(f.focused(), QStringLiteral("cmbDPType"));
+        f.list("cmbDPType")->setCurrentIndex(1);
+        f.type("txtDPName", "axis bank");
+        f.type("txtDPID", "12345");
+        f.messages.clear();
+        f.press("tbrSave");
+        QCOMPARE(f.messages.texts(), QStringList({"Category is Required..."}));
+        QCOMPARE(store.load(2)->dpType, QStringLiteral("NSDL"));
+        QCOMPARE(store.load(2)->category, QStringLiteral("RETAIL"));
+    }
+
+    void aNameWhoseMasterRowWentLeavesNoCode_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sub-broker") << "cmbSBName"
+                                    << "txtSBCode"
+                                    << "DELETE FROM tbl_SBMaster WHERE SBCode = 7"
+                                    << "Select Sub-Broker Name is Required...";
+        QTest::newRow("family") << "cmbFName"
+                                << "txtFCode"
+                                << "DELETE FROM tbl_FamilyMaster WHERE FCode = 9"
+                                << "Select Family is Required...";
+    }
+
+    void aNameWhoseMasterRowWentLeavesNoCode()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, code);
+        QFETCH(QString, removal);
+        QFETCH(QString, message);
+        ClientScreenFixture f;
+        QVERIFY(!f.find(code)->text().isEmpty());
+        f.office.exec(removal); // by another screen, while this one is open
+        f.list(list)->setCurrentIndex(1);
+        QVERIFY(f.find(code)->text().isEmpty());
+        f.typeValidRecord();
+        f.press("tbrSave");
+        QCOMPARE(f.messages.texts(), QStringList({message}));
+        QCOMPARE(f.focused(), list);
+        QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_Record").toInt(), 0);
+    }
+
+    void nomineeTextThatIsNoDateSurvivesAnUpdate_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a year") << "1990";
+        QTest::newRow("dashes") << "15-08-2010";
+        QTest::newRow("a date without leading zeros") << "1/2/1990";
+    }
+
+    void nomineeTextThatIsNoDateSurvivesAnUpdate()
+    {
+        QFETCH(QString, stored);
+        ClientScreenFixture f;
+        ClientStore store(f.office.db());
+        ClientRecord r = storedClient();
+        r.nbDt = stored;
+        store.add(r);
+        f.screen->loadRecord(1);
+        f.type("txtCity", "vapi");
+        f.press("tbrSave");
+        QCOMPARE(f.messages.texts(), QStringList({"Record is Updated"}));
+        QCOMPARE(store.load(1)->city, QStringLiteral("VAPI"));
+        QCOMPARE(store.load(1)->nbDt, stored);
+
+        // A date the user types replaces it.
+        f.screen->loadRecord(1);
+        f.type("mskNBDt", "05062011");
+        f.press("tbrSave");
+        QCOMPARE(store.load(1)->nbDt, QStringLiteral("05/06/2011"));
+    }
+
+    void deleteIsRefusedForAClientInUse_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("application entry")
+            << "INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo) VALUES (1, 1, 1, 1)"
+            << "This Client is Used in Application Entry.\r\nSo Please Delete All Application Entries of "
+               "This Client.\r\nThen Delete This Client.";
+        QTest::newRow("assigned to a broker")
+            << "INSERT INTO tbl_AssignClient (Broker, CSrNo) VALUES (1, 1)"
+            << "This Client is Used in ' Assign Client To Broker '.\r\nSo Please Remove This Client From ' "
+               "Assign Client To Broker '.\r\nThen Delete This Client.";
+    }
+
+    void deleteIsRefusedForAClientInUse()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, message);
+        ClientScreenFixture f;
+        ClientStore store(f.office.db());
+        store.add(storedClient());
+        f.office.exec(use);
+        f.screen->loadRecord(1);
+        f.messages.answer(true);
+        f.press("tbrDelete");
+        QCOMPARE(f.messages.texts(), QStringList({message}));
+        QCOMPARE(f.messages.shown.last().icon, Icon::Error);
+        QVERIFY(store.load(1));
+        QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_DeletedRecord").toInt(), 0);
+        QCOMPARE(f.mode(), QStringLiteral("Edit"));
+    }
+
+    // The client screen closed while its master was open: the master's later
+    // save hands nothing to a reopened client screen, which lists the new
+    // name once, from the table.
+    void closingWithAQuickAddPendingWithdrawsIt()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_SBMaster VALUES (4, 'ANAND & CO')");
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        ClientScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.resize(1400, 1000);
+        main.show();
+        QApplication::setActiveWindow(&main);
+
+        main.actionFor("frmEntry")->trigger();
+        auto *entry = qobject_cast<ClientScreen *>(main.findScreen("frmEntry")->widget());
+        entry->findChild<QToolButton *>("cmdHelpSB")->click();
+        QVERIFY(QuickAdd::isPending(QuickAdd::Kind::SubBroker));
+        main.findScreen("frmEntry")->close();
+        QTRY_VERIFY(!main.findScreen("frmEntry"));
+        QVERIFY(!QuickAdd::isPending(QuickAdd::Kind::SubBroker));
+
+        QMdiSubWindow *master = main.findScreen("frmSBMaster");
+        QVERIFY(master);
+        auto *name = master->widget()->findChild<QLineEdit *>("txtSBName");
+        name->setFocus();
+        QTest::keyClicks(name, "new broker");
+        master->widget()->findChild<QToolButton *>("cmdSave")->click();
+        QCOMPARE(messages.texts(), QStringList({"Record is Saved"}));
+        QVERIFY(main.findScreen("frmSBMaster")); // as opened from the menu
+
+        main.actionFor("frmEntry")->trigger();
+        QMdiSubWindow *entryWindow = main.findScreen("frmEntry");
+        main.workspace()->setActiveSubWindow(entryWindow);
+        QApplication::processEvents();
+        entry = qobject_cast<ClientScreen *>(entryWindow->widget());
+        entry->takeQuickAdds();
+        QCOMPARE(items(entry->findChild<QComboBox *>("cmbSBName")),
+                 QStringList({"ANAND & CO", "NEW BROKER"}));
+    }
+
+    void aMasterThatFailsToOpenShowsOneBox()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (3, 'SHAH')");
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        ClientScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.resize(1400, 1000);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        main.actionFor("frmEntry")->trigger();
+        auto *entry = qobject_cast<ClientScreen *>(main.findScreen("frmEntry")->widget());
+
+        office.exec("ALTER TABLE tbl_FamilyMaster RENAME TO tbl_FamilyGone");
+        entry->findChild<QToolButton *>("cmdHelpFamily")->click();
+        QVERIFY(!main.findScreen("frmFamilyMaster"));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.last().icon, Icon::Error);
         QVERIFY(!QuickAdd::isPending(QuickAdd::Kind::Family));
     }
 };

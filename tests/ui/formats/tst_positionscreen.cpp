@@ -474,7 +474,7 @@ private slots:
         QCOMPARE(FormatStore(office.db()).load("ROUND TRIP")->row(s.cell(1, GridColumn::Code))->width, 2.0);
     }
 
-    void loadingShowsStoredRowsAndKeepsTheRest()
+    void loadingShowsStoredRowsAndResetsTheRest()
     {
         Office office;
         Format f = storedFormat("PARTIAL");
@@ -487,19 +487,23 @@ private slots:
         Screen s(office);
         s.typeInto(2, GridColumn::Width, "9");
         const QString family = s.grid()->fieldFont(0).family();
+        messages.answer(true); // the typed 9 may go
         s.load("partial");
         QCOMPARE(s.mode(), QStringLiteral("Edit"));
         QVERIFY(s.widget.isCurrentFormat());
         QCOMPARE(s.nameBox()->currentText(), QStringLiteral("PARTIAL"));
         QCOMPARE(s.find("txtTop")->text(), QStringLiteral("0.5"));
         QVERIFY(s.find("txtTop")->hasFocus());
-        QCOMPARE(s.cell(2, GridColumn::Width), QStringLiteral("9"));
+        // The code the format has no row for shows a new row.
+        QCOMPARE(s.cell(2, GridColumn::Width), QStringLiteral("0"));
         QCOMPARE(s.cell(1, GridColumn::Left), QStringLiteral("0.25"));
         QCOMPARE(s.cell(0, GridColumn::Visible), QStringLiteral("False"));
         QCOMPARE(s.grid()->fieldFont(0).family(), family);
         QCOMPARE(s.grid()->fieldFont(1).family(), QStringLiteral("Courier New"));
 
-        // A name no format has clears the screen for that new format.
+        // A name no format has clears the screen for that new format, once the
+        // user agrees to lose what the loaded format shows.
+        messages.answer(true);
         s.load("fresh");
         QCOMPARE(s.mode(), QStringLiteral("Add New"));
         QVERIFY(!s.widget.isCurrentFormat());
@@ -509,13 +513,48 @@ private slots:
         QCOMPARE(s.cell(1, GridColumn::Left), QStringLiteral("0"));
         QCOMPARE(s.grid()->fieldFont(1).family(), QStringLiteral("Courier New"));
         QVERIFY(s.find("txtTop")->hasFocus());
-        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(messages.texts(), QStringList({"The Values Typed Will Be Lost. Show Format 'PARTIAL' ?",
+                                                "Clear The Values Shown For The New Format 'fresh' ?"}));
+    }
+
+    // Rows of codes that the loaded format has none for must not keep the
+    // values and font of the format shown before, or Save writes them into
+    // this one.
+    void rowsTheLoadedFormatLacksStartAsNewRows()
+    {
+        Office office;
+        store(office, storedFormat("FULL", 1.0));
+        Format partial = storedFormat("PARTIAL");
+        const QString lacking = partial.rows[0].code;
+        partial.rows.removeFirst();
+        store(office, partial);
+        RecordingMessages messages;
+        Screen s(office);
+        s.load("FULL");
+        QCOMPARE(s.cell(0, GridColumn::Left), QStringLiteral("1"));
+        QCOMPARE(s.grid()->fieldFont(0).family(), QStringLiteral("Courier New"));
+        s.load("PARTIAL");
+        const QStringList newRow{"0", "0", "0", "False", "0", "True", "Text"};
+        QStringList shown;
+        for (int c = int(GridColumn::Left); c <= int(GridColumn::Font); ++c)
+            shown << s.cell(0, GridColumn(c));
+        QCOMPARE(shown, newRow);
+        QVERIFY(s.grid()->fieldFont(0).family() != QStringLiteral("Courier New"));
+        QVERIFY(!s.grid()->fieldFont(0).bold());
+        QCOMPARE(s.grid()->fieldColour(0), QColor(Qt::black));
+        s.press("cmdSave");
+        QCOMPARE(messages.texts(), QStringList{"Form's Field Position Updated"});
+        const FieldRow saved = *FormatStore(office.db()).load("PARTIAL")->row(lacking);
+        QCOMPARE(saved.left, 0.0);
+        QCOMPARE(saved.top, 0.0);
+        QVERIFY(saved.visible);
     }
 
     void leavingTheNameBoxUnchangedKeepsTheGrid()
     {
         Office office;
         store(office, storedFormat("KEEP"));
+        RecordingMessages messages;
         Screen s(office);
         s.load("KEEP");
         s.typeInto(0, GridColumn::Left, "7");
@@ -524,12 +563,75 @@ private slots:
                           s.grid()->visualRect(s.grid()->model()->index(3, 3)).center());
         QCOMPARE(s.cell(0, GridColumn::Left), QStringLiteral("7"));
         // A changed name is loaded as the box is left.
+        messages.answer(true);
         s.nameBox()->setFocus();
         s.nameBox()->setEditText("OTHER");
         QTest::mouseClick(s.grid()->viewport(), Qt::LeftButton, {},
                           s.grid()->visualRect(s.grid()->model()->index(3, 3)).center());
         QCOMPARE(s.mode(), QStringLiteral("Add New"));
         QCOMPARE(s.cell(0, GridColumn::Left), QStringLiteral("0"));
+    }
+
+    // A name typed and a tool bar button pressed: leaving the name box must
+    // not throw away what the grid shows without asking.
+    void leavingTheNameBoxNeverDropsTypedValues_data()
+    {
+        QTest::addColumn<bool>("loadFirst");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("savedName");
+        QTest::addColumn<double>("savedLeft");
+        QTest::addColumn<double>("savedNextLeft");
+        const QString saved = "Form's Field Postition is Saved";
+        const QString updated = "Form's Field Position Updated";
+        QTest::newRow("new format, unknown name")
+            << false << "NEWF" << false << QStringList{saved} << "NEWF" << 7.0 << 0.0;
+        QTest::newRow("loaded, unknown name, kept")
+            << true << "OTHER" << false
+            << QStringList{"Clear The Values Shown For The New Format 'OTHER' ?", saved} << "OTHER" << 7.0
+            << 0.25;
+        QTest::newRow("loaded, unknown name, cleared")
+            << true << "OTHER" << true
+            << QStringList{"Clear The Values Shown For The New Format 'OTHER' ?", saved} << "OTHER" << 0.0
+            << 0.0;
+        QTest::newRow("typed, known name, kept")
+            << true << "SECOND" << false
+            << QStringList{"The Values Typed Will Be Lost. Show Format 'SECOND' ?", updated} << "KEEP" << 7.0
+            << 0.25;
+    }
+
+    void leavingTheNameBoxNeverDropsTypedValues()
+    {
+        QFETCH(bool, loadFirst);
+        QFETCH(QString, newName);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, savedName);
+        QFETCH(double, savedLeft);
+        QFETCH(double, savedNextLeft);
+        Office office;
+        store(office, storedFormat("KEEP"));
+        store(office, storedFormat("SECOND", 2.0));
+        RecordingMessages messages;
+        Screen s(office);
+        if (loadFirst)
+            s.load("KEEP");
+        s.typeInto(0, GridColumn::Left, "7");
+        s.leaveCell();
+        s.nameBox()->setFocus();
+        s.nameBox()->setEditText(newName);
+        messages.answer(yes);
+        QTest::mouseClick(s.find<QToolButton>("cmdSave"), Qt::LeftButton);
+        QCOMPARE(messages.texts(), texts);
+        const std::optional<Format> stored = FormatStore(office.db()).load(savedName);
+        QVERIFY(stored);
+        QCOMPARE(stored->row(s.cell(0, GridColumn::Code))->left, savedLeft);
+        QCOMPARE(stored->row(s.cell(1, GridColumn::Code))->left, savedNextLeft);
+        // Nothing else was written over.
+        QCOMPARE(FormatStore(office.db()).load("SECOND")->row(s.cell(0, GridColumn::Code))->left, 2.0);
+        if (savedName != "KEEP")
+            QCOMPARE(FormatStore(office.db()).load("KEEP")->row(s.cell(0, GridColumn::Code))->left, 0.0);
     }
 
     void headerBoxesMoveTheFocus()
@@ -584,6 +686,20 @@ private slots:
                                                   << "9.5"
                                                   << "1.5"
                                                   << "10";
+        QTest::newRow("increase with left 0 leaves a left beyond 10") << "cmdIncrease"
+                                                                      << "1"
+                                                                      << "0"
+                                                                      << "2"
+                                                                      << "10.5"
+                                                                      << "3"
+                                                                      << "10.5";
+        QTest::newRow("increase with top 0 leaves a top beyond 16") << "cmdIncrease"
+                                                                    << "0"
+                                                                    << "1"
+                                                                    << "16.5"
+                                                                    << "2"
+                                                                    << "16.5"
+                                                                    << "3";
         QTest::newRow("decrease keeps what would not stay above 0") << "cmdDecrease"
                                                                     << "0"
                                                                     << "2"

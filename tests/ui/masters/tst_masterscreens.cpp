@@ -355,6 +355,34 @@ private slots:
         QCOMPARE(type->currentText(), QStringLiteral("Sub"));
     }
 
+    // A sub-broker earns payable brokerage through the application entries
+    // that name it in `SubBroker`; it is in use there even when no entry
+    // names it as the main broker.
+    void subBrokerNamedByApplicationEntriesStays()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_MBMaster VALUES (1, 'KOTAK', 'Main'), (2, 'ZEN', 'Sub')");
+        office.exec(
+            "INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo, SubBroker) VALUES (1, 1, 1, 1, 2)");
+        const QString used = QStringLiteral("This Broker is Used in Application Entry.\r\n"
+                                            "So Please Delete All Client Entries To This Broker.\r\n");
+        Screen s(office, MasterKind::Broker);
+        s.load("ze");
+        s.press("cmdDelete");
+        QCOMPARE(messages.texts(), QStringList{used + "Then Delete This Broker."});
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_MBMaster WHERE MBCode = 2").toInt(), 1);
+
+        messages.clear();
+        auto *type = s.find<QComboBox>("cmbType");
+        type->setCurrentIndex(type->findText("Main"));
+        s.press("cmdSave");
+        QCOMPARE(messages.texts(), QStringList{used + "Then Delete This Change Type of Broker."});
+        QCOMPARE(office.scalar("SELECT Type FROM tbl_MBMaster WHERE MBCode = 2").toString(),
+                 QStringLiteral("Sub"));
+        QCOMPARE(s.mode(), QStringLiteral("Edit"));
+    }
+
     void codeMasterTakesTheSubBrokerFromItsList()
     {
         TestOffice office;
@@ -385,10 +413,19 @@ private slots:
                              "WHERE SrNo = 1")
                      .toString(),
                  QStringLiteral("7/D'SOUZA NSE/DS-01"));
-        // The list keeps its choice; the code box is emptied with the others.
+        // The list and the code it filled keep the sub-broker together, so the
+        // next code of the same sub-broker saves without choosing it again.
         QCOMPARE(list->currentText(), QStringLiteral("D'SOUZA"));
-        QVERIFY(s.find("txtSBCode")->text().isEmpty());
+        QCOMPARE(s.find("txtSBCode")->text(), QStringLiteral("7"));
+        QVERIFY(s.find("txtDesName")->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), s.find("txtSBCode"));
+        s.type("txtDesName", "d'souza bse");
+        s.type("txtBCode", "ds-02");
+        messages.clear();
+        s.press("cmdSave");
+        QCOMPARE(messages.texts(), QStringList{"Record is Saved"});
+        QCOMPARE(office.scalar("SELECT SBCode FROM tbl_SBCodeMaster WHERE SrNo = 2").toInt(), 7);
+        office.exec("DELETE FROM tbl_SBCodeMaster WHERE SrNo = 2");
 
         // Loading selects the sub-broker of the row; deleting needs no guard.
         list->setCurrentIndex(0);
