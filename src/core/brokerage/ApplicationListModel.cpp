@@ -45,13 +45,12 @@ int ApplicationListModel::appendRow(const ApplicationRow &row)
     return index;
 }
 
-void ApplicationListModel::removeLast()
+void ApplicationListModel::removeAt(int index)
 {
-    if (m_rows.empty())
+    if (index < 0 || index >= total())
         return;
-    const int index = total() - 1;
     beginRemoveRows({}, index, index);
-    m_rows.pop_back();
+    m_rows.erase(m_rows.begin() + index);
     endRemoveRows();
 }
 

@@ -26,7 +26,7 @@ public:
     void setRow(int index, const ApplicationRow &row);
     // Appends a row and returns its index.
     int appendRow(const ApplicationRow &row);
-    void removeLast();
+    void removeAt(int index);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

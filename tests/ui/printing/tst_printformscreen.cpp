@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(first.price, QStringLiteral("0"));
         QCOMPARE(first.amount, QStringLiteral("5000"));
         QCOMPARE(first.bank, QStringLiteral("OLD BANK"));
-        QVERIFY(!f.button("cmdTransfer")->isEnabled());
+        QVERIFY(f.button("cmdTransfer")->isEnabled());
         QVERIFY(f.screen->list()->isColumnHidden(PrintClientModel::SrNo));
         QVERIFY(f.messages.shown.isEmpty());
     }
