@@ -68,6 +68,7 @@ struct Fixture
         QVERIFY2(edit->hasFocus(),
                  qPrintable(box + " has no focus; " + QApplication::focusWidget()->objectName()));
         edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
