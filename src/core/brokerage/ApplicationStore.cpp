@@ -74,31 +74,37 @@ QStringList ApplicationStore::issueNames() const
 
 QStringList ApplicationStore::mainBrokerNames() const
 {
+    return brokerNames(QStringLiteral("Main"));
+}
+
+QStringList ApplicationStore::brokerNames(const QString &type) const
+{
     QSqlQuery query = Database::prepare(
         m_db, QStringLiteral("SELECT MBName FROM tbl_MBMaster WHERE Type = ? COLLATE NOCASE ORDER BY MBCode"),
         kSource);
-    query.addBindValue(QStringLiteral("Main"));
+    query.addBindValue(type);
     Database::run(query, kSource);
     return firstColumn(query);
 }
 
 std::optional<int> ApplicationStore::issueNumber(const QString &issueName) const
 {
-    QSqlQuery query = Database::prepare(
-        m_db, QStringLiteral("SELECT SrNo FROM tbl_Format WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
-        kSource);
-    query.addBindValue(issueName);
-    Database::run(query, kSource);
-    return firstInt(query);
+    return firstIntFor(
+        QStringLiteral("SELECT SrNo FROM tbl_Format WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
+        issueName);
 }
 
 std::optional<int> ApplicationStore::brokerCode(const QString &brokerName) const
 {
-    QSqlQuery query = Database::prepare(
-        m_db,
+    return firstIntFor(
         QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE MBName = ? COLLATE NOCASE ORDER BY MBCode"),
-        kSource);
-    query.addBindValue(brokerName);
+        brokerName);
+}
+
+std::optional<int> ApplicationStore::firstIntFor(const QString &sql, const QString &name) const
+{
+    QSqlQuery query = Database::prepare(m_db, sql, kSource);
+    query.addBindValue(name);
     Database::run(query, kSource);
     return firstInt(query);
 }
@@ -162,12 +168,9 @@ QStringList ApplicationStore::clientsToOffer(int issue) const
 
 std::optional<int> ApplicationStore::clientForName(const QString &name) const
 {
-    QSqlQuery query = Database::prepare(
-        m_db, QStringLiteral("SELECT SrNo FROM tbl_Record WHERE FirstName1 = ? COLLATE NOCASE ORDER BY SrNo"),
-        kSource);
-    query.addBindValue(name);
-    Database::run(query, kSource);
-    return firstInt(query);
+    return firstIntFor(
+        QStringLiteral("SELECT SrNo FROM tbl_Record WHERE FirstName1 = ? COLLATE NOCASE ORDER BY SrNo"),
+        name);
 }
 
 int ApplicationStore::add(int issue, int broker, const ApplicationRow &row)

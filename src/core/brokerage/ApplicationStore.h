@@ -24,6 +24,8 @@ public:
     // Names of every format (issue) and of every broker of type "Main".
     QStringList issueNames() const;
     QStringList mainBrokerNames() const;
+    // The names of the brokers of one type ("Main" or "Sub"), in stored order.
+    QStringList brokerNames(const QString &type) const;
     // The SrNo of the first format of that name, the MBCode of the first
     // broker of that name; none when there is none.
     std::optional<int> issueNumber(const QString &issueName) const;
@@ -51,5 +53,8 @@ public:
     void remove(int key);
 
 private:
+    // The first column of the first row that `sql` finds for one bound name.
+    std::optional<int> firstIntFor(const QString &sql, const QString &name) const;
+
     QSqlDatabase m_db;
 };

@@ -1,5 +1,6 @@
 #include "core/brokerage/AssignmentStore.h"
 
+#include "core/brokerage/ApplicationStore.h"
 #include "core/data/Database.h"
 
 #include <QSqlQuery>
@@ -22,30 +23,15 @@ AssignmentStore::AssignmentStore(QSqlDatabase db)
     : m_db(std::move(db))
 {}
 
+// The broker master is read the same way by every brokerage screen.
 QStringList AssignmentStore::subBrokerNames() const
 {
-    QSqlQuery query = Database::prepare(
-        m_db, QStringLiteral("SELECT MBName FROM tbl_MBMaster WHERE Type = ? COLLATE NOCASE ORDER BY MBCode"),
-        kSource);
-    query.addBindValue(QStringLiteral("Sub"));
-    Database::run(query, kSource);
-    QStringList names;
-    while (query.next())
-        names << text(query.value(0));
-    return names;
+    return ApplicationStore(m_db).brokerNames(QStringLiteral("Sub"));
 }
 
 std::optional<int> AssignmentStore::brokerCode(const QString &brokerName) const
 {
-    QSqlQuery query = Database::prepare(
-        m_db,
-        QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE MBName = ? COLLATE NOCASE ORDER BY MBCode"),
-        kSource);
-    query.addBindValue(brokerName);
-    Database::run(query, kSource);
-    if (!query.next() || query.value(0).isNull())
-        return std::nullopt;
-    return query.value(0).toInt();
+    return ApplicationStore(m_db).brokerCode(brokerName);
 }
 
 QStringList AssignmentStore::familyNames() const
