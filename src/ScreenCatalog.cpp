@@ -2,6 +2,7 @@
 
 #include "ui/app/ScreenRegistry.h"
 #include "ui/brokerage/BrokerageScreen.h"
+#include "ui/brokerage/ApplicationScreens.h"
 #include "ui/clients/ClientScreens.h"
 #include "ui/formats/FormatScreens.h"
 #include "ui/masters/MasterScreens.h"
@@ -14,4 +15,5 @@ void registerScreens(ScreenRegistry &registry)
     FormatScreens::registerAll(registry);
     PrintingScreens::registerAll(registry);
     registry.add(QStringLiteral("frmBrokerage"), BrokerageScreen::create);
+    ApplicationScreens::registerAll(registry);
 }

@@ -20,6 +20,7 @@
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
+#include "ui/brokerage/TransferDialog.h"
 #include "ui/printing/FormOutput.h"
 #include "ui/printing/RowEditor.h"
 #include "ui/report/ReportViewer.h"
@@ -108,13 +109,11 @@ void PrintFormScreen::buildLayout()
             {"cmdPreview", tr("Pre&view"), QStyle::SP_FileDialogContentsView, [this] { preview(); }},
             {"cmdMeasurement", tr("Print &Measurment"), QStyle::SP_FileDialogDetailedView,
              [this] { printMeasurement(); }},
-            {"cmdTransfer", tr("Transfer &Data"), QStyle::SP_ArrowRight, {}},
+            {"cmdTransfer", tr("Transfer &Data"), QStyle::SP_ArrowRight, [this] { transferData(); }},
             {"cmdSaveFile", tr("&Save File"), QStyle::SP_DialogSaveButton, [this] { saveFile(); }},
             {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
         },
         {Qt::StrongFocus, 1100});
-    // The transfer into application entries comes with its own screen.
-    ScreenToolBar::button(m_toolBar, "cmdTransfer")->setEnabled(false);
     layout->addWidget(m_toolBar);
 
     auto *body = new QWidget(this);
@@ -646,4 +645,14 @@ void PrintFormScreen::saveFile()
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmdbtn_click"), error);
     }
+}
+
+void PrintFormScreen::transferData()
+{
+    // The dialog gets the run as plain rows, so it never reaches into this list.
+    QList<PrintTransfer::Row> rows;
+    for (const PaymentRow &r : m_model->rows())
+        rows.append({r.srNo, r.qty, r.amount, r.number, r.date, r.bank});
+    TransferDialog dialog(m_session.mainDb(), chosenFormat(), rows, this);
+    dialog.exec();
 }

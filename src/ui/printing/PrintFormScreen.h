@@ -54,6 +54,8 @@ public:
     void preview() { runForms(true); }
     void printMeasurement();
     void saveFile();
+    // Opens "Transfer Data" over the run's rows.
+    void transferData();
 
     // Opens the row editor over `row` of the list.
     void editRow(int row);

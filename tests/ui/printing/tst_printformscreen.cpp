@@ -11,6 +11,7 @@
 #include "ui/printing/RowEditor.h"
 #include "ui/report/ReportViewer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
@@ -20,9 +21,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -95,7 +98,7 @@ private slots:
         QCOMPARE(first.price, QStringLiteral("0"));
         QCOMPARE(first.amount, QStringLiteral("5000"));
         QCOMPARE(first.bank, QStringLiteral("OLD BANK"));
-        QVERIFY(!f.button("cmdTransfer")->isEnabled());
+        QVERIFY(f.button("cmdTransfer")->isEnabled());
         QVERIFY(f.screen->list()->isColumnHidden(PrintClientModel::SrNo));
         QVERIFY(f.messages.shown.isEmpty());
     }
@@ -364,6 +367,32 @@ private slots:
         QFile file(f.office.path(IssueDetailsFile::FileName));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().count("Details of Record"), 2);
+    }
+
+    void transferDataWritesTheListsPaymentDetails()
+    {
+        Fixture f;
+        f.office.exec("INSERT INTO tbl_MBMaster (MBCode, MBName, Type) VALUES (4, 'KOTAK', 'Main')");
+        PaymentRow paid = f.screen->model()->row(0); // ASHA: 50 for 5000
+        paid.number = "445566";
+        paid.date = "15/08/2024";
+        paid.bank = "HDFC BANK";
+        f.screen->model()->setDetails(0, paid);
+        // The dialog is modal: answer it once it is up.
+        QTimer::singleShot(0, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->objectName() == "frmTransfer");
+            dialog->findChild<QPushButton *>("cmdOK")->click();
+        });
+        f.button("cmdTransfer")->click();
+        QCOMPARE(f.messages.lastText(), QStringLiteral("Data Transfered To Application Entry Successfully"));
+        QCOMPARE(f.office
+                     .scalar("SELECT CSrNo || '|' || MBCode || '|' || Qty || '|' || Rate || '|' || ChNo "
+                             "FROM tbl_Application WHERE ISrNo = (SELECT SrNo FROM tbl_Format "
+                             "WHERE FName = 'DEFAULT')")
+                     .toString(),
+                 QStringLiteral("%1|4|50|100.0|445566").arg(paid.srNo));
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Application"), 1);
     }
 };
 

@@ -1,0 +1,227 @@
+#include "core/brokerage/ApplicationStore.h"
+
+#include "core/brokerage/ApplicationChecks.h"
+#include "core/data/Database.h"
+#include "core/data/SerialNumbers.h"
+#include "core/data/SqlValues.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString kSource = QStringLiteral("Application entry");
+const QString kListDate = QStringLiteral("dd/MM/yyyy");
+
+QString text(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QStringList firstColumn(QSqlQuery &query)
+{
+    QStringList values;
+    while (query.next())
+        values << text(query.value(0));
+    return values;
+}
+
+std::optional<int> firstInt(QSqlQuery &query)
+{
+    if (!query.next() || query.value(0).isNull())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+// A box left empty is stored as the empty text, as typed, never as null.
+QString typedText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// The columns every write of the screen sets, in the order they are bound.
+void bindColumns(QSqlQuery &query, int issue, int broker, const ApplicationRow &row)
+{
+    using ApplicationChecks::numericValue;
+    query.addBindValue(issue);
+    query.addBindValue(broker);
+    query.addBindValue(row.cSrNo.trimmed().toInt());
+    query.addBindValue(numericValue(row.rate));
+    query.addBindValue(numericValue(row.qty));
+    query.addBindValue(numericValue(row.amount));
+    query.addBindValue(typedText(row.chNo));
+    query.addBindValue(typedText(row.bank));
+    query.addBindValue(typedText(row.appFormNo));
+}
+
+QDate listDate(const QString &cell)
+{
+    return QDate::fromString(cell.trimmed(), kListDate);
+}
+
+} // namespace
+
+ApplicationStore::ApplicationStore(QSqlDatabase db)
+    : m_db(std::move(db))
+{}
+
+QStringList ApplicationStore::issueNames() const
+{
+    QSqlQuery query = Database::prepare(
+        m_db, QStringLiteral("SELECT FName FROM tbl_Format WHERE FName IS NOT NULL ORDER BY SrNo"), kSource);
+    Database::run(query, kSource);
+    return firstColumn(query);
+}
+
+QStringList ApplicationStore::mainBrokerNames() const
+{
+    return brokerNames(QStringLiteral("Main"));
+}
+
+QStringList ApplicationStore::brokerNames(const QString &type) const
+{
+    QSqlQuery query = Database::prepare(
+        m_db, QStringLiteral("SELECT MBName FROM tbl_MBMaster WHERE Type = ? COLLATE NOCASE ORDER BY MBCode"),
+        kSource);
+    query.addBindValue(type);
+    Database::run(query, kSource);
+    return firstColumn(query);
+}
+
+std::optional<int> ApplicationStore::issueNumber(const QString &issueName) const
+{
+    return firstIntFor(
+        QStringLiteral("SELECT SrNo FROM tbl_Format WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
+        issueName);
+}
+
+std::optional<int> ApplicationStore::brokerCode(const QString &brokerName) const
+{
+    return firstIntFor(
+        QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE MBName = ? COLLATE NOCASE ORDER BY MBCode"),
+        brokerName);
+}
+
+std::optional<int> ApplicationStore::firstIntFor(const QString &sql, const QString &name) const
+{
+    QSqlQuery query = Database::prepare(m_db, sql, kSource);
+    query.addBindValue(name);
+    Database::run(query, kSource);
+    return firstInt(query);
+}
+
+std::optional<double> ApplicationStore::issueRate(const QString &issueName) const
+{
+    QSqlQuery query = Database::prepare(
+        m_db, QStringLiteral("SELECT IRate FROM tbl_Format WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
+        kSource);
+    query.addBindValue(issueName);
+    Database::run(query, kSource);
+    if (!query.next() || query.value(0).isNull())
+        return std::nullopt;
+    return query.value(0).toDouble();
+}
+
+std::vector<ApplicationRow> ApplicationStore::rows(int issue, int broker) const
+{
+    QSqlQuery query = Database::prepare(
+        m_db,
+        QStringLiteral(
+            "SELECT a.SrNo, r.FirstName1, a.CSrNo, a.Qty, a.Rate, a.ChNo, a.PDt, a.Bank, a.AppFormNo, "
+            "a.AllotedQty, a.Amount FROM tbl_Application a INNER JOIN tbl_Record r ON a.CSrNo = r.SrNo "
+            "WHERE a.ISrNo = ? AND a.MBCode = ? ORDER BY a.SrNo"),
+        kSource);
+    query.addBindValue(issue);
+    query.addBindValue(broker);
+    Database::run(query, kSource);
+    std::vector<ApplicationRow> rows;
+    while (query.next()) {
+        ApplicationRow row;
+        row.key = query.value(0).toInt();
+        row.name = text(query.value(1));
+        row.cSrNo = text(query.value(2));
+        row.qty = text(query.value(3));
+        row.rate = text(query.value(4));
+        row.chNo = text(query.value(5));
+        const QDate date = SqlValues::toDate(query.value(6));
+        row.date = date.isValid() ? date.toString(kListDate) : QString();
+        row.bank = text(query.value(7));
+        row.appFormNo = text(query.value(8));
+        row.allotedQty = text(query.value(9));
+        row.amount = text(query.value(10));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QStringList ApplicationStore::clientsToOffer(int issue) const
+{
+    QSqlQuery query = Database::prepare(
+        m_db,
+        QStringLiteral("SELECT r.FirstName1 FROM tbl_Record r WHERE NOT EXISTS "
+                       "(SELECT 1 FROM tbl_Application a WHERE a.ISrNo = ? AND a.CSrNo = r.SrNo) "
+                       "ORDER BY r.FirstName1, r.SrNo"),
+        kSource);
+    query.addBindValue(issue);
+    Database::run(query, kSource);
+    return firstColumn(query);
+}
+
+std::optional<int> ApplicationStore::clientForName(const QString &name) const
+{
+    return firstIntFor(
+        QStringLiteral("SELECT SrNo FROM tbl_Record WHERE FirstName1 = ? COLLATE NOCASE ORDER BY SrNo"),
+        name);
+}
+
+int ApplicationStore::add(int issue, int broker, const ApplicationRow &row)
+{
+    int key = 0;
+    Database::inTransaction(m_db, kSource, [&] {
+        key = SerialNumbers::next(m_db, SerialKey::Application);
+        QSqlQuery insert = Database::prepare(
+            m_db,
+            QStringLiteral(
+                "INSERT INTO tbl_Application (ISrNo, MBCode, CSrNo, Rate, Qty, Amount, ChNo, Bank, "
+                "AppFormNo, PDt, AllotedQty, SrNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            kSource);
+        bindColumns(insert, issue, broker, row);
+        insert.addBindValue(SqlValues::fromDate(listDate(row.date)));
+        insert.addBindValue(ApplicationChecks::isNumber(row.allotedQty)
+                                ? QVariant(ApplicationChecks::numericValue(row.allotedQty))
+                                : QVariant(QMetaType(QMetaType::Int)));
+        insert.addBindValue(key);
+        Database::run(insert, kSource);
+    });
+    return key;
+}
+
+bool ApplicationStore::update(int key, int issue, int broker, const ApplicationRow &row)
+{
+    const QDate date = listDate(row.date);
+    const bool withAlloted = ApplicationChecks::isNumber(row.allotedQty);
+    QString sql =
+        QStringLiteral("UPDATE tbl_Application SET ISrNo = ?, MBCode = ?, CSrNo = ?, Rate = ?, Qty = ?, "
+                       "Amount = ?, ChNo = ?, Bank = ?, AppFormNo = ?");
+    if (date.isValid())
+        sql += QStringLiteral(", PDt = ?");
+    if (withAlloted)
+        sql += QStringLiteral(", AllotedQty = ?");
+    sql += QStringLiteral(" WHERE SrNo = ?");
+    QSqlQuery query = Database::prepare(m_db, sql, kSource);
+    bindColumns(query, issue, broker, row);
+    if (date.isValid())
+        query.addBindValue(SqlValues::fromDate(date));
+    if (withAlloted)
+        query.addBindValue(ApplicationChecks::numericValue(row.allotedQty));
+    query.addBindValue(key);
+    Database::run(query, kSource);
+    return query.numRowsAffected() > 0;
+}
+
+void ApplicationStore::remove(int key)
+{
+    QSqlQuery query =
+        Database::prepare(m_db, QStringLiteral("DELETE FROM tbl_Application WHERE SrNo = ?"), kSource);
+    query.addBindValue(key);
+    Database::run(query, kSource);
+}
