@@ -17,3 +17,5 @@ struct Command
 int runInit(const QStringList &args, QTextStream &out, QTextStream &err);
 int runWords(const QStringList &args, QTextStream &out, QTextStream &err);
 int runPrint(const QStringList &args, QTextStream &out, QTextStream &err);
+int runMigrate(const QStringList &args, QTextStream &out, QTextStream &err);
+int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -15,6 +15,9 @@ constexpr std::array kCommands = {
     Command{"words", "VALUE", "print an amount in words, between quotes so trailing blanks show", runWords},
     Command{"print", "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]",
             "print the forms of the current format for those clients into a PDF", runPrint},
+    Command{"migrate", "DIR", "convert the Access databases of an older office in DIR (kept as .jet)", runMigrate},
+    Command{"upgrade", "DIR", "bring the database in DIR to the current schema, as the program does at start",
+            runUpgrade},
 };
 
 void printHelp(QTextStream &to)
@@ -30,8 +33,9 @@ void printHelp(QTextStream &to)
 int main(int argc, char *argv[])
 {
     // Laying out forms needs fonts, so `print` runs a GUI application; off
-    // screen unless told otherwise, as it shows no window.
-    const bool needsFonts = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    // screen unless told otherwise, as it shows no window. `upgrade` needs
+    // the palette's text colour for the field rows it makes.
+    const bool needsFonts = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "upgrade") == 0);
     if (needsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = needsFonts ? std::make_unique<QGuiApplication>(argc, argv)

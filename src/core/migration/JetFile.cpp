@@ -9,6 +9,7 @@
 
 #include <mdbtools.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -54,19 +55,29 @@ QString sqlTypeOf(MdbHandle *mdb, const MdbColumn *col)
     }
 }
 
-// A Jet date and time as the program keeps them: a date alone as
-// "yyyy-MM-dd", a time of day alone (on Jet's day zero) as "HH:mm:ss",
-// both as "yyyy-MM-dd HH:mm:ss".
-QVariant isoDate(const QString &bound)
+// A Jet date and time (days since 30 December 1899, the fraction the time
+// of day, which counts forward also before that day) as the program keeps
+// them: a date alone as "yyyy-MM-dd", a time of day alone (on Jet's day
+// zero) as "HH:mm:ss", both as "yyyy-MM-dd HH:mm:ss". Worked out here
+// rather than through the C library's calendar, which knows no year
+// before 1900 or after 9999.
+QVariant isoDate(double value)
 {
-    const QDateTime dt = QDateTime::fromString(bound, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
-        return bound;
-    if (dt.time() == QTime(0, 0))
-        return dt.date().toString(Qt::ISODate);
-    if (dt.date() == QDate(1899, 12, 30))
-        return dt.time().toString(QStringLiteral("HH:mm:ss"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!std::isfinite(value))
+        return {};
+    double day = std::trunc(value);
+    qint64 seconds = std::llround(std::abs(value - day) * 86400.0);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        day += value < 0 ? -1 : 1;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
+    const QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds));
+    if (seconds == 0)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (day == 0)
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    return date.toString(QStringLiteral("yyyy-MM-dd ")) + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace
@@ -99,7 +110,6 @@ JetFile::JetFile(const QString &path)
                                 .arg(shown));
     }
     mdb_set_bind_size(mdb, kBindSize);
-    mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
     mdb_set_boolean_fmt_numbers(mdb);
     if (!mdb_read_catalog(mdb, MDB_TABLE)) {
         throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
@@ -166,8 +176,7 @@ qint64 JetFile::readRows(const QString &table, const std::function<void(const QV
         cols[i] = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
         mdb_bind_column(t.get(), int(i + 1), buffers[i].data(), &lengths[i]);
     }
-    if (!mdb_rewind_table(t.get()))
-        failTable(table, QStringLiteral("its rows cannot be reached."));
+    mdb_rewind_table(t.get());
 
     // The bound text says nothing of null against empty text; the row's own
     // null marks do.
@@ -210,7 +219,7 @@ qint64 JetFile::readRows(const QString &table, const std::function<void(const QV
             case MDB_FLOAT:
             case MDB_DOUBLE:
             case MDB_NUMERIC: values << QVariant(QLocale::c().toDouble(text)); break;
-            case MDB_DATETIME: values << isoDate(text); break;
+            case MDB_DATETIME: values << isoDate(mdb_get_double(mdb->pg_buf, col->cur_value_start)); break;
             case MDB_OLE: {
                 size_t size = 0;
                 void *data = mdb_ole_read_full(mdb, col, &size);
