@@ -50,8 +50,10 @@ void createOlder(const QString &path, bool main, int clients, int formats)
         db.transaction();
         exec(q, "CREATE TABLE tbl_Format (SrNo INTEGER, FName VARCHAR(255), mTop DOUBLE, mLeft DOUBLE, "
                 "\"Current\" BOOLEAN)");
-        exec(q, "CREATE TABLE tbl_FormatDetail (SrNo INTEGER, FieldName VARCHAR(255), mLeft DOUBLE, mTop DOUBLE, "
-                "mWidth DOUBLE, CanGrow BOOLEAN, mChar DOUBLE, Visible BOOLEAN)");
+        exec(
+            q,
+            "CREATE TABLE tbl_FormatDetail (SrNo INTEGER, FieldName VARCHAR(255), mLeft DOUBLE, mTop DOUBLE, "
+            "mWidth DOUBLE, CanGrow BOOLEAN, mChar DOUBLE, Visible BOOLEAN)");
         if (main) {
             exec(q, Schema::createTableStatement("tbl_Record", Schema::recordColumns().first(30)));
             for (const char *t : {"tbl_FamilyMaster", "tbl_SBMaster", "tbl_SBCodeMaster"})
@@ -117,7 +119,8 @@ int main(int argc, char *argv[])
         for (const auto &t : tables)
             rows += t.rows;
         std::printf("migrate %s: %lld tables, %lld rows in %.3f s\n", qPrintable(QFileInfo(jet).fileName()),
-                    static_cast<long long>(tables.size()), static_cast<long long>(rows), timer.nsecsElapsed() / 1e9);
+                    static_cast<long long>(tables.size()), static_cast<long long>(rows),
+                    timer.nsecsElapsed() / 1e9);
 
         // The chain on a folder of version 1.
         const QString office = QDir(dir).filePath("office");
@@ -126,8 +129,9 @@ int main(int argc, char *argv[])
         timer.restart();
         createOlder(QDir(office).filePath(Database::DataFile), true, clients, formats);
         createOlder(QDir(office).filePath(Database::LibraryFile), false, 0, formats);
-        std::printf("built a version 1 folder: %d clients, %d formats of 88 rows (main and library) in %.3f s\n",
-                    clients, formats, timer.nsecsElapsed() / 1e9);
+        std::printf(
+            "built a version 1 folder: %d clients, %d formats of 88 rows (main and library) in %.3f s\n",
+            clients, formats, timer.nsecsElapsed() / 1e9);
         const long rssBefore = peakRssKb();
 
         double total = 0;
@@ -146,11 +150,12 @@ int main(int argc, char *argv[])
             };
             timer.restart();
             UpgradeChain::run(db, options);
-            std::printf("chain: %.3f s in all (%.3f s in the steps, the rest the backup)\n", timer.nsecsElapsed() / 1e9,
-                        total);
+            std::printf("chain: %.3f s in all (%.3f s in the steps, the rest the backup)\n",
+                        timer.nsecsElapsed() / 1e9, total);
         }
         Database::close("bench");
-        std::printf("peak RSS: %.1f MB before the chain, %.1f MB after\n", rssBefore / 1024.0, peakRssKb() / 1024.0);
+        std::printf("peak RSS: %.1f MB before the chain, %.1f MB after\n", rssBefore / 1024.0,
+                    peakRssKb() / 1024.0);
     } catch (const QuorvaneError &e) {
         std::fprintf(stderr, "bench_migration: %s\n", qPrintable(e.description()));
         return 1;

@@ -14,7 +14,8 @@ int runMigrate(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     const QString dir = QDir(args.first()).absolutePath();
     if (!QFileInfo(dir).isDir()) {
-        err << "quorvane-cli migrate: the folder \"" << QDir::toNativeSeparators(dir) << "\" does not exist.\n";
+        err << "quorvane-cli migrate: the folder \"" << QDir::toNativeSeparators(dir)
+            << "\" does not exist.\n";
         return 2;
     }
     const QStringList files = JetMigration::jetFilesIn(dir);

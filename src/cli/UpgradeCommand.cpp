@@ -17,7 +17,8 @@ int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     const QString dir = QDir(args.first()).absolutePath();
-    const QString connection = QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString connection =
+        QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool failed = false;
     try {
         QSqlDatabase db = Database::open(QDir(dir).filePath(Database::DataFile), connection);

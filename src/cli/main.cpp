@@ -15,7 +15,8 @@ constexpr std::array kCommands = {
     Command{"words", "VALUE", "print an amount in words, between quotes so trailing blanks show", runWords},
     Command{"print", "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]",
             "print the forms of the current format for those clients into a PDF", runPrint},
-    Command{"migrate", "DIR", "convert the Access databases of an older office in DIR (kept as .jet)", runMigrate},
+    Command{"migrate", "DIR", "convert the Access databases of an older office in DIR (kept as .jet)",
+            runMigrate},
     Command{"upgrade", "DIR", "bring the database in DIR to the current schema, as the program does at start",
             runUpgrade},
 };

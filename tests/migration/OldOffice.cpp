@@ -25,8 +25,8 @@ void run(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 const char *const kOlderFormatDetail =
     "CREATE TABLE tbl_FormatDetail (SrNo INTEGER, FieldName VARCHAR(255), mLeft DOUBLE, mTop DOUBLE, "
     "mWidth DOUBLE, CanGrow BOOLEAN, mChar DOUBLE, Visible BOOLEAN)";
-const char *const kOlderFormat =
-    "CREATE TABLE tbl_Format (SrNo INTEGER, FName VARCHAR(255), mTop DOUBLE, mLeft DOUBLE, \"Current\" BOOLEAN)";
+const char *const kOlderFormat = "CREATE TABLE tbl_Format (SrNo INTEGER, FName VARCHAR(255), mTop DOUBLE, "
+                                 "mLeft DOUBLE, \"Current\" BOOLEAN)";
 
 void createFile(const QString &path, const QStringList &statements)
 {
@@ -118,15 +118,17 @@ void OldOffice::addOlderRow(bool inLibrary, int srNo, const QString &code, const
                             const QVariant &spacing, const QVariant &visible) const
 {
     run(inLibrary ? library() : db(),
-        QStringLiteral("INSERT INTO tbl_FormatDetail (SrNo, FieldName, mLeft, mTop, mWidth, CanGrow, mChar, Visible) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO tbl_FormatDetail (SrNo, FieldName, mLeft, mTop, mWidth, CanGrow, mChar, Visible) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {srNo, code, left, top, width, canGrow, spacing, visible});
 }
 
 void OldOffice::bringToStep1() const
 {
-    for (const char *column : {"Pan1 VARCHAR(50)", "Pan2 VARCHAR(50)", "Occu VARCHAR(50)", "NName VARCHAR(250)",
-                               "GName VARCHAR(250)", "NBDt VARCHAR(50)", "NAddress TEXT"})
+    for (const char *column :
+         {"Pan1 VARCHAR(50)", "Pan2 VARCHAR(50)", "Occu VARCHAR(50)", "NName VARCHAR(250)",
+          "GName VARCHAR(250)", "NBDt VARCHAR(50)", "NAddress TEXT"})
         exec(QStringLiteral("ALTER TABLE tbl_Record ADD COLUMN ") + QLatin1String(column));
     exec(Schema::tableStatement(QStringLiteral("tbl_Map")));
     exec(Schema::mapQueryStatement());

@@ -25,9 +25,9 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
 
     // A field row of the older layout, in the main database or the library.
-    void addOlderRow(bool inLibrary, int srNo, const QString &code, const QVariant &left, const QVariant &top = 0.5,
-                     const QVariant &width = 1, const QVariant &canGrow = 0, const QVariant &spacing = 0,
-                     const QVariant &visible = 1) const;
+    void addOlderRow(bool inLibrary, int srNo, const QString &code, const QVariant &left,
+                     const QVariant &top = 0.5, const QVariant &width = 1, const QVariant &canGrow = 0,
+                     const QVariant &spacing = 0, const QVariant &visible = 1) const;
 
     // Step 1 already done: its columns and the map table, marker 2.00 at "0".
     void bringToStep1() const;

@@ -57,7 +57,8 @@ private slots:
     // Both public files are converted once; the cases below read the result.
     void initTestCase()
     {
-        for (const auto &[fixture, as] : {std::pair{"nwind.mdb", "Data.mdb"}, {"DateTestDatabase.mdb", "Import.mdb"}}) {
+        for (const auto &[fixture, as] :
+             {std::pair{"nwind.mdb", "Data.mdb"}, {"DateTestDatabase.mdb", "Import.mdb"}}) {
             const QString path = copyInto(m_dir, fixture, as);
             m_copied.insert(as, JetMigration::migrate(path));
         }
@@ -69,9 +70,9 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<qint64>("rows"); // as mdb-export lists them
         const std::tuple<const char *, const char *, qint64> tables[] = {
-            {"Data.mdb", "Categories", 8},    {"Data.mdb", "Customers", 91},  {"Data.mdb", "Employees", 9},
-            {"Data.mdb", "Order Details", 2155}, {"Data.mdb", "Orders", 830}, {"Data.mdb", "Products", 77},
-            {"Data.mdb", "Shippers", 3},      {"Data.mdb", "Suppliers", 29},  {"Data.mdb", "Umsätze", 830},
+            {"Data.mdb", "Categories", 8},       {"Data.mdb", "Customers", 91}, {"Data.mdb", "Employees", 9},
+            {"Data.mdb", "Order Details", 2155}, {"Data.mdb", "Orders", 830},   {"Data.mdb", "Products", 77},
+            {"Data.mdb", "Shippers", 3},         {"Data.mdb", "Suppliers", 29}, {"Data.mdb", "Umsätze", 830},
             {"Import.mdb", "DateTest", 6},
         };
         for (const auto &[file, table, rows] : tables)
@@ -106,12 +107,14 @@ private slots:
         QTest::newRow("non-ASCII text") << "Data.mdb"
                                         << "SELECT ShipAddress FROM \"Umsätze\" WHERE OrderID = 10330"
                                         << QVariant("Carrera 52 con Ave. Bolívar #65-98 Llano Largo");
-        QTest::newRow("date") << "Data.mdb" << "SELECT BirthDate FROM Employees WHERE EmployeeID = 1"
+        QTest::newRow("date") << "Data.mdb"
+                              << "SELECT BirthDate FROM Employees WHERE EmployeeID = 1"
                               << QVariant("1948-12-08");
-        QTest::newRow("nulls") << "Data.mdb" << "SELECT count(*) FROM Orders WHERE ShippedDate IS NULL"
-                               << QVariant(21);
+        QTest::newRow("nulls") << "Data.mdb"
+                               << "SELECT count(*) FROM Orders WHERE ShippedDate IS NULL" << QVariant(21);
         QTest::newRow("null text is not empty text")
-            << "Data.mdb" << "SELECT count(*) FROM Orders WHERE ShipRegion = ''" << QVariant(0);
+            << "Data.mdb"
+            << "SELECT count(*) FROM Orders WHERE ShipRegion = ''" << QVariant(0);
         QTest::newRow("currency as a number") << "Data.mdb"
                                               << "SELECT typeof(Freight) || ' ' || Freight FROM Orders "
                                                  "WHERE OrderID = 10330"
@@ -120,20 +123,24 @@ private slots:
                                          << "SELECT sum(Discontinued) || '/' || count(*) FROM Products "
                                             "WHERE Discontinued IN (0, 1)"
                                          << QVariant("8/77");
-        QTest::newRow("memo in full") << "Data.mdb" << "SELECT length(Notes) FROM Employees WHERE EmployeeID = 1"
-                                      << QVariant(175);
-        QTest::newRow("object in full") << "Data.mdb"
-                                        << "SELECT length(Photo) FROM Employees WHERE EmployeeID = 1"
-                                        << QVariant(21626);
-        QTest::newRow("year 9999") << "Import.mdb" << "SELECT DateTimeCol FROM DateTest WHERE IDCol = 2"
+        QTest::newRow("memo in full")
+            << "Data.mdb"
+            << "SELECT length(Notes) FROM Employees WHERE EmployeeID = 1" << QVariant(175);
+        QTest::newRow("object in full")
+            << "Data.mdb"
+            << "SELECT length(Photo) FROM Employees WHERE EmployeeID = 1" << QVariant(21626);
+        QTest::newRow("year 9999") << "Import.mdb"
+                                   << "SELECT DateTimeCol FROM DateTest WHERE IDCol = 2"
                                    << QVariant("9999-01-01");
-        QTest::newRow("before 1900") << "Import.mdb" << "SELECT DateCol FROM DateTest WHERE IDCol = 3"
+        QTest::newRow("before 1900") << "Import.mdb"
+                                     << "SELECT DateCol FROM DateTest WHERE IDCol = 3"
                                      << QVariant("1899-01-01");
-        QTest::newRow("before 1000") << "Import.mdb" << "SELECT TimeCol FROM DateTest WHERE IDCol = 4"
+        QTest::newRow("before 1000") << "Import.mdb"
+                                     << "SELECT TimeCol FROM DateTest WHERE IDCol = 4"
                                      << QVariant("0634-01-01");
-        QTest::newRow("line break in a memo") << "Import.mdb"
-                                              << "SELECT LongTextCol FROM DateTest WHERE IDCol = 6"
-                                              << QVariant("New line\r\nin field");
+        QTest::newRow("line break in a memo")
+            << "Import.mdb"
+            << "SELECT LongTextCol FROM DateTest WHERE IDCol = 6" << QVariant("New line\r\nin field");
     }
 
     void valuesAsMdbExportShowsThem()
@@ -147,7 +154,8 @@ private slots:
     void jetFileIsKeptUnchanged()
     {
         QCOMPARE(hashOf(QDir(m_dir.path()).filePath("Data.jet")), hashOf(kFixtures + "nwind.mdb"));
-        QCOMPARE(hashOf(QDir(m_dir.path()).filePath("Import.jet")), hashOf(kFixtures + "DateTestDatabase.mdb"));
+        QCOMPARE(hashOf(QDir(m_dir.path()).filePath("Import.jet")),
+                 hashOf(kFixtures + "DateTestDatabase.mdb"));
         QCOMPARE(Database::kindOf(QDir(m_dir.path()).filePath("Data.mdb")), Database::FileKind::Sqlite);
     }
 

@@ -59,7 +59,8 @@ private slots:
         OldOffice office;
         office.bringToStep1();
         office.exec("INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (1, 'A')");
-        office.exec("CREATE TRIGGER refuse BEFORE UPDATE ON tbl_Record BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        office.exec(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON tbl_Record BEGIN SELECT RAISE(ABORT, 'refused'); END");
         office.closeConnections();
 
         const Run run = cli({"upgrade", office.dir()});
@@ -98,7 +99,8 @@ private slots:
 
         const Run run = cli({"migrate", dir.path()});
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("quorvane-cli migrate: ") && run.err.contains("\"Orders\""), qPrintable(run.err));
+        QVERIFY2(run.err.contains("quorvane-cli migrate: ") && run.err.contains("\"Orders\""),
+                 qPrintable(run.err));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Data.mdb"});
     }
 };

@@ -76,7 +76,8 @@ QStringList shapeOf(const QSqlDatabase &db)
         QSqlQuery columns(db);
         columns.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(name));
         while (columns.next())
-            shape << "  " + columns.value(1).toString().toLower() + ' ' + columns.value(2).toString().toUpper();
+            shape << "  " + columns.value(1).toString().toLower() + ' ' +
+                         columns.value(2).toString().toUpper();
     }
     return shape;
 }
@@ -119,7 +120,8 @@ QList<QStringList> decodedRows(const QSqlDatabase &db, const QString &where = {}
     while (q.next()) {
         QStringList row;
         for (int i = 0; i < 16; ++i)
-            row << (q.value(i).isNull() ? QStringLiteral("<null>") : StoredTextCodec::decode(q.value(i).toString()));
+            row << (q.value(i).isNull() ? QStringLiteral("<null>")
+                                        : StoredTextCodec::decode(q.value(i).toString()));
         rows << row;
     }
     return rows;
@@ -127,11 +129,12 @@ QList<QStringList> decodedRows(const QSqlDatabase &db, const QString &where = {}
 
 void addClient(const OldOffice &office, double srNo, const QStringList &names)
 {
-    office.exec("INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, SecondName1, LastName1, FirstName2, "
-                "SecondName2, LastName2, BirthDt1, BirthDt2, PanNo) VALUES (?, 1, 1, ?, ?, ?, ?, ?, ?, "
-                "'1970-01-01', '1971-02-02', 'ABCDE1234F')",
-                {srNo, names.value(0), names.value(1), names.value(2), names.value(3), names.value(4),
-                 names.value(5)});
+    office.exec(
+        "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, SecondName1, LastName1, FirstName2, "
+        "SecondName2, LastName2, BirthDt1, BirthDt2, PanNo) VALUES (?, 1, 1, ?, ?, ?, ?, ?, ?, "
+        "'1970-01-01', '1971-02-02', 'ABCDE1234F')",
+        {srNo, names.value(0), names.value(1), names.value(2), names.value(3), names.value(4),
+         names.value(5)});
 }
 
 } // namespace
@@ -172,7 +175,8 @@ private slots:
         QVERIFY(!backupOf(office, "Import").isEmpty());
         // Every view can be read.
         for (const QString &view : Schema::mainViews())
-            QVERIFY2(office.scalar("SELECT count(*) FROM " + view).typeId() != QMetaType::QString, qPrintable(view));
+            QVERIFY2(office.scalar("SELECT count(*) FROM " + view).typeId() != QMetaType::QString,
+                     qPrintable(view));
     }
 
     void runningAgainChangesNothing()
@@ -201,13 +205,15 @@ private slots:
         QTest::addColumn<QString>("first1");
         QTest::addColumn<QString>("first2");
         QTest::addColumn<bool>("birth2Kept");
-        QTest::newRow("R K M, no second applicant")
-            << QStringList{"R", "K", "M", "", "", ""} << "R K M" << "  " << false;
+        QTest::newRow("R K M, no second applicant") << QStringList{"R", "K", "M", "", "", ""} << "R K M"
+                                                    << "  " << false;
         QTest::newRow("nulls count as empty")
-            << QStringList{"R", QString(), "M", QString(), QString(), QString()} << "R  M" << "  " << false;
-        QTest::newRow("blanks only") << QStringList{"R", "", "", " ", " ", ""} << "R  " << "    " << false;
-        QTest::newRow("second applicant named")
-            << QStringList{"", "", "", "S", "", "T"} << "  " << "S  T" << true;
+            << QStringList{"R", QString(), "M", QString(), QString(), QString()} << "R  M"
+            << "  " << false;
+        QTest::newRow("blanks only") << QStringList{"R", "", "", " ", " ", ""} << "R  "
+                                     << "    " << false;
+        QTest::newRow("second applicant named") << QStringList{"", "", "", "S", "", "T"} << "  "
+                                                << "S  T" << true;
     }
 
     void namesAreJoined()
@@ -224,14 +230,16 @@ private slots:
 
         const Run run = upgrade(office);
 
-        QCOMPARE(run.texts().mid(0, 4),
-                 (QStringList{"Field Updated", "Database Updated.", "Query Updated", "Database Updated For Version 2.00"}));
+        QCOMPARE(run.texts().mid(0, 4), (QStringList{"Field Updated", "Database Updated.", "Query Updated",
+                                                     "Database Updated For Version 2.00"}));
         QCOMPARE(office.scalar("SELECT FirstName1 FROM tbl_Record").toString(), first1);
         QCOMPARE(office.scalar("SELECT FirstName2 FROM tbl_Record").toString(), first2);
-        QCOMPARE(office.scalar("SELECT SecondName1 || '|' || LastName1 || '|' || SecondName2 || '|' || LastName2 "
-                               "FROM tbl_Record")
-                     .toString(),
-                 QStringLiteral("|||"));
+        QCOMPARE(
+            office
+                .scalar("SELECT SecondName1 || '|' || LastName1 || '|' || SecondName2 || '|' || LastName2 "
+                        "FROM tbl_Record")
+                .toString(),
+            QStringLiteral("|||"));
         const bool named1 = !first1.trimmed().isEmpty();
         QCOMPARE(office.scalar("SELECT BirthDt1 IS NOT NULL FROM tbl_Record").toBool(), named1);
         QCOMPARE(office.scalar("SELECT PanNo FROM tbl_Record").toString(),
@@ -273,16 +281,26 @@ private slots:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("sqlType");
-        QTest::newRow("nvarchar(50)") << "nvarchar(50)" << "VARCHAR(50)";
-        QTest::newRow("text(255)") << "text(255)" << "VARCHAR(255)";
-        QTest::newRow("text") << "text" << "VARCHAR(255)";
-        QTest::newRow("memo") << "memo" << "TEXT";
-        QTest::newRow("number") << "number" << "DOUBLE";
-        QTest::newRow("Double") << "Double" << "DOUBLE";
-        QTest::newRow("integer") << "integer" << "INTEGER";
-        QTest::newRow("datetime") << "datetime" << "DATETIME";
-        QTest::newRow("date") << "date" << "DATE";
-        QTest::newRow("yes/no") << "yes/no" << "BOOLEAN";
+        QTest::newRow("nvarchar(50)") << "nvarchar(50)"
+                                      << "VARCHAR(50)";
+        QTest::newRow("text(255)") << "text(255)"
+                                   << "VARCHAR(255)";
+        QTest::newRow("text") << "text"
+                              << "VARCHAR(255)";
+        QTest::newRow("memo") << "memo"
+                              << "TEXT";
+        QTest::newRow("number") << "number"
+                                << "DOUBLE";
+        QTest::newRow("Double") << "Double"
+                                << "DOUBLE";
+        QTest::newRow("integer") << "integer"
+                                 << "INTEGER";
+        QTest::newRow("datetime") << "datetime"
+                                  << "DATETIME";
+        QTest::newRow("date") << "date"
+                              << "DATE";
+        QTest::newRow("yes/no") << "yes/no"
+                                << "BOOLEAN";
     }
 
     void typeWords()
@@ -302,8 +320,8 @@ private slots:
         OldOffice office;
         QSqlDatabase db = office.db();
         UpgradeNotices notices;
-        UpgradeOperations::changeColumnTypes(db, "tbl_Record", {"FirstName1", "NoSuchName", "LastName1"}, "memo",
-                                             notices);
+        UpgradeOperations::changeColumnTypes(db, "tbl_Record", {"FirstName1", "NoSuchName", "LastName1"},
+                                             "memo", notices);
         QCOMPARE(notices.size(), 1);
         QCOMPARE(notices.first().kind, UpgradeNotice::Kind::Error);
         QVERIFY(notices.first().text.startsWith("Updatetable\r\n"));
@@ -365,16 +383,16 @@ private slots:
         const QString colour = QString::number(kColour);
         QTest::newRow("1.5, visible")
             << QVariant(1.5) << QVariant(0) << QVariant(1) << QVariant(2)
-            << QStringList{"1", "2", "Name1", "0.5", "True", "1.5", "3", "False", "False", "False", "8.25",
-                           "False", "False", colour, "<null>", "MS Sans Serif"};
+            << QStringList{"1",     "2",     "Name1", "0.5",   "True",  "1.5",  "3",      "False",
+                           "False", "False", "8.25",  "False", "False", colour, "<null>", "MS Sans Serif"};
         QTest::newRow("whole number, hidden, can grow")
             << QVariant(2) << QVariant(1) << QVariant(0) << QVariant(0.25)
-            << QStringList{"1", "0.25", "Name1", "0.5", "False", "2", "3", "True", "False", "False", "8.25",
-                           "False", "False", colour, "<null>", "MS Sans Serif"};
+            << QStringList{"1",     "0.25",  "Name1", "0.5",   "False", "2",    "3",      "True",
+                           "False", "False", "8.25",  "False", "False", colour, "<null>", "MS Sans Serif"};
         QTest::newRow("booleans kept as words")
             << QVariant(0.1) << QVariant("False") << QVariant("True") << QVariant(0)
-            << QStringList{"1", "0", "Name1", "0.5", "True", "0.1", "3", "False", "False", "False", "8.25",
-                           "False", "False", colour, "<null>", "MS Sans Serif"};
+            << QStringList{"1",     "0",     "Name1", "0.5",   "True",  "0.1",  "3",      "False",
+                           "False", "False", "8.25",  "False", "False", colour, "<null>", "MS Sans Serif"};
     }
 
     void convertedRowDecodesToOlderValues()
@@ -425,8 +443,10 @@ private slots:
         const QMap<QString, int> expected{{"1", 12}, {"2", 12}};
         QCOMPARE(perFormat, expected);
         for (const char *code : {"FCode1", "RTGS1", "IFCI1"}) {
-            QCOMPARE(office.scalar("SELECT count(*) FROM tbl_FormatDetail WHERE fld3 = ? AND fld5 = ?",
-                                   {StoredTextCodec::encode(QString::fromLatin1(code)), StoredTextCodec::encode(u"False")})
+            QCOMPARE(office
+                         .scalar("SELECT count(*) FROM tbl_FormatDetail WHERE fld3 = ? AND fld5 = ?",
+                                 {StoredTextCodec::encode(QString::fromLatin1(code)),
+                                  StoredTextCodec::encode(u"False")})
                          .toInt(),
                      2);
         }
@@ -453,7 +473,8 @@ private slots:
         QString section;
         if (step == "2.00") {
             office.bringToStep1();
-            office.exec("CREATE TRIGGER refuse BEFORE UPDATE ON tbl_Record BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            office.exec("CREATE TRIGGER refuse BEFORE UPDATE ON tbl_Record BEGIN SELECT RAISE(ABORT, "
+                        "'refused'); END");
             marker = "updateVer2.00.ini";
             section = "Version2.00";
         } else if (step == "3.00") {
@@ -476,7 +497,9 @@ private slots:
             office.exec("ALTER TABLE tbl_DeletedRecord DROP COLUMN RTGS");
             office.exec("ALTER TABLE tbl_DeletedRecord DROP COLUMN IFCI");
             office.exec("CREATE TRIGGER refuse BEFORE INSERT ON tbl_FormatDetail "
-                        "WHEN NEW.fld3 = '" + StoredTextCodec::encode(u"IFCI1") + "' "
+                        "WHEN NEW.fld3 = '" +
+                        StoredTextCodec::encode(u"IFCI1") +
+                        "' "
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
             marker = "updateVer4.00.ini";
             section = "Version4.00";

@@ -143,7 +143,8 @@ QString tableStatement(const QString &table)
     static const QHash<QString, QString> statements = {
         {QStringLiteral("tbl_familymaster"),
          QStringLiteral("CREATE TABLE tbl_FamilyMaster (FCode INTEGER, FName VARCHAR(255))")},
-        {QStringLiteral("tbl_sbmaster"), QStringLiteral("CREATE TABLE tbl_SBMaster (SBCode INTEGER, SBName VARCHAR(255))")},
+        {QStringLiteral("tbl_sbmaster"),
+         QStringLiteral("CREATE TABLE tbl_SBMaster (SBCode INTEGER, SBName VARCHAR(255))")},
         {QStringLiteral("tbl_sbcodemaster"),
          QStringLiteral("CREATE TABLE tbl_SBCodeMaster (SrNo INTEGER, SBCode INTEGER, DesName VARCHAR(255), "
                         "BCode VARCHAR(255))")},
@@ -160,7 +161,8 @@ QString tableStatement(const QString &table)
         {QStringLiteral("tbl_brokerage"),
          QStringLiteral("CREATE TABLE tbl_Brokerage (SrNo INTEGER, Dt DATE, Issue INTEGER, Broker INTEGER, "
                         "Type VARCHAR(50), CommType VARCHAR(50), Val DOUBLE, Executed VARCHAR(50))")},
-        {QStringLiteral("tbl_assignclient"), QStringLiteral("CREATE TABLE tbl_AssignClient (Broker INTEGER, CSrNo INTEGER)")},
+        {QStringLiteral("tbl_assignclient"),
+         QStringLiteral("CREATE TABLE tbl_AssignClient (Broker INTEGER, CSrNo INTEGER)")},
         {QStringLiteral("tbl_print"),
          QStringLiteral("CREATE TABLE tbl_Print (Name VARCHAR(255), Dt DATE, Tm TIME, Issue VARCHAR(255))")},
         {QStringLiteral("tbl_map"), QStringLiteral("CREATE TABLE tbl_Map (mTOp VARCHAR(50))")},
@@ -185,7 +187,8 @@ QString recordQueryVersion2Statement()
     QStringList cols;
     for (const auto &c : recordColumns().first(47))
         cols << QLatin1String(c.name);
-    return QStringLiteral("CREATE VIEW Qur_Record AS SELECT %1 FROM tbl_Record").arg(cols.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE VIEW Qur_Record AS SELECT %1 FROM tbl_Record")
+        .arg(cols.join(QStringLiteral(", ")));
 }
 
 QString issueWiseQueryStatement()
@@ -242,31 +245,30 @@ QStringList mainViews()
 
 void createMain(QSqlDatabase &db)
 {
-    runAll(db,
-           {
-               createTable(QStringLiteral("tbl_Record"), kRecordColumns),
-               // The same types as tbl_Record, so a deleted client always copies across.
-               createTable(QStringLiteral("tbl_DeletedRecord"), kRecordColumns),
-               tableStatement(QStringLiteral("tbl_FamilyMaster")),
-               tableStatement(QStringLiteral("tbl_SBMaster")),
-               tableStatement(QStringLiteral("tbl_SBCodeMaster")),
-               tableStatement(QStringLiteral("tbl_MBMaster")),
-               QLatin1String(kFormatTable),
-               fieldRowTable(QStringLiteral("tbl_FormatDetail")),
-               // A format's rows are found by their encoded owner.
-               QLatin1String(kFormatDetailIndex),
-               tableStatement(QStringLiteral("tbl_TempFormat")),
-               tableStatement(QStringLiteral("tbl_Application")),
-               tableStatement(QStringLiteral("tbl_Brokerage")),
-               tableStatement(QStringLiteral("tbl_AssignClient")),
-               tableStatement(QStringLiteral("tbl_Print")),
-               tableStatement(QStringLiteral("tbl_Map")),
-               recordQuery(),
-               issueWiseQueryStatement(),
-               payableQueryStatement(),
-               printQueryStatement(),
-               mapQueryStatement(),
-           });
+    runAll(db, {
+                   createTable(QStringLiteral("tbl_Record"), kRecordColumns),
+                   // The same types as tbl_Record, so a deleted client always copies across.
+                   createTable(QStringLiteral("tbl_DeletedRecord"), kRecordColumns),
+                   tableStatement(QStringLiteral("tbl_FamilyMaster")),
+                   tableStatement(QStringLiteral("tbl_SBMaster")),
+                   tableStatement(QStringLiteral("tbl_SBCodeMaster")),
+                   tableStatement(QStringLiteral("tbl_MBMaster")),
+                   QLatin1String(kFormatTable),
+                   fieldRowTable(QStringLiteral("tbl_FormatDetail")),
+                   // A format's rows are found by their encoded owner.
+                   QLatin1String(kFormatDetailIndex),
+                   tableStatement(QStringLiteral("tbl_TempFormat")),
+                   tableStatement(QStringLiteral("tbl_Application")),
+                   tableStatement(QStringLiteral("tbl_Brokerage")),
+                   tableStatement(QStringLiteral("tbl_AssignClient")),
+                   tableStatement(QStringLiteral("tbl_Print")),
+                   tableStatement(QStringLiteral("tbl_Map")),
+                   recordQuery(),
+                   issueWiseQueryStatement(),
+                   payableQueryStatement(),
+                   printQueryStatement(),
+                   mapQueryStatement(),
+               });
 }
 
 void createLibrary(QSqlDatabase &db)

@@ -21,7 +21,8 @@ enum class Kind { Library, Main };
 
 QString insertStatement()
 {
-    return QStringLiteral("INSERT INTO tbl_FormatDetail (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    return QStringLiteral(
+               "INSERT INTO tbl_FormatDetail (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .arg(StoredFieldRow::columnList());
 }
 
@@ -100,7 +101,8 @@ void convert(QSqlDatabase &db, Kind kind, quint32 textColour)
 
     QSqlQuery read = Database::prepare(
         db,
-        QStringLiteral("SELECT SrNo, FieldName, mLeft, mTop, mWidth, CanGrow, mChar, Visible FROM %1 ORDER BY %2")
+        QStringLiteral(
+            "SELECT SrNo, FieldName, mLeft, mTop, mWidth, CanGrow, mChar, Visible FROM %1 ORDER BY %2")
             .arg(UpgradeOperations::quoted(older),
                  kind == Kind::Main ? QStringLiteral("SrNo, rowid") : QStringLiteral("rowid")),
         kSource);
@@ -117,8 +119,8 @@ void convert(QSqlDatabase &db, Kind kind, quint32 textColour)
         if (kind == Kind::Main && previous != format) {
             previous = format;
             for (const char *code : added)
-                insert(write, StoredFieldRow::toColumns(FormatConversion::defaultRow(QLatin1String(code), textColour),
-                                                        format));
+                insert(write, StoredFieldRow::toColumns(
+                                  FormatConversion::defaultRow(QLatin1String(code), textColour), format));
         }
         FieldRow row = FormatConversion::defaultRow(textOf(read.value(1), "FieldName", srNo), textColour);
         row.left = numberOf(read.value(2), "mLeft", srNo);
@@ -172,7 +174,9 @@ void addBankCodeRows(QSqlDatabase &db, quint32 textColour)
     // The owners exactly as stored (already encoded), in the order the
     // formats' rows were first written; rows without an owner belong to none.
     QSqlQuery owners = Database::prepare(
-        db, QStringLiteral("SELECT fld7 FROM tbl_FormatDetail WHERE fld7 IS NOT NULL GROUP BY fld7 ORDER BY min(rowid)"),
+        db,
+        QStringLiteral(
+            "SELECT fld7 FROM tbl_FormatDetail WHERE fld7 IS NOT NULL GROUP BY fld7 ORDER BY min(rowid)"),
         kSource);
     Database::run(owners, kSource);
     QVariantList stored;

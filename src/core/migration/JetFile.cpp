@@ -99,15 +99,16 @@ JetFile::JetFile(const QString &path)
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     m_handle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!m_handle->mdb) {
-        throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
-                            QStringLiteral("The file \"%1\" cannot be read as an Access database.").arg(shown));
+        throw QuorvaneError(
+            ErrorNumber::DatabaseFailure, kSource,
+            QStringLiteral("The file \"%1\" cannot be read as an Access database.").arg(shown));
     }
     MdbHandle *mdb = m_handle->mdb;
     // A Jet file is whole pages; anything else was cut short in a copy.
     if (mdb->fmt->pg_size <= 0 || QFileInfo(path).size() % mdb->fmt->pg_size != 0) {
-        throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
-                            QStringLiteral("The file \"%1\" is not whole: it ends in the middle of a page.")
-                                .arg(shown));
+        throw QuorvaneError(
+            ErrorNumber::DatabaseFailure, kSource,
+            QStringLiteral("The file \"%1\" is not whole: it ends in the middle of a page.").arg(shown));
     }
     mdb_set_bind_size(mdb, kBindSize);
     mdb_set_boolean_fmt_numbers(mdb);
@@ -201,7 +202,8 @@ qint64 JetFile::readRows(const QString &table, const std::function<void(const QV
             MdbColumn *col = cols[i];
             const std::size_t len = std::size_t(qMax(lengths[i], 0));
             if (len + 1 >= kBindSize)
-                failTable(table, QStringLiteral("a value of %1 is longer than this program reads.").arg(nameOf(col->name)));
+                failTable(table, QStringLiteral("a value of %1 is longer than this program reads.")
+                                     .arg(nameOf(col->name)));
             const QString text = QString::fromUtf8(buffers[i].data(), qsizetype(len));
             if (col->col_type == MDB_BOOL) {
                 values << QVariant(text == QLatin1String("1") ? 1 : 0);

@@ -29,9 +29,9 @@ const QString kSource = QStringLiteral("Migration");
 // a view over missing columns, so each is tried once before it is kept.
 void makeViews(QSqlDatabase &db)
 {
-    for (const QString &sql : {Schema::recordQueryStatement(), Schema::issueWiseQueryStatement(),
-                               Schema::payableQueryStatement(), Schema::printQueryStatement(),
-                               Schema::mapQueryStatement()}) {
+    for (const QString &sql :
+         {Schema::recordQueryStatement(), Schema::issueWiseQueryStatement(), Schema::payableQueryStatement(),
+          Schema::printQueryStatement(), Schema::mapQueryStatement()}) {
         const QString view = sql.section(QLatin1Char(' '), 2, 2);
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SAVEPOINT view")))
@@ -58,12 +58,13 @@ void copyTables(const QString &jetPath, QSqlDatabase &db, QList<JetMigration::Ta
                 marks << QStringLiteral("?");
             }
             const QString quotedTable = UpgradeOperations::quoted(table);
-            Database::exec(db,
-                           QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, defs.join(QStringLiteral(", "))),
-                           kSource);
-            QSqlQuery insert = Database::prepare(
-                db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quotedTable, marks.join(QStringLiteral(", "))),
+            Database::exec(
+                db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, defs.join(QStringLiteral(", "))),
                 kSource);
+            QSqlQuery insert = Database::prepare(db,
+                                                 QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                                     .arg(quotedTable, marks.join(QStringLiteral(", "))),
+                                                 kSource);
             const qint64 rows = jet.readRows(table, [&](const QVariantList &values) {
                 for (int i = 0; i < values.size(); ++i)
                     insert.bindValue(i, values.at(i));
@@ -110,7 +111,8 @@ QList<TableCopied> migrate(const QString &path, const std::function<void(const T
     const QString passing = path + QStringLiteral(".converting");
     QFile::remove(passing);
     QList<TableCopied> done;
-    const QString connection = QStringLiteral("migration-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString connection =
+        QStringLiteral("migration-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);

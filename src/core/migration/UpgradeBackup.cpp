@@ -34,7 +34,8 @@ void checkpointFile(const QString &path)
 {
     if (Database::kindOf(path) != Database::FileKind::Sqlite)
         return;
-    const QString name = QStringLiteral("upgrade-backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString name =
+        QStringLiteral("upgrade-backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = Database::open(path, name);
         checkpoint(db, QFileInfo(path).fileName());
@@ -65,10 +66,13 @@ QStringList write(const QString &programDir, QSqlDatabase &mainDb, const QDateTi
             continue;
         const QFileInfo info(file);
         const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
-        QString to = QDir(backupDir).filePath(QStringLiteral("%1 %2.%3").arg(info.completeBaseName(), stamp, info.suffix()));
+        QString to = QDir(backupDir).filePath(
+            QStringLiteral("%1 %2.%3").arg(info.completeBaseName(), stamp, info.suffix()));
         for (int n = 2; QFileInfo::exists(to); ++n)
-            to = QDir(backupDir).filePath(
-                QStringLiteral("%1 %2 (%3).%4").arg(info.completeBaseName(), stamp).arg(n).arg(info.suffix()));
+            to = QDir(backupDir).filePath(QStringLiteral("%1 %2 (%3).%4")
+                                              .arg(info.completeBaseName(), stamp)
+                                              .arg(n)
+                                              .arg(info.suffix()));
         // Copied under a passing name first, so a half-written copy never
         // looks like a backup.
         const QString part = to + QStringLiteral(".part");

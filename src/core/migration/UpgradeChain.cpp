@@ -32,8 +32,7 @@ class Markers
 public:
     explicit Markers(QString dir)
         : m_dir(std::move(dir))
-    {
-    }
+    {}
 
     bool exists(const Marker &m) const { return QFileInfo::exists(path(m)); }
     // Anything but "0" counts as done.
@@ -146,7 +145,8 @@ Result run(QSqlDatabase &db, const Options &options)
             around([&] {
                 // The marker follows step 1's commit: were it written first, a
                 // step 1 cut short would never be run again.
-                transactional(db, options, [&](UpgradeNotices &notices) { UpgradeSteps::step1(db, notices); });
+                transactional(db, options,
+                              [&](UpgradeNotices &notices) { UpgradeSteps::step1(db, notices); });
                 markers.create(kMarker200);
                 step200();
             });
@@ -161,7 +161,9 @@ Result run(QSqlDatabase &db, const Options &options)
             try {
                 transactional(
                     db, options,
-                    [&](UpgradeNotices &notices) { UpgradeSteps::step300(db, lib, options.textColour, notices); },
+                    [&](UpgradeNotices &notices) {
+                        UpgradeSteps::step300(db, lib, options.textColour, notices);
+                    },
                     [&] {
                         if (!lib.commit())
                             Database::fail(kSource, lib.lastError());
@@ -189,8 +191,8 @@ Result run(QSqlDatabase &db, const Options &options)
             } catch (const QuorvaneError &error) {
                 result.failed = true;
                 if (options.report)
-                    options.report({UpgradeNotice::Kind::Error, QStringLiteral("Update version 4.0  ") +
-                                                                    error.description()});
+                    options.report({UpgradeNotice::Kind::Error,
+                                    QStringLiteral("Update version 4.0  ") + error.description()});
                 return;
             }
             markers.remove(kMarker200);

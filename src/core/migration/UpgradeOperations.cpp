@@ -5,10 +5,10 @@
 #include "core/data/Schema.h"
 
 #include <QRegularExpression>
-#include <optional>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
@@ -79,9 +79,9 @@ void addMissingColumns(QSqlDatabase &db, const QString &table, std::span<const N
         const QString name = QLatin1String(column.name);
         if (hasColumn(db, table, name))
             continue;
-        const auto failed = tryExec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                            .arg(quoted(table), quoted(name),
-                                                 sqlType(QLatin1String(column.typeWord))));
+        const auto failed =
+            tryExec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                            .arg(quoted(table), quoted(name), sqlType(QLatin1String(column.typeWord))));
         if (failed) {
             notices << upgradeFailure(kTableLabel, *failed);
             return;
@@ -105,8 +105,9 @@ void changeColumnTypes(QSqlDatabase &db, const QString &table, const QStringList
             return;
         }
         if (!widensText) {
-            notices << upgradeFailure(kTableLabel, QStringLiteral("cannot change the type of %1 in %2 to %3")
-                                                       .arg(name, table, typeWord));
+            notices << upgradeFailure(
+                kTableLabel,
+                QStringLiteral("cannot change the type of %1 in %2 to %3").arg(name, table, typeWord));
             return;
         }
     }

@@ -50,8 +50,9 @@ void joinNames(QSqlDatabase &db)
 {
     QStringList joins;
     for (int n = 1; n <= 3; ++n) {
-        joins << QStringLiteral("FirstName%1 = coalesce(FirstName%1, '') || ' ' || coalesce(SecondName%1, '') "
-                                "|| ' ' || coalesce(LastName%1, '')")
+        joins << QStringLiteral(
+                     "FirstName%1 = coalesce(FirstName%1, '') || ' ' || coalesce(SecondName%1, '') "
+                     "|| ' ' || coalesce(LastName%1, '')")
                      .arg(n);
     }
     for (int n = 1; n <= 3; ++n)
@@ -60,11 +61,12 @@ void joinNames(QSqlDatabase &db)
 
     const char *const pans[] = {"PanNo", "Pan1", "Pan2"};
     for (int n = 1; n <= 3; ++n) {
-        Database::exec(db,
-                       QStringLiteral("UPDATE tbl_Record SET BirthDt%1 = NULL, %2 = '' WHERE trim(FirstName%1) = ''")
-                           .arg(n)
-                           .arg(QLatin1String(pans[n - 1])),
-                       kSource);
+        Database::exec(
+            db,
+            QStringLiteral("UPDATE tbl_Record SET BirthDt%1 = NULL, %2 = '' WHERE trim(FirstName%1) = ''")
+                .arg(n)
+                .arg(QLatin1String(pans[n - 1])),
+            kSource);
     }
 }
 
@@ -96,19 +98,19 @@ void step200(QSqlDatabase &db, UpgradeNotices &notices)
 
 void step300(QSqlDatabase &db, QSqlDatabase &library, quint32 textColour, UpgradeNotices &notices)
 {
-    for (const char *table : {"tbl_Application", "tbl_AssignClient", "tbl_Brokerage", "tbl_MBMaster", "tbl_Print",
-                              "tbl_TempFormat"})
+    for (const char *table : {"tbl_Application", "tbl_AssignClient", "tbl_Brokerage", "tbl_MBMaster",
+                              "tbl_Print", "tbl_TempFormat"})
         Database::exec(db, Schema::tableStatement(QLatin1String(table)), kSource);
     // Its bank codes come with version 4.00, as in tbl_Record.
-    Database::exec(db,
-                   Schema::createTableStatement(QStringLiteral("tbl_DeletedRecord"),
-                                                Schema::recordColumns().first(47)),
-                   kSource);
+    Database::exec(
+        db,
+        Schema::createTableStatement(QStringLiteral("tbl_DeletedRecord"), Schema::recordColumns().first(47)),
+        kSource);
     UpgradeOperations::addMissingColumns(db, QStringLiteral("tbl_Format"), kIssueValueColumns, notices);
     FormatConversion::convertLibrary(library, textColour, notices);
     FormatConversion::convertMain(db, textColour, notices);
-    for (const QString &view : {Schema::issueWiseQueryStatement(), Schema::payableQueryStatement(),
-                                Schema::printQueryStatement()})
+    for (const QString &view :
+         {Schema::issueWiseQueryStatement(), Schema::payableQueryStatement(), Schema::printQueryStatement()})
         Database::exec(db, view, kSource);
 }
 

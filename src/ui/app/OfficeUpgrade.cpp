@@ -24,10 +24,11 @@ bool offerJetConversion(const QString &programDir)
     for (const QString &path : files)
         shown << QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
     const QString question =
-        (files.size() == 1 ? QStringLiteral("The file %1 is a Microsoft Access (Jet) database, which this program "
-                                            "cannot open as it is.")
-                           : QStringLiteral("The files %1 are Microsoft Access (Jet) databases, which this program "
-                                            "cannot open as they are."))
+        (files.size() == 1
+             ? QStringLiteral("The file %1 is a Microsoft Access (Jet) database, which this program "
+                              "cannot open as it is.")
+             : QStringLiteral("The files %1 are Microsoft Access (Jet) databases, which this program "
+                              "cannot open as they are."))
             .arg(shown.join(QStringLiteral(", "))) +
         QStringLiteral("\n\nConvert it now?");
     if (!messages().ask(question))
