@@ -1,6 +1,6 @@
 # Helpers that keep every subsystem's CMakeLists short and the layering explicit.
 
-set(QUORVANE_SUBSYSTEMS common app data masters clients formats designer report printing brokerage)
+set(QUORVANE_SUBSYSTEMS common app data masters clients formats designer report printing brokerage migration)
 
 # Adds the subfolders of the current folder that exist, in subsystem order.
 function(quorvane_add_subsystems)

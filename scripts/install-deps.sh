@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins
   libgl-dev
   poppler-utils fonts-dejavu-core
+  mdbtools-dev pkgconf
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include "core/data/Backups.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
+#include "ui/app/OfficeUpgrade.h"
 #include "ui/app/ScreenRegistry.h"
 
 #include <QApplication>
@@ -38,9 +39,11 @@ int main(int argc, char *argv[])
     std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> window;
     try {
+        if (!OfficeUpgrade::offerJetConversion(QCoreApplication::applicationDirPath()))
+            return 1;
         session = Startup::start(QCoreApplication::applicationDirPath(), version);
         window = std::make_unique<MainWindow>(*session, screens);
-        window->load();
+        window->load(OfficeUpgrade::chain(*session));
     } catch (const QuorvaneError &error) {
         window.reset();
         messages().error(error.description());

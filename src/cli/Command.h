@@ -20,3 +20,5 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err);
 int runBrokerage(const QStringList &args, QTextStream &out, QTextStream &err);
 int runBackup(const QStringList &args, QTextStream &out, QTextStream &err);
 int runCheck(const QStringList &args, QTextStream &out, QTextStream &err);
+int runMigrate(const QStringList &args, QTextStream &out, QTextStream &err);
+int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -21,6 +21,10 @@ constexpr std::array kCommands = {
             "apply every brokerage rule of the named issues, as the calculation panel does", runBrokerage},
     Command{"backup", "DIR", "copy Data.mdb into DIR/Backup now (kept: 10 daily and 12 monthly copies)", runBackup},
     Command{"check", "DIR", "check the three databases of the office for damage, a verdict per file", runCheck},
+    Command{"migrate", "DIR", "convert the Access databases of an older office in DIR (kept as .jet)",
+            runMigrate},
+    Command{"upgrade", "DIR", "bring the database in DIR to the current schema, as the program does at start",
+            runUpgrade},
 };
 
 void printHelp(QTextStream &to)
@@ -40,8 +44,9 @@ int main(int argc, char *argv[])
     // user alone.
     ::umask(S_IRWXG | S_IRWXO);
     // Laying out forms needs fonts, so `print` runs a GUI application; off
-    // screen unless told otherwise, as it shows no window.
-    const bool needsFonts = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    // screen unless told otherwise, as it shows no window. `upgrade` needs
+    // the palette's text colour for the field rows it makes.
+    const bool needsFonts = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "upgrade") == 0);
     if (needsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = needsFonts ? std::make_unique<QGuiApplication>(argc, argv)

@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <array>
@@ -66,18 +67,12 @@ constexpr std::array<Schema::Column, 49> kRecordColumns = {{
 
 QString createTable(const QString &table, std::span<const Schema::Column> columns)
 {
-    QStringList defs;
-    for (const auto &c : columns)
-        defs << QStringLiteral("\"%1\" %2").arg(QLatin1String(c.name), QLatin1String(c.type));
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")));
+    return Schema::createTableStatement(table, columns);
 }
 
 QString fieldRowTable(const QString &table)
 {
-    QStringList defs;
-    for (int i = 1; i <= 16; ++i)
-        defs << QStringLiteral("fld%1 TEXT").arg(i);
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")));
+    return Schema::fieldRowTableStatement(table);
 }
 
 // Qur_Record: every client column, the family's name in place of its code
@@ -112,6 +107,8 @@ const char *const kFormatTable =
     "CREATE TABLE tbl_Format (SrNo INTEGER, FName VARCHAR(255), mTop DOUBLE, mLeft DOUBLE, "
     "\"Current\" BOOLEAN, IRate DOUBLE, Comm DOUBLE)";
 
+const char *const kFormatDetailIndex = "CREATE INDEX idx_FormatDetail_fld7 ON tbl_FormatDetail (fld7)";
+
 void runAll(QSqlDatabase &db, const QStringList &statements)
 {
     const QString source = QStringLiteral("Schema");
@@ -124,6 +121,97 @@ void runAll(QSqlDatabase &db, const QStringList &statements)
 } // namespace
 
 namespace Schema {
+
+QString createTableStatement(const QString &table, std::span<const Column> columns)
+{
+    QStringList defs;
+    for (const auto &c : columns)
+        defs << QStringLiteral("\"%1\" %2").arg(QLatin1String(c.name), QLatin1String(c.type));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")));
+}
+
+QString fieldRowTableStatement(const QString &table)
+{
+    QStringList defs;
+    for (int i = 1; i <= 16; ++i)
+        defs << QStringLiteral("fld%1 TEXT").arg(i);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")));
+}
+
+QString tableStatement(const QString &table)
+{
+    static const QHash<QString, QString> statements = {
+        {QStringLiteral("tbl_familymaster"),
+         QStringLiteral("CREATE TABLE tbl_FamilyMaster (FCode INTEGER, FName VARCHAR(255))")},
+        {QStringLiteral("tbl_sbmaster"),
+         QStringLiteral("CREATE TABLE tbl_SBMaster (SBCode INTEGER, SBName VARCHAR(255))")},
+        {QStringLiteral("tbl_sbcodemaster"),
+         QStringLiteral("CREATE TABLE tbl_SBCodeMaster (SrNo INTEGER, SBCode INTEGER, DesName VARCHAR(255), "
+                        "BCode VARCHAR(255))")},
+        {QStringLiteral("tbl_mbmaster"),
+         QStringLiteral("CREATE TABLE tbl_MBMaster (MBCode INTEGER, MBName VARCHAR(255), Type VARCHAR(50))")},
+        {QStringLiteral("tbl_format"), QLatin1String(kFormatTable)},
+        {QStringLiteral("tbl_formatdetail"), fieldRowTable(QStringLiteral("tbl_FormatDetail"))},
+        {QStringLiteral("tbl_tempformat"), fieldRowTable(QStringLiteral("tbl_TempFormat"))},
+        {QStringLiteral("tbl_application"),
+         QStringLiteral("CREATE TABLE tbl_Application (SrNo DOUBLE, ISrNo INTEGER, MBCode INTEGER, "
+                        "CSrNo INTEGER, Rate DOUBLE, Qty INTEGER, Amount DOUBLE, ChNo VARCHAR(50), PDt DATE, "
+                        "Bank VARCHAR(255), AppFormNo VARCHAR(255), AllotedQty INTEGER, AmtR DOUBLE, "
+                        "AmtP DOUBLE, SubBroker INTEGER)")},
+        {QStringLiteral("tbl_brokerage"),
+         QStringLiteral("CREATE TABLE tbl_Brokerage (SrNo INTEGER, Dt DATE, Issue INTEGER, Broker INTEGER, "
+                        "Type VARCHAR(50), CommType VARCHAR(50), Val DOUBLE, Executed VARCHAR(50))")},
+        {QStringLiteral("tbl_assignclient"),
+         QStringLiteral("CREATE TABLE tbl_AssignClient (Broker INTEGER, CSrNo INTEGER)")},
+        {QStringLiteral("tbl_print"),
+         QStringLiteral("CREATE TABLE tbl_Print (Name VARCHAR(255), Dt DATE, Tm TIME, Issue VARCHAR(255))")},
+        {QStringLiteral("tbl_map"), QStringLiteral("CREATE TABLE tbl_Map (mTOp VARCHAR(50))")},
+    };
+    const QString sql = statements.value(table.toLower());
+    Q_ASSERT_X(!sql.isEmpty(), "Schema::tableStatement", "not a table of the schema");
+    return sql;
+}
+
+QString formatDetailIndexStatement()
+{
+    return QLatin1String(kFormatDetailIndex);
+}
+
+QString recordQueryStatement()
+{
+    return recordQuery();
+}
+
+QString recordQueryVersion2Statement()
+{
+    QStringList cols;
+    for (const auto &c : recordColumns().first(47))
+        cols << QLatin1String(c.name);
+    return QStringLiteral("CREATE VIEW Qur_Record AS SELECT %1 FROM tbl_Record")
+        .arg(cols.join(QStringLiteral(", ")));
+}
+
+QString issueWiseQueryStatement()
+{
+    return applicationQuery(QStringLiteral("Qur_IssueWise"), QStringLiteral("MBCode"), QString());
+}
+
+QString payableQueryStatement()
+{
+    return applicationQuery(QStringLiteral("Qur_Payable"), QStringLiteral("SubBroker"),
+                            QStringLiteral(" WHERE a.AmtP > 0"));
+}
+
+QString printQueryStatement()
+{
+    return QStringLiteral("CREATE VIEW Qur_Print AS SELECT Name, Dt, Tm, Issue, count(Name) AS NoOfTimes "
+                          "FROM tbl_Print GROUP BY Name, Dt, Tm, Issue");
+}
+
+QString mapQueryStatement()
+{
+    return QStringLiteral("CREATE VIEW Qur_Map AS SELECT * FROM tbl_Map");
+}
 
 std::span<const Column> recordColumns()
 {
@@ -157,45 +245,32 @@ QStringList mainViews()
 
 void createMain(QSqlDatabase &db)
 {
-    runAll(db,
-           {
-               createTable(QStringLiteral("tbl_Record"), kRecordColumns),
-               // The same types as tbl_Record, so a deleted client always copies across.
-               createTable(QStringLiteral("tbl_DeletedRecord"), kRecordColumns),
-               QStringLiteral("CREATE TABLE tbl_FamilyMaster (FCode INTEGER, FName VARCHAR(255))"),
-               QStringLiteral("CREATE TABLE tbl_SBMaster (SBCode INTEGER, SBName VARCHAR(255))"),
-               QStringLiteral(
-                   "CREATE TABLE tbl_SBCodeMaster (SrNo INTEGER, SBCode INTEGER, DesName VARCHAR(255), "
-                   "BCode VARCHAR(255))"),
-               QStringLiteral(
-                   "CREATE TABLE tbl_MBMaster (MBCode INTEGER, MBName VARCHAR(255), Type VARCHAR(50))"),
-               QLatin1String(kFormatTable),
-               fieldRowTable(QStringLiteral("tbl_FormatDetail")),
-               // A format's rows are found by their encoded owner.
-               QStringLiteral("CREATE INDEX idx_FormatDetail_fld7 ON tbl_FormatDetail (fld7)"),
-               fieldRowTable(QStringLiteral("tbl_TempFormat")),
-               QStringLiteral(
-                   "CREATE TABLE tbl_Application (SrNo DOUBLE, ISrNo INTEGER, MBCode INTEGER, "
-                   "CSrNo INTEGER, Rate DOUBLE, Qty INTEGER, Amount DOUBLE, ChNo VARCHAR(50), PDt DATE, "
-                   "Bank VARCHAR(255), AppFormNo VARCHAR(255), AllotedQty INTEGER, AmtR DOUBLE, "
-                   "AmtP DOUBLE, SubBroker INTEGER)"),
-               // The brokerage calculation and the lists work on one issue's applications.
-               QStringLiteral("CREATE INDEX idx_Application_ISrNo ON tbl_Application (ISrNo)"),
-               QStringLiteral(
-                   "CREATE TABLE tbl_Brokerage (SrNo INTEGER, Dt DATE, Issue INTEGER, Broker INTEGER, "
-                   "Type VARCHAR(50), CommType VARCHAR(50), Val DOUBLE, Executed VARCHAR(50))"),
-               QStringLiteral("CREATE TABLE tbl_AssignClient (Broker INTEGER, CSrNo INTEGER)"),
-               QStringLiteral(
-                   "CREATE TABLE tbl_Print (Name VARCHAR(255), Dt DATE, Tm TIME, Issue VARCHAR(255))"),
-               QStringLiteral("CREATE TABLE tbl_Map (mTOp VARCHAR(50))"),
-               recordQuery(),
-               applicationQuery(QStringLiteral("Qur_IssueWise"), QStringLiteral("MBCode"), QString()),
-               applicationQuery(QStringLiteral("Qur_Payable"), QStringLiteral("SubBroker"),
-                                QStringLiteral(" WHERE a.AmtP > 0")),
-               QStringLiteral("CREATE VIEW Qur_Print AS SELECT Name, Dt, Tm, Issue, count(Name) AS NoOfTimes "
-                              "FROM tbl_Print GROUP BY Name, Dt, Tm, Issue"),
-               QStringLiteral("CREATE VIEW Qur_Map AS SELECT * FROM tbl_Map"),
-           });
+    runAll(db, {
+                   createTable(QStringLiteral("tbl_Record"), kRecordColumns),
+                   // The same types as tbl_Record, so a deleted client always copies across.
+                   createTable(QStringLiteral("tbl_DeletedRecord"), kRecordColumns),
+                   tableStatement(QStringLiteral("tbl_FamilyMaster")),
+                   tableStatement(QStringLiteral("tbl_SBMaster")),
+                   tableStatement(QStringLiteral("tbl_SBCodeMaster")),
+                   tableStatement(QStringLiteral("tbl_MBMaster")),
+                   QLatin1String(kFormatTable),
+                   fieldRowTable(QStringLiteral("tbl_FormatDetail")),
+                   // A format's rows are found by their encoded owner.
+                   QLatin1String(kFormatDetailIndex),
+                   tableStatement(QStringLiteral("tbl_TempFormat")),
+                   tableStatement(QStringLiteral("tbl_Application")),
+                   // The brokerage calculation and the lists work on one issue's applications.
+                   QStringLiteral("CREATE INDEX idx_Application_ISrNo ON tbl_Application (ISrNo)"),
+                   tableStatement(QStringLiteral("tbl_Brokerage")),
+                   tableStatement(QStringLiteral("tbl_AssignClient")),
+                   tableStatement(QStringLiteral("tbl_Print")),
+                   tableStatement(QStringLiteral("tbl_Map")),
+                   recordQuery(),
+                   issueWiseQueryStatement(),
+                   payableQueryStatement(),
+                   printQueryStatement(),
+                   mapQueryStatement(),
+               });
 }
 
 void createLibrary(QSqlDatabase &db)

@@ -27,6 +27,22 @@ void createLibrary(QSqlDatabase &db);
 // `Import V2.mdb`: formats with field rows in the plain layout.
 void createPlainLibrary(QSqlDatabase &db);
 
+// Single statements of the schema, for the upgrade of older databases.
+QString createTableStatement(const QString &table, std::span<const Column> columns);
+QString fieldRowTableStatement(const QString &table); // fld1..fld16, all long text
+// The statement of one table of `Data.mdb` whose creation needs no column
+// list from the caller (any table but the two client tables), by name in any case.
+QString tableStatement(const QString &table);
+QString formatDetailIndexStatement();
+QString recordQueryStatement(); // Qur_Record as it is now
+// Qur_Record as version 2.00 defined it: the first 47 client columns, from
+// tbl_Record alone.
+QString recordQueryVersion2Statement();
+QString issueWiseQueryStatement();
+QString payableQueryStatement();
+QString printQueryStatement();
+QString mapQueryStatement();
+
 QStringList mainTables();
 QStringList mainViews();
 

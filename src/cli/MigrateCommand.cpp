@@ -1,0 +1,42 @@
+#include "Command.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/migration/JetMigration.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+int runMigrate(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 1) {
+        err << "usage: quorvane-cli migrate DIR\n";
+        return 2;
+    }
+    const QString dir = QDir(args.first()).absolutePath();
+    if (!QFileInfo(dir).isDir()) {
+        err << "quorvane-cli migrate: the folder \"" << QDir::toNativeSeparators(dir)
+            << "\" does not exist.\n";
+        return 2;
+    }
+    const QStringList files = JetMigration::jetFilesIn(dir);
+    if (files.isEmpty()) {
+        out << "No Access database to convert in " << QDir::toNativeSeparators(dir) << ".\n";
+        return 0;
+    }
+    for (const QString &path : files) {
+        out << QFileInfo(path).fileName() << '\n';
+        out.flush();
+        try {
+            JetMigration::migrate(path, [&](const JetMigration::TableCopied &t) {
+                out << "  " << t.table << ": " << t.rows << (t.rows == 1 ? " row" : " rows") << '\n';
+                out.flush();
+            });
+        } catch (const QuorvaneError &error) {
+            err << "quorvane-cli migrate: " << error.description() << '\n';
+            return 1;
+        }
+        out << "  kept the Access file as " << QFileInfo(JetMigration::keptName(path)).fileName() << '\n';
+    }
+    out << "Now run: quorvane-cli upgrade \"" << QDir::toNativeSeparators(dir) << "\"\n";
+    return 0;
+}

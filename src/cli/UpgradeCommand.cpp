@@ -1,0 +1,59 @@
+#include "Command.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
+#include "core/formats/FieldRow.h"
+#include "core/migration/UpgradeChain.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QUuid>
+
+int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 1) {
+        err << "usage: quorvane-cli upgrade DIR\n";
+        return 2;
+    }
+    const QString dir = QDir(args.first()).absolutePath();
+    const QString connection =
+        QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool failed = false;
+    try {
+        QSqlDatabase db = Database::open(QDir(dir).filePath(Database::DataFile), connection);
+        // The rows the steps make take the palette's button-text colour, as
+        // on the screen.
+        const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
+        UpgradeChain::Options options;
+        options.programDir = dir;
+        options.textColour = FieldRow::colourOf(text.red(), text.green(), text.blue());
+        options.report = [&](const UpgradeNotice &notice) {
+            QString line = notice.text;
+            line.replace(QStringLiteral("\r\n"), QStringLiteral(": "));
+            if (notice.kind == UpgradeNotice::Kind::Error) {
+                failed = true;
+                out.flush();
+                err << line << '\n';
+                err.flush();
+            } else {
+                out << line << '\n';
+            }
+        };
+        if (!UpgradeChain::isDue(dir)) {
+            out << "The database in " << QDir::toNativeSeparators(dir) << " is current.\n";
+        } else {
+            const UpgradeChain::Result result = UpgradeChain::run(db, options);
+            for (const QString &copy : result.backups)
+                out << "backup   " << QDir::toNativeSeparators(copy) << '\n';
+            failed = failed || result.failed;
+        }
+    } catch (const QuorvaneError &error) {
+        Database::close(connection);
+        out.flush();
+        err << "quorvane-cli upgrade: " << error.description() << '\n';
+        return 1;
+    }
+    Database::close(connection);
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,202 @@
+#include "core/migration/FormatConversion.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/formats/FieldValues.h"
+#include "core/formats/StoredFieldRow.h"
+#include "core/migration/UpgradeOperations.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace {
+
+const QString kSource = QStringLiteral("Format conversion");
+const QString kTable = QStringLiteral("tbl_FormatDetail");
+const QString kOldTable = QStringLiteral("tbl_FormatDetail_Old");
+
+enum class Kind { Library, Main };
+
+QString insertStatement()
+{
+    return QStringLiteral(
+               "INSERT INTO tbl_FormatDetail (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .arg(StoredFieldRow::columnList());
+}
+
+void insert(QSqlQuery &query, const StoredFieldRow::Columns &columns)
+{
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        query.bindValue(static_cast<int>(i), columns[i]);
+    Database::run(query, kSource);
+}
+
+// The older value of `column` in its text form; a null cannot be converted.
+QString textOf(const QVariant &value, const char *column, const QVariant &srNo)
+{
+    if (value.isNull()) {
+        throw QuorvaneError(ErrorNumber::TypeMismatch, kSource,
+                            QStringLiteral("Invalid use of Null: %1 of a field row of format %2 is empty.")
+                                .arg(QLatin1String(column), srNo.toString()));
+    }
+    return value.toString();
+}
+
+double numberOf(const QVariant &value, const char *column, const QVariant &srNo)
+{
+    const QString text = textOf(value, column, srNo);
+    const auto number = FieldValues::toNumber(text);
+    if (!number) {
+        throw QuorvaneError(ErrorNumber::TypeMismatch, kSource,
+                            QStringLiteral("Type mismatch: %1 of a field row of format %2 is \"%3\".")
+                                .arg(QLatin1String(column), srNo.toString(), text));
+    }
+    return *number;
+}
+
+bool flagOf(const QVariant &value, const char *column, const QVariant &srNo)
+{
+    const QString text = textOf(value, column, srNo);
+    const auto flag = FieldValues::toBool(text);
+    if (!flag) {
+        throw QuorvaneError(ErrorNumber::TypeMismatch, kSource,
+                            QStringLiteral("Type mismatch: %1 of a field row of format %2 is \"%3\".")
+                                .arg(QLatin1String(column), srNo.toString(), text));
+    }
+    return *flag;
+}
+
+int formatOf(const QVariant &srNo)
+{
+    const double value = numberOf(srNo, "SrNo", srNo);
+    if (value != std::floor(value) || std::abs(value) > 2147483647.0) {
+        throw QuorvaneError(ErrorNumber::TypeMismatch, kSource,
+                            QStringLiteral("Type mismatch: the format number %1 is not a whole number.")
+                                .arg(srNo.toString()));
+    }
+    return static_cast<int>(value);
+}
+
+// The older table under the name it has now: a table of that name left by an
+// earlier run is taken as it is, otherwise tbl_FormatDetail is renamed.
+QString renameOlderTable(QSqlDatabase &db)
+{
+    for (const QString &table : db.tables()) {
+        if (table.compare(kOldTable, Qt::CaseInsensitive) == 0)
+            return table;
+    }
+    Database::exec(db,
+                   QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                       .arg(UpgradeOperations::quoted(kTable), UpgradeOperations::quoted(kOldTable)),
+                   kSource);
+    return kOldTable;
+}
+
+void convert(QSqlDatabase &db, Kind kind, quint32 textColour)
+{
+    const QString older = renameOlderTable(db);
+    Database::exec(db, Schema::fieldRowTableStatement(kTable), kSource);
+
+    QSqlQuery read = Database::prepare(
+        db,
+        QStringLiteral(
+            "SELECT SrNo, FieldName, mLeft, mTop, mWidth, CanGrow, mChar, Visible FROM %1 ORDER BY %2")
+            .arg(UpgradeOperations::quoted(older),
+                 kind == Kind::Main ? QStringLiteral("SrNo, rowid") : QStringLiteral("rowid")),
+        kSource);
+    Database::run(read, kSource);
+    QSqlQuery write = Database::prepare(db, insertStatement(), kSource);
+
+    // Older formats lack these codes; each gets them, visible, before its own rows.
+    static const char *const added[] = {"Occupation11", "Occupation21", "Occupation31", "Occupation41",
+                                        "Occupation51", "Occupation61", "Occupation71", "City3"};
+    std::optional<int> previous;
+    while (read.next()) {
+        const QVariant srNo = read.value(0);
+        const int format = formatOf(srNo);
+        if (kind == Kind::Main && previous != format) {
+            previous = format;
+            for (const char *code : added)
+                insert(write, StoredFieldRow::toColumns(
+                                  FormatConversion::defaultRow(QLatin1String(code), textColour), format));
+        }
+        FieldRow row = FormatConversion::defaultRow(textOf(read.value(1), "FieldName", srNo), textColour);
+        row.left = numberOf(read.value(2), "mLeft", srNo);
+        row.top = numberOf(read.value(3), "mTop", srNo);
+        row.width = numberOf(read.value(4), "mWidth", srNo);
+        row.canGrow = flagOf(read.value(5), "CanGrow", srNo);
+        row.spacing = numberOf(read.value(6), "mChar", srNo);
+        row.visible = flagOf(read.value(7), "Visible", srNo);
+        insert(write, StoredFieldRow::toColumns(row, format));
+    }
+    read.finish();
+    Database::exec(db, QStringLiteral("DROP TABLE %1").arg(UpgradeOperations::quoted(older)), kSource);
+    if (kind == Kind::Main)
+        Database::exec(db, Schema::formatDetailIndexStatement(), kSource);
+}
+
+} // namespace
+
+namespace FormatConversion {
+
+FieldRow defaultRow(const QString &code, quint32 textColour)
+{
+    FieldRow row;
+    row.code = code;
+    row.visible = true;
+    row.canGrow = false;
+    row.bold = false;
+    row.italic = false;
+    row.fontSize = 8.25;
+    row.strikethrough = false;
+    row.underline = false;
+    row.colour = textColour;
+    row.fontName = QStringLiteral("MS Sans Serif");
+    return row;
+}
+
+void convertLibrary(QSqlDatabase &db, quint32 textColour, UpgradeNotices &notices)
+{
+    convert(db, Kind::Library, textColour);
+    notices << upgradeInformation(QStringLiteral("Import Database Converted Successfully"));
+}
+
+void convertMain(QSqlDatabase &db, quint32 textColour, UpgradeNotices &notices)
+{
+    convert(db, Kind::Main, textColour);
+    notices << upgradeInformation(QStringLiteral("Database Converted Successfully"));
+}
+
+void addBankCodeRows(QSqlDatabase &db, quint32 textColour)
+{
+    // The owners exactly as stored (already encoded), in the order the
+    // formats' rows were first written; rows without an owner belong to none.
+    QSqlQuery owners = Database::prepare(
+        db,
+        QStringLiteral(
+            "SELECT fld7 FROM tbl_FormatDetail WHERE fld7 IS NOT NULL GROUP BY fld7 ORDER BY min(rowid)"),
+        kSource);
+    Database::run(owners, kSource);
+    QVariantList stored;
+    while (owners.next())
+        stored << owners.value(0);
+    owners.finish();
+
+    std::vector<StoredFieldRow::Columns> rows;
+    for (const char *code : {"FCode1", "RTGS1", "IFCI1"}) {
+        FieldRow row = defaultRow(QLatin1String(code), textColour);
+        row.visible = false;
+        rows.push_back(StoredFieldRow::toColumns(row, 0));
+    }
+    QSqlQuery write = Database::prepare(db, insertStatement(), kSource);
+    for (const QVariant &owner : stored) {
+        for (StoredFieldRow::Columns &row : rows) {
+            row[6] = owner; // fld7
+            insert(write, row);
+        }
+    }
+}
+
+} // namespace FormatConversion

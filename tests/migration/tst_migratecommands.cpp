@@ -1,0 +1,109 @@
+#include "OldOffice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int status;
+    QStringList out;
+    QString err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(QUORVANE_CLI), args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestMigrateCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void upgradePrintsEveryMessageOnALine()
+    {
+        OldOffice office;
+        office.exec("INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (1, 'A')");
+        office.closeConnections();
+
+        const Run first = cli({"upgrade", office.dir()});
+        QCOMPARE(first.status, 0);
+        QCOMPARE(first.out.mid(0, 9),
+                 QStringList({"Table & Query Created Successfully", "Database Updated.", "Field Updated",
+                              "Database Updated.", "Query Updated", "Database Updated For Version 2.00",
+                              "Database Updated.", "Import Database Converted Successfully",
+                              "Database Converted Successfully"}));
+        QCOMPARE(first.out.size(), 11); // and the two backup copies
+        QVERIFY(first.out[9].startsWith("backup"));
+        QCOMPARE(office.markerFiles(), QStringList{"updateVer4.00.ini"});
+
+        const Run again = cli({"upgrade", office.dir()});
+        QCOMPARE(again.status, 0);
+        QCOMPARE(again.out.size(), 1);
+        QVERIFY(again.out.first().contains("is current"));
+    }
+
+    void failedStepExitsNonZero()
+    {
+        OldOffice office;
+        office.bringToStep1();
+        office.exec("INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (1, 'A')");
+        office.exec(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON tbl_Record BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        office.closeConnections();
+
+        const Run run = cli({"upgrade", office.dir()});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("refused"), qPrintable(run.err));
+        QCOMPARE(office.readMarker("updateVer2.00.ini", "Version2.00"), QStringLiteral("0"));
+    }
+
+    void migrateListsEveryTable()
+    {
+        QTemporaryDir dir;
+        const QString data = QDir(dir.path()).filePath("Data.mdb");
+        QVERIFY(QFile::copy(QStringLiteral(QUORVANE_FIXTURES "/jet/DateTestDatabase.mdb"), data));
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
+
+        const Run run = cli({"migrate", dir.path()});
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.contains("Data.mdb"));
+        QVERIFY(run.out.contains("  DateTest: 6 rows"));
+        QVERIFY(QFile::exists(QDir(dir.path()).filePath("Data.jet")));
+
+        const Run again = cli({"migrate", dir.path()});
+        QCOMPARE(again.status, 0);
+        QVERIFY(again.out.first().startsWith("No Access database"));
+    }
+
+    void migrateOfADamagedFileFails()
+    {
+        QTemporaryDir dir;
+        QFile whole(QStringLiteral(QUORVANE_FIXTURES "/jet/nwind.mdb"));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QFile cut(QDir(dir.path()).filePath("Data.mdb"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(1001472));
+        cut.close();
+
+        const Run run = cli({"migrate", dir.path()});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("quorvane-cli migrate: ") && run.err.contains("\"Orders\""),
+                 qPrintable(run.err));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Data.mdb"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMigrateCommands)
+#include "tst_migratecommands.moc"
