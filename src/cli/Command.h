@@ -16,4 +16,5 @@ struct Command
 
 int runInit(const QStringList &args, QTextStream &out, QTextStream &err);
 int runWords(const QStringList &args, QTextStream &out, QTextStream &err);
+int runImport(const QStringList &args, QTextStream &out, QTextStream &err);
 int runPrint(const QStringList &args, QTextStream &out, QTextStream &err);

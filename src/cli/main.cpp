@@ -15,6 +15,8 @@ constexpr std::array kCommands = {
     Command{"words", "VALUE", "print an amount in words, between quotes so trailing blanks show", runWords},
     Command{"print", "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]",
             "print the forms of the current format for those clients into a PDF", runPrint},
+    Command{"import", "DIR FILE [--dry-run]",
+            "add the clients of a comma-separated file to the office; --dry-run only checks", runImport},
 };
 
 void printHelp(QTextStream &to)
