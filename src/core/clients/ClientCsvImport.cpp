@@ -47,6 +47,11 @@ constexpr std::array kRequiredFields = {1, 14, 16, 17, 18};
 // The columns the import fills itself, bound before the fields.
 constexpr int kOwnColumns = 3; // SrNo, Dt, SBACode
 
+// Rows added by one statement: fewer, larger statements cost far less per
+// row, and 25 rows of 37 values stay under the 999 parameters that every
+// SQLite build takes.
+constexpr int kRowsPerStatement = 25;
+
 // How often the progress hears from the import.
 constexpr int kProgressEvery = 512;
 
@@ -55,15 +60,78 @@ const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 struct Cancelled
 {};
 
-QString insertStatement()
+QString insertStatement(int rows)
 {
     QStringList columns{QStringLiteral("SrNo"), QStringLiteral("Dt"), QStringLiteral("SBACode")};
     for (const FieldSpec &f : kFields)
         columns << QLatin1String(f.column);
-    QStringList marks(columns.size(), QStringLiteral("?"));
-    return QStringLiteral("INSERT INTO tbl_Record (%1) VALUES (%2)")
-        .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString row = QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    return QStringLiteral("INSERT INTO tbl_Record (%1) VALUES %2")
+        .arg(columns.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")));
 }
+
+// Adds rows to tbl_Record a batch at a time.
+class RowWriter
+{
+public:
+    explicit RowWriter(const QSqlDatabase &db)
+        : m_batch(Database::prepare(db, insertStatement(kRowsPerStatement), ClientCsvImport::Source))
+        , m_single(Database::prepare(db, insertStatement(1), ClientCsvImport::Source))
+    {
+        m_values.reserve(kRowsPerStatement * (kOwnColumns + ClientCsvImport::FieldCount));
+    }
+
+    // Queues one row: its own columns, then the fields.
+    template <typename Values> void add(int line, const QVariant &srNo, const QVariant &dt, const QVariant &sbaCode,
+                                        const Values &fields)
+    {
+        if (m_lines.isEmpty())
+            m_firstLine = line;
+        m_lines.append(line);
+        m_values << srNo << dt << sbaCode;
+        for (const QVariant &v : fields)
+            m_values << v;
+        if (m_lines.size() == kRowsPerStatement)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_lines.isEmpty())
+            return;
+        const int perRow = kOwnColumns + ClientCsvImport::FieldCount;
+        try {
+            if (m_lines.size() == kRowsPerStatement) {
+                run(m_batch, 0, int(m_values.size()));
+            } else {
+                for (qsizetype r = 0; r < m_lines.size(); ++r)
+                    run(m_single, int(r) * perRow, perRow);
+            }
+        } catch (const QuorvaneError &e) {
+            const QString lines = m_lines.size() == 1
+                                      ? QStringLiteral("line %1").arg(m_firstLine)
+                                      : QStringLiteral("lines %1 to %2").arg(m_firstLine).arg(m_lines.last());
+            throw QuorvaneError(e.number(), ClientCsvImport::Source,
+                                QStringLiteral("%1: %2").arg(lines, e.description()));
+        }
+        m_lines.clear();
+        m_values.clear();
+    }
+
+private:
+    void run(QSqlQuery &query, int from, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            query.bindValue(i, m_values.at(from + i));
+        Database::run(query, ClientCsvImport::Source);
+    }
+
+    QSqlQuery m_batch;
+    QSqlQuery m_single;
+    QVariantList m_values;
+    QList<int> m_lines;
+    int m_firstLine = 0;
+};
 
 [[noreturn]] void refuse(int line, int field, const QString &reason)
 {
@@ -99,13 +167,28 @@ private:
 
 // Day/month/year, as the client screen shows dates; nothing for a field
 // that is no real date (31/02/1970, blank, a word).
+// (Taken apart by hand: QDate::fromString with a format costs more than
+// the rest of a line together.)
 QVariant birthDate(const QString &text)
 {
-    const QString t = text.trimmed();
-    QDate date = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    if (!date.isValid())
-        date = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    return SqlValues::fromDate(date);
+    const QStringView t = QStringView(text).trimmed();
+    const qsizetype first = t.indexOf(u'/');
+    const qsizetype second = first < 0 ? -1 : t.indexOf(u'/', first + 1);
+    if (second < 0)
+        return SqlValues::fromDate(QDate());
+    const QStringView day = t.first(first);
+    const QStringView month = t.sliced(first + 1, second - first - 1);
+    const QStringView year = t.sliced(second + 1);
+    auto digits = [](QStringView part, qsizetype least, qsizetype most) {
+        if (part.size() < least || part.size() > most)
+            return -1;
+        for (QChar c : part) {
+            if (c < u'0' || c > u'9')
+                return -1;
+        }
+        return part.toInt();
+    };
+    return SqlValues::fromDate(QDate(digits(year, 4, 4), digits(month, 1, 2), digits(day, 1, 2)));
 }
 
 // A sub-broker or family code: a whole number, 1 when the field is blank.
@@ -194,11 +277,11 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
         CsvReader::Record record;
         reader.next(record); // the header, whatever it holds
 
-        QSqlQuery insert;
+        std::optional<RowWriter> writer;
         if (store)
-            insert = Database::prepare(m_db, insertStatement(), Source);
+            writer.emplace(m_db);
         const QVariant dt = SqlValues::fromDate(today);
-        const QString noBrokerCode = QStringLiteral("");
+        const QVariant noBrokerCode = QStringLiteral("");
         std::array<QVariant, FieldCount> values;
         qint64 nextSrNo = 0;
         qsizetype done = 0;
@@ -252,22 +335,13 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
             summary.lastSrNo = srNo;
             ++summary.imported;
 
-            if (!store)
-                continue;
-            insert.bindValue(0, srNo);
-            insert.bindValue(1, dt);
-            insert.bindValue(2, noBrokerCode);
-            for (int i = 0; i < FieldCount; ++i)
-                insert.bindValue(kOwnColumns + i, values[static_cast<std::size_t>(i)]);
-            try {
-                Database::run(insert, Source);
-            } catch (const QuorvaneError &e) {
-                throw QuorvaneError(e.number(), Source,
-                                    QStringLiteral("line %1: %2").arg(record.line).arg(e.description()));
-            }
+            if (writer)
+                writer->add(record.line, srNo, dt, noBrokerCode, values);
         }
         if (const auto &fault = reader.fault())
             refuse(fault->line, fault->field, fault->reason);
+        if (writer)
+            writer->flush();
         if (progress && !progress(done, total))
             throw Cancelled{};
     };
