@@ -67,8 +67,7 @@ void writeCsv(const QString &path, int lines)
         line += "INDIVIDUAL," + name + ",SITA," + ",KUMAR,DEVI,," + surname + "," + surname + ",,";
         line += QByteArray::number(1 + n % 28) + "/" + QByteArray::number(1 + n % 12) + "/19" +
                 QByteArray::number(40 + n % 60) + ",01/01/1975,,";
-        line += "NSDL,HDFC BANK LTD,IN300" + number + "," + number.rightJustified(8, '0') +
-                ",";
+        line += "NSDL,HDFC BANK LTD,IN300" + number + "," + number.rightJustified(8, '0') + ",";
         line += address + "," + city + ",4110" + QByteArray::number(n % 100).rightJustified(2, '0') + ",";
         line += "RESIDENT INDIVIDUAL,020-2567" + number.right(4) + ",," + name.toLower() + "." +
                 surname.toLower() + "@example.in,";

@@ -60,8 +60,9 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString csv = QFileInfo(positional.at(1)).absoluteFilePath();
     int status = 0;
     try {
-        const auto summary = ClientCsvImport(Database::open(dataFile, kConnection))
-                                 .run(csv, dryRun ? ClientCsvImport::Mode::DryRun : ClientCsvImport::Mode::Store);
+        const auto summary =
+            ClientCsvImport(Database::open(dataFile, kConnection))
+                .run(csv, dryRun ? ClientCsvImport::Mode::DryRun : ClientCsvImport::Mode::Store);
         report(summary, dryRun, out);
     } catch (const QuorvaneError &error) {
         err << "quorvane-cli import: " << error.description() << "\nnothing was stored\n";

@@ -146,7 +146,7 @@ private slots:
     void textsAreStoredAsTheyStand()
     {
         TestOffice office;
-        import(office, CsvFile({line(1, {{0, "Active"}, {18, "  pune "}, {19, ""}, {30, "01/02/2010"}})}));
+        import(office, CsvFile({line(1, {{0, "Active"}, {18, "  pune "}, {19, ""}, { 30, "01/02/2010" }})}));
         QCOMPARE(value(office, "Status", 1).toString(), QString("Active"));
         QCOMPARE(value(office, "City", 1).toString(), QString("  pune "));
         QCOMPARE(value(office, "PinCode", 1).toString(), QString(""));
@@ -174,7 +174,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QVariant, stored);
         TestOffice office;
-        import(office, CsvFile({line(1, {{10, text}, {12, text}})}));
+        import(office, CsvFile({line(1, {{10, text}, { 12, text }})}));
         for (const char *column : {"BirthDt1", "BirthDt3"}) {
             const QVariant got = value(office, column, 1);
             QCOMPARE(got.isNull(), stored.isNull());
@@ -190,16 +190,19 @@ private slots:
         QTest::addColumn<QString>("fCode");
         QTest::addColumn<int>("sbStored");
         QTest::addColumn<int>("fStored");
-        QTest::newRow("both empty") << "" << "" << 1 << 1;
-        QTest::newRow("blanks count as empty") << "  " << " " << 1 << 1;
-        QTest::newRow("trimmed numbers") << " 12 " << "3" << 12 << 3;
+        QTest::newRow("both empty") << ""
+                                    << "" << 1 << 1;
+        QTest::newRow("blanks count as empty") << "  "
+                                               << " " << 1 << 1;
+        QTest::newRow("trimmed numbers") << " 12 "
+                                         << "3" << 12 << 3;
     }
     void codesAreNumbersAndOneWhenEmpty()
     {
         QFETCH(QString, sbCode);
         QFETCH(QString, fCode);
         TestOffice office;
-        import(office, CsvFile({line(1, {{32, sbCode}, {33, fCode}})}));
+        import(office, CsvFile({line(1, {{32, sbCode}, { 33, fCode }})}));
         QFETCH(int, sbStored);
         QFETCH(int, fStored);
         QCOMPARE(value(office, "SBCode", 1).toInt(), sbStored);
@@ -209,10 +212,11 @@ private slots:
     void quotedFieldsKeepCommasQuotesAndLineBreaks()
     {
         TestOffice office;
-        const auto summary = import(
-            office, CsvFile({line(1, {{17, "\"FLAT 4, SHANTI \"\"NIVAS\"\"\r\nMG ROAD, CAMP\""}}),
-                             line(2, {{1, "\"SHARMA, ANIL\""}, {31, "\"\""}}), line(3, {{18, ""}})}));
-        QCOMPARE(value(office, "Address", 1).toString(), QString("FLAT 4, SHANTI \"NIVAS\"\r\nMG ROAD, CAMP"));
+        const auto summary =
+            import(office, CsvFile({line(1, {{17, "\"FLAT 4, SHANTI \"\"NIVAS\"\"\r\nMG ROAD, CAMP\""}}),
+                                    line(2, {{1, "\"SHARMA, ANIL\""}, {31, "\"\""}}), line(3, {{18, ""}})}));
+        QCOMPARE(value(office, "Address", 1).toString(),
+                 QString("FLAT 4, SHANTI \"NIVAS\"\r\nMG ROAD, CAMP"));
         QCOMPARE(value(office, "FirstName1", 2).toString(), QString("SHARMA, ANIL"));
         QCOMPARE(value(office, "NAddress", 2).toString(), QString(""));
         // Lines are counted as an editor shows them: the address took two.
@@ -229,10 +233,10 @@ private slots:
         QTest::newRow("a field short")
             << line(9).left(line(9).lastIndexOf(','))
             << "line 3 has 33 fields, 34 expected; a field holding a comma must be in double quotes";
-        QTest::newRow("family code not a number") << line(9, {{33, "A1"}})
-                                                  << "line 3, field 33 (FCode): \"A1\" is not a whole number";
-        QTest::newRow("sub-broker code a fraction") << line(9, {{32, "1.5"}})
-                                                    << "line 3, field 32 (SBCode): \"1.5\" is not a whole number";
+        QTest::newRow("family code not a number")
+            << line(9, {{33, "A1"}}) << "line 3, field 33 (FCode): \"A1\" is not a whole number";
+        QTest::newRow("sub-broker code a fraction")
+            << line(9, {{32, "1.5"}}) << "line 3, field 32 (SBCode): \"1.5\" is not a whole number";
         QTest::newRow("quote never closed")
             << line(9, {{17, "\"FLAT 4"}})
             << "line 3, field 17 (Address): the double quote that opens the field is never closed";
@@ -254,7 +258,8 @@ private slots:
     void encodingsReadTheSame_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        const QByteArray utf8 = kHeader + "\r\n" + line(1, {{1, "JOSÉ MÜLLER"}, {17, "CAFÉ “ROYAL”"}}) + "\r\n";
+        const QByteArray utf8 =
+            kHeader + "\r\n" + line(1, {{1, "JOSÉ MÜLLER"}, {17, "CAFÉ “ROYAL”"}}) + "\r\n";
         QByteArray cp1252 = utf8;
         cp1252.replace("É", "\xC9").replace("Ü", "\xDC").replace("“", "\x93").replace("”", "\x94");
         QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" + utf8);
@@ -308,12 +313,13 @@ private slots:
             lines << line(n);
         qsizetype lastDone = 0;
         qsizetype lastTotal = 0;
-        const auto summary = ClientCsvImport(office.db()).run(
-            CsvFile(lines).path(), ClientCsvImport::Mode::Store, [&](qsizetype done, qsizetype total) {
-                lastDone = done;
-                lastTotal = total;
-                return done < 2000;
-            });
+        const auto summary = ClientCsvImport(office.db())
+                                 .run(CsvFile(lines).path(), ClientCsvImport::Mode::Store,
+                                      [&](qsizetype done, qsizetype total) {
+                                          lastDone = done;
+                                          lastTotal = total;
+                                          return done < 2000;
+                                      });
         QVERIFY(summary.cancelled);
         QCOMPARE(lastTotal, 3000);
         QVERIFY(lastDone >= 2000 && lastDone < 3000);

@@ -94,8 +94,8 @@ int libraryCount(const QSqlDatabase &db, const char *table)
 bool exportTo(const TestOffice &office, FormatLibrary::Layout layout, const QStringList &ticked,
               ScriptedQuestions &questions)
 {
-    const QSqlDatabase library =
-        layout == FormatLibrary::Layout::Stored ? office.session().libraryDb() : office.session().secondLibraryDb();
+    const QSqlDatabase library = layout == FormatLibrary::Layout::Stored ? office.session().libraryDb()
+                                                                         : office.session().secondLibraryDb();
     return FormatExport::run(office.db(), FormatLibrary(library), layout, ticked, questions);
 }
 
@@ -172,7 +172,8 @@ private slots:
         QCOMPARE(header->srNo, gamma);
         QCOMPARE(header->leftMargin, 2.25);
         // The rows go across still encoded, exactly as stored.
-        QCOMPARE(library.rows(gamma, FormatLibrary::Layout::Stored), FormatStore(office.db()).storedRows(gamma));
+        QCOMPARE(library.rows(gamma, FormatLibrary::Layout::Stored),
+                 FormatStore(office.db()).storedRows(gamma));
         QCOMPARE(libraryCount(office.session().libraryDb(), "tbl_FormatDetail"), 2);
         // Neither the current mark nor the quantity travels.
         QSqlQuery q(office.session().libraryDb());
@@ -214,9 +215,10 @@ private slots:
         ScriptedQuestions questions({"yes", "yes"});
         QVERIFY(exportTo(office, FormatLibrary::Layout::Plain, {"ALPHA"}, questions));
         // A row of BETA that does not decode fails the second export half-way.
-        office.exec("UPDATE tbl_FormatDetail SET fld1 = 'x' WHERE fld7 = ?", {StoredFieldRow::encodedOwner(beta)});
-        QVERIFY_THROWS_EXCEPTION(QuorvaneError,
-                                 exportTo(office, FormatLibrary::Layout::Plain, {"ALPHA", "BETA"}, questions));
+        office.exec("UPDATE tbl_FormatDetail SET fld1 = 'x' WHERE fld7 = ?",
+                    {StoredFieldRow::encodedOwner(beta)});
+        QVERIFY_THROWS_EXCEPTION(
+            QuorvaneError, exportTo(office, FormatLibrary::Layout::Plain, {"ALPHA", "BETA"}, questions));
         QCOMPARE(FormatLibrary(office.session().secondLibraryDb()).names(), QStringList{"ALPHA"});
         QCOMPARE(libraryCount(office.session().secondLibraryDb(), "tbl_FormatDetail"), 2);
     }
@@ -236,8 +238,9 @@ private slots:
         QTest::newRow("taken again in other capitals, Yes, a free name")
             << QStringList{"name:beta", "yes", "name:gamma"} << "GAMMA"
             << QStringList{prompt, FormatImport::takenAgainQuestion("beta", "ALPHA"), prompt};
-        QTest::newRow("taken again, No") << QStringList{"name:ALPHA", "no"} << ""
-                                         << QStringList{prompt, FormatImport::takenAgainQuestion("ALPHA", "ALPHA")};
+        QTest::newRow("taken again, No")
+            << QStringList{"name:ALPHA", "no"} << ""
+            << QStringList{prompt, FormatImport::takenAgainQuestion("ALPHA", "ALPHA")};
     }
     void aTakenNameIsAskedFor()
     {
@@ -304,8 +307,9 @@ private slots:
         QSqlDatabase library = office.session().libraryDb();
         QSqlQuery drop(library);
         QVERIFY(drop.exec("DROP TABLE tbl_FormatDetail"));
-        QVERIFY(drop.exec("CREATE TABLE tbl_FormatDetail (SrNo INTEGER, FieldName VARCHAR(255), mLeft DOUBLE, "
-                          "mTop DOUBLE, mWidth DOUBLE, CanGrow BOOLEAN, mChar DOUBLE, Visible BOOLEAN)"));
+        QVERIFY(
+            drop.exec("CREATE TABLE tbl_FormatDetail (SrNo INTEGER, FieldName VARCHAR(255), mLeft DOUBLE, "
+                      "mTop DOUBLE, mWidth DOUBLE, CanGrow BOOLEAN, mChar DOUBLE, Visible BOOLEAN)"));
         QVERIFY(drop.exec("INSERT INTO tbl_FormatDetail VALUES (41, 'Name1', 1, 1, 1, 0, 0, 1)"));
         QVERIFY(drop.exec("INSERT INTO tbl_FormatDetail VALUES (42, 'Name\u4E00', 1, 1, 1, 0, 0, 1)"));
         ScriptedQuestions questions({"yes"});

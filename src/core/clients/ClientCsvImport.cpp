@@ -58,14 +58,16 @@ constexpr int kProgressEvery = 512;
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 struct Cancelled
-{};
+{
+};
 
 QString insertStatement(int rows)
 {
     QStringList columns{QStringLiteral("SrNo"), QStringLiteral("Dt"), QStringLiteral("SBACode")};
     for (const FieldSpec &f : kFields)
         columns << QLatin1String(f.column);
-    const QString row = QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    const QString row =
+        QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(u','));
     return QStringLiteral("INSERT INTO tbl_Record (%1) VALUES %2")
         .arg(columns.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")));
 }
@@ -82,8 +84,9 @@ public:
     }
 
     // Queues one row: its own columns, then the fields.
-    template <typename Values> void add(int line, const QVariant &srNo, const QVariant &dt, const QVariant &sbaCode,
-                                        const Values &fields)
+    template <typename Values>
+    void add(int line, const QVariant &srNo, const QVariant &dt, const QVariant &sbaCode,
+             const Values &fields)
     {
         if (m_lines.isEmpty())
             m_firstLine = line;

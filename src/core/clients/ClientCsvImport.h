@@ -32,11 +32,11 @@ public:
 
     struct Summary
     {
-        QString encoding;       // "UTF-8" or "Windows-1252"
-        int clientLines = 0;    // lines after the header, blank lines left out
-        int imported = 0;       // stored, or that would be stored on a dry run
-        QList<int> skipped;     // line numbers of the lines skipped
-        int firstSrNo = 0;      // the serial numbers given, 0 when none
+        QString encoding;    // "UTF-8" or "Windows-1252"
+        int clientLines = 0; // lines after the header, blank lines left out
+        int imported = 0;    // stored, or that would be stored on a dry run
+        QList<int> skipped;  // line numbers of the lines skipped
+        int firstSrNo = 0;   // the serial numbers given, 0 when none
         int lastSrNo = 0;
         bool cancelled = false; // the progress asked to stop; nothing stored
     };

@@ -40,18 +40,15 @@ void insertPlainRows(const QSqlDatabase &db, int srNo, const QList<StoredFieldRo
 {
     if (rows.isEmpty())
         return;
-    QSqlQuery insert = prepare(db, QStringLiteral("INSERT INTO tbl_FormatDetail (SrNo, FieldName, mLeft, mTop, "
-                                                  "mWidth, CanGrow, mChar, Visible) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery insert =
+        prepare(db, QStringLiteral("INSERT INTO tbl_FormatDetail (SrNo, FieldName, mLeft, mTop, "
+                                   "mWidth, CanGrow, mChar, Visible) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const StoredFieldRow::Columns &columns : rows) {
         const StoredFieldRow::PlainRow row = StoredFieldRow::toPlain(StoredFieldRow::fromColumns(columns));
-        const QVariantList values{srNo,
-                                  row.code,
-                                  row.left,
-                                  row.top,
-                                  row.width,
-                                  SqlValues::fromBool(row.canGrow),
-                                  row.spacing,
-                                  SqlValues::fromBool(row.visible)};
+        const QVariantList values{srNo,        row.code,
+                                  row.left,    row.top,
+                                  row.width,   SqlValues::fromBool(row.canGrow),
+                                  row.spacing, SqlValues::fromBool(row.visible)};
         for (int i = 0; i < values.size(); ++i)
             insert.bindValue(i, values.at(i));
         Database::run(insert, kSource);

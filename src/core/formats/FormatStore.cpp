@@ -123,7 +123,8 @@ QList<FieldRow> readRows(QSqlQuery &query)
 QSqlQuery selectFieldRows(const QSqlDatabase &db, int srNo)
 {
     QSqlQuery query = prepare(
-        db, QStringLiteral("SELECT %1 FROM tbl_FormatDetail WHERE fld7 = ?").arg(StoredFieldRow::columnList()));
+        db,
+        QStringLiteral("SELECT %1 FROM tbl_FormatDetail WHERE fld7 = ?").arg(StoredFieldRow::columnList()));
     query.addBindValue(StoredFieldRow::encodedOwner(srNo));
     run(query);
     return query;

@@ -42,13 +42,13 @@ int ownerOf(const Columns &columns);
 // the second format library): one field, unencoded, without font or height.
 struct PlainRow
 {
-    QString code;        // FieldName
-    double left = 0.0;   // mLeft
-    double top = 0.0;    // mTop
-    double width = 0.0;  // mWidth
+    QString code;         // FieldName
+    double left = 0.0;    // mLeft
+    double top = 0.0;     // mTop
+    double width = 0.0;   // mWidth
     bool canGrow = false; // CanGrow
     double spacing = 0.0; // mChar
-    bool visible = true; // Visible
+    bool visible = true;  // Visible
 
     friend bool operator==(const PlainRow &, const PlainRow &) = default;
 };

@@ -20,7 +20,7 @@ class ClientImportScreen : public QWidget
     Q_OBJECT
 public:
     static const QString Caption;
-    static const QString DoneText;      // "File Imported Successfully."
+    static const QString DoneText; // "File Imported Successfully."
     static const QString CancelledText;
 
     using FileChooser = std::function<QString(QWidget *parent)>;

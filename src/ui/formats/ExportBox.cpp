@@ -51,10 +51,11 @@ void ExportBox::exportTo(bool secondLibrary)
     try {
         MessageQuestions questions(this);
         const bool exported =
-            secondLibrary ? FormatExport::run(m_main, FormatLibrary(m_secondLibrary), FormatLibrary::Layout::Plain,
-                                              TickList::ticked(m_list), questions)
-                          : FormatExport::run(m_main, FormatLibrary(m_library), FormatLibrary::Layout::Stored,
-                                              TickList::ticked(m_list), questions);
+            secondLibrary
+                ? FormatExport::run(m_main, FormatLibrary(m_secondLibrary), FormatLibrary::Layout::Plain,
+                                    TickList::ticked(m_list), questions)
+                : FormatExport::run(m_main, FormatLibrary(m_library), FormatLibrary::Layout::Stored,
+                                    TickList::ticked(m_list), questions);
         if (exported)
             emit finished(true);
     } catch (const QuorvaneError &error) {

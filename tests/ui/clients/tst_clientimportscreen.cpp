@@ -58,7 +58,8 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: none
         QTest::addColumn<bool>("closed");
         const QByteArray header = "HEADER";
-        QTest::newRow("chooser cancelled") << QByteArrayList{header, clientLine(1)} << false << 0 << "" << true;
+        QTest::newRow("chooser cancelled")
+            << QByteArrayList{header, clientLine(1)} << false << 0 << "" << true;
         QTest::newRow("header only") << QByteArrayList{header} << true << 0 << "File Imported Successfully."
                                      << true;
         QTest::newRow("two clients and one skipped")
