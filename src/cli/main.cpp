@@ -25,6 +25,8 @@ constexpr std::array kCommands = {
             runMigrate},
     Command{"upgrade", "DIR", "bring the database in DIR to the current schema, as the program does at start",
             runUpgrade},
+    Command{"import", "DIR FILE [--dry-run]",
+            "add the clients of a comma-separated file to the office; --dry-run only checks", runImport},
 };
 
 void printHelp(QTextStream &to)

@@ -119,6 +119,17 @@ QList<FieldRow> readRows(QSqlQuery &query)
     return rows;
 }
 
+// The field rows of format `srNo`, selected and ready to read.
+QSqlQuery selectFieldRows(const QSqlDatabase &db, int srNo)
+{
+    QSqlQuery query = prepare(
+        db,
+        QStringLiteral("SELECT %1 FROM tbl_FormatDetail WHERE fld7 = ?").arg(StoredFieldRow::columnList()));
+    query.addBindValue(StoredFieldRow::encodedOwner(srNo));
+    run(query);
+    return query;
+}
+
 // The stored (encoded) codes of the working rows by their decoded code in
 // capitals, so that codes match case-blind. A code that does not decode
 // matches nothing.
@@ -199,12 +210,21 @@ std::optional<FormatHeader> FormatStore::current() const
 
 QList<FieldRow> FormatStore::fieldRows(int srNo) const
 {
-    QSqlQuery query = prepare(
-        m_db,
-        QStringLiteral("SELECT %1 FROM tbl_FormatDetail WHERE fld7 = ?").arg(StoredFieldRow::columnList()));
-    query.addBindValue(StoredFieldRow::encodedOwner(srNo));
-    run(query);
+    QSqlQuery query = selectFieldRows(m_db, srNo);
     return readRows(query);
+}
+
+QList<StoredFieldRow::Columns> FormatStore::storedRows(int srNo) const
+{
+    QSqlQuery query = selectFieldRows(m_db, srNo);
+    QList<StoredFieldRow::Columns> rows;
+    while (query.next()) {
+        StoredFieldRow::Columns columns;
+        for (int i = 0; i < StoredFieldRow::ColumnCount; ++i)
+            columns[static_cast<std::size_t>(i)] = query.value(i);
+        rows.append(columns);
+    }
+    return rows;
 }
 
 std::optional<Format> FormatStore::load(const QString &name) const
@@ -247,6 +267,29 @@ int FormatStore::create(const Format &format, IssueValues issueValues)
         insertRows(m_db, QStringLiteral("tbl_FormatDetail"), encodeRows(format.rows, srNo));
     });
     return srNo;
+}
+
+int FormatStore::createFromStored(const FormatHeader &header, QList<StoredFieldRow::Columns> rows)
+{
+    int srNo = 0;
+    inTransaction([&] {
+        srNo = nextSerialNumber();
+        FormatHeader h;
+        h.srNo = srNo;
+        h.name = header.name;
+        h.topMargin = header.topMargin;
+        h.leftMargin = header.leftMargin;
+        insertHeader(m_db, h, IssueValues::Omit);
+        for (StoredFieldRow::Columns &row : rows)
+            StoredFieldRow::setOwner(row, srNo);
+        insertRows(m_db, QStringLiteral("tbl_FormatDetail"), rows);
+    });
+    return srNo;
+}
+
+void FormatStore::appendStoredRows(const QSqlDatabase &db, const QList<StoredFieldRow::Columns> &rows)
+{
+    insertRows(db, QStringLiteral("tbl_FormatDetail"), rows);
 }
 
 void FormatStore::remove(int srNo)

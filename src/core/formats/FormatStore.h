@@ -2,6 +2,7 @@
 
 #include "core/formats/ElementPlacement.h"
 #include "core/formats/Format.h"
+#include "core/formats/StoredFieldRow.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -40,6 +41,8 @@ public:
     // The decoded field rows of format `srNo`, in the order the database
     // returns them. Throws when a stored value does not read.
     QList<FieldRow> fieldRows(int srNo) const;
+    // The field rows of format `srNo` as stored, still encoded.
+    QList<StoredFieldRow::Columns> storedRows(int srNo) const;
     std::optional<Format> load(const QString &name) const;
     std::optional<Format> loadCurrent() const;
 
@@ -53,6 +56,13 @@ public:
     // Stores `format` as a new format under the next serial number, which it
     // returns. The header's `srNo` is ignored.
     int create(const Format &format, IssueValues issueValues = IssueValues::Write);
+    // Stores a new format under the next serial number, which it returns:
+    // the header's name and margins (no current mark, quantity or amount)
+    // and `rows` as they are encoded, each given the new number as its owner.
+    int createFromStored(const FormatHeader &header, QList<StoredFieldRow::Columns> rows);
+    // Appends encoded field rows to `tbl_FormatDetail` of `db`, which may be
+    // a format library; the caller owns the transaction.
+    static void appendStoredRows(const QSqlDatabase &db, const QList<StoredFieldRow::Columns> &rows);
     // Deletes the header and field rows of format `srNo`.
     void remove(int srNo);
     // Clears every current mark and sets the one of the format named `name`.

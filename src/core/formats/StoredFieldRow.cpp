@@ -188,10 +188,37 @@ FieldRow fromColumns(const Columns &columns)
     return row;
 }
 
+void setOwner(Columns &columns, int srNo)
+{
+    columns[Owner] = encodedOwner(srNo);
+}
+
 int ownerOf(const Columns &columns)
 {
     const Reader r(columns);
     return static_cast<int>(r.number(Owner, 0.0));
+}
+
+Columns fromPlain(const PlainRow &row, int formatSrNo)
+{
+    using FieldValues::boolean;
+    using FieldValues::number;
+    Columns c;
+    c.fill(QVariant(QMetaType::fromType<QString>()));
+    c[Width] = encoded(number(row.width));
+    c[Spacing] = encoded(number(row.spacing));
+    c[Code] = encoded(row.code);
+    c[Top] = encoded(number(row.top));
+    c[Visible] = encoded(boolean(row.visible));
+    c[Left] = encoded(number(row.left));
+    c[Owner] = encodedOwner(formatSrNo);
+    c[CanGrow] = encoded(boolean(row.canGrow));
+    return c;
+}
+
+PlainRow toPlain(const FieldRow &row)
+{
+    return {row.code, row.left, row.top, row.width, row.canGrow, row.spacing, row.visible};
 }
 
 } // namespace StoredFieldRow

@@ -32,7 +32,32 @@ QString encodedOwner(int srNo);
 // field and the column.
 FieldRow fromColumns(const Columns &columns);
 
+// Gives a stored row to format `srNo`, its other columns untouched.
+void setOwner(Columns &columns, int srNo);
+
 // The decoded owner (`fld7`) of a stored row; 0 when it is blank.
 int ownerOf(const Columns &columns);
+
+// A row of the plain layout of `tbl_FormatDetail` (the older databases and
+// the second format library): one field, unencoded, without font or height.
+struct PlainRow
+{
+    QString code;         // FieldName
+    double left = 0.0;    // mLeft
+    double top = 0.0;     // mTop
+    double width = 0.0;   // mWidth
+    bool canGrow = false; // CanGrow
+    double spacing = 0.0; // mChar
+    bool visible = true;  // Visible
+
+    friend bool operator==(const PlainRow &, const PlainRow &) = default;
+};
+
+// The stored form of a plain row under the format `formatSrNo`: the seven
+// values and the owner encoded in their text forms; the font columns and
+// the height stay null, so the row reads with the defaults of FieldRow.
+Columns fromPlain(const PlainRow &row, int formatSrNo);
+// The plain values of a stored row (its font and height are dropped).
+PlainRow toPlain(const FieldRow &row);
 
 } // namespace StoredFieldRow

@@ -1,6 +1,7 @@
 #include "ui/clients/ClientScreens.h"
 
 #include "ui/app/ScreenRegistry.h"
+#include "ui/clients/ClientImportScreen.h"
 #include "ui/clients/ClientScreen.h"
 
 namespace ClientScreens {
@@ -8,6 +9,7 @@ namespace ClientScreens {
 void registerAll(ScreenRegistry &registry)
 {
     registry.add(QStringLiteral("frmEntry"), [](MainWindow &main) { return ClientScreen::create(main); });
+    registry.add(QStringLiteral("frmExport"), &ClientImportScreen::create);
 }
 
 } // namespace ClientScreens

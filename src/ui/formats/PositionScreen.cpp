@@ -15,6 +15,7 @@
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
 #include "ui/formats/AdjustMarginBox.h"
+#include "ui/formats/ExportBox.h"
 #include "ui/formats/FontBox.h"
 #include "ui/formats/PositionGrid.h"
 #include "ui/formats/SaveAsBox.h"
@@ -100,6 +101,7 @@ QWidget *PositionScreen::create(MainWindow &main)
 {
     try {
         auto *screen = new PositionScreen(main.session().mainDb());
+        screen->enableExport(main.session());
         screen->setWindowIcon(main.windowIcon());
         return screen;
     } catch (const QuorvaneError &error) {
@@ -127,12 +129,12 @@ void PositionScreen::buildLayout()
             {"cmdSaveAs", tr("Save &As"), QStyle::SP_FileDialogNewFolder, [this] { saveAs(); }},
             {"cmdDelete", tr("&Delete"), QStyle::SP_TrashIcon, [this] { deleteFormat(); }},
             {"cmdCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, [this] { cancel(); }},
-            {"cmdExport", tr("&Export"), QStyle::SP_ArrowRight, {}},
+            {"cmdExport", tr("&Export"), QStyle::SP_ArrowRight, [this] { openExport(); }},
             {"cmdAdjust", tr("Adjust Margin"), QStyle::SP_ArrowDown, [this] { openAdjust(); }},
             {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
         });
     m_save = ScreenToolBar::button(m_toolBar, "cmdSave");
-    // Format libraries come with the import and export of formats.
+    // Enabled once the screen knows the format libraries (enableExport).
     ScreenToolBar::button(m_toolBar, "cmdExport")->setEnabled(false);
     layout->addWidget(m_toolBar);
 
@@ -596,6 +598,40 @@ void PositionScreen::closeFontBox()
     m_fontRow = -1;
     setResting(false, false);
     m_grid->setFocus();
+}
+
+void PositionScreen::enableExport(const Session &session)
+{
+    m_exportBox = new ExportBox(session.mainDb(), session.libraryDb(), session.secondLibraryDb(), this);
+    connect(m_exportBox, &ExportBox::finished, this, [this](bool exported) {
+        m_exportBox->hide();
+        setResting(false, false);
+        if (!exported) {
+            m_grid->setFocus();
+            return;
+        }
+        try {
+            clearForNewFormat();
+        } catch (const QuorvaneError &error) {
+            messages().failure(QStringLiteral("cmdexp_click"), error);
+        }
+        m_name->setFocus();
+    });
+    ScreenToolBar::button(m_toolBar, "cmdExport")->setEnabled(true);
+}
+
+void PositionScreen::openExport()
+{
+    if (!m_exportBox)
+        return;
+    try {
+        setResting(true, true);
+        m_exportBox->openWithNames();
+    } catch (const QuorvaneError &error) {
+        m_exportBox->hide();
+        setResting(false, false);
+        messages().failure(QStringLiteral("cmdbtn_click"), error);
+    }
 }
 
 void PositionScreen::setResting(bool toolBar, bool headerAndGrid)

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class AdjustMarginBox;
+class ExportBox;
+class Session;
 class FontBox;
 class MainWindow;
 class ModeLabel;
@@ -53,6 +55,9 @@ public:
     bool hasTypedValues() const { return m_typed; }
     PositionGrid *grid() const { return m_grid; }
 
+    // Gives "&Export" its box over the session's format libraries.
+    void enableExport(const Session &session);
+
 private:
     void buildLayout();
     QWidget *buildHeader();
@@ -82,6 +87,7 @@ private:
     void closeAdjust();
     void openFontBox(int row);
     void closeFontBox();
+    void openExport();
 
     // While the font or Save As box is open, the rest of the screen rests;
     // while the adjust box is, the header and the grid do.
@@ -114,4 +120,5 @@ private:
     FontBox *m_fontBox = nullptr;
     SaveAsBox *m_saveAsBox = nullptr;
     AdjustMarginBox *m_adjustBox = nullptr;
+    ExportBox *m_exportBox = nullptr;
 };

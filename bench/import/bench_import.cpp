@@ -1,0 +1,157 @@
+// Times the client import of a comma-separated file: a generated file of
+// 34-field lines (some addresses quoted, with commas) into an office that
+// already holds clients, and, for scale, `sqlite3 .import` of the same file
+// when sqlite3 is installed. Prints figures; asserts nothing.
+// Usage: bench_import [lines] [clients already in the office]
+#include "ClientGenerator.h"
+
+#include "core/app/OfficeSetup.h"
+#include "core/clients/ClientCsvImport.h"
+#include "core/data/Database.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <cstdio>
+
+namespace {
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// About 260 bytes a line, as an office's export from a spreadsheet.
+void writeCsv(const QString &path, int lines)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QRandomGenerator random(1919);
+    const char *const first[] = {"RAJESH", "SUNITA", "ANIL", "PRIYA", "MOHAN", "KAVITA", "SURESH", "LATA"};
+    const char *const last[] = {"SHARMA", "PATEL", "IYER", "DESAI", "KULKARNI", "REDDY", "GUPTA", "JOSHI"};
+    const char *const cities[] = {"PUNE", "MUMBAI", "AHMEDABAD", "CHENNAI", "KOLKATA", "NAGPUR"};
+    QByteArray header;
+    for (int i = 0; i < ClientCsvImport::FieldCount; ++i)
+        header += (i ? "," : "") + ClientCsvImport::fieldColumn(i).toLatin1();
+    out.write(header + "\r\n");
+    QByteArray line;
+    for (int n = 1; n <= lines; ++n) {
+        auto pick = [&](const char *const *list, int size) { return QByteArray(list[random.bounded(size)]); };
+        const QByteArray name = pick(first, 8);
+        const QByteArray surname = pick(last, 8);
+        const QByteArray city = pick(cities, 6);
+        const QByteArray number = QByteArray::number(n);
+        const bool quoted = n % 3 == 0;
+        const QByteArray address = quoted ? "\"FLAT " + number + ", SHANTI \"\"NIVAS\"\", STATION RD\""
+                                          : "FLAT " + number + " SHANTI NIVAS STATION ROAD";
+        line.clear();
+        line += "INDIVIDUAL," + name + ",SITA," + ",KUMAR,DEVI,," + surname + "," + surname + ",,";
+        line += QByteArray::number(1 + n % 28) + "/" + QByteArray::number(1 + n % 12) + "/19" +
+                QByteArray::number(40 + n % 60) + ",01/01/1975,,";
+        line += "NSDL,HDFC BANK LTD,IN300" + number + "," + number.rightJustified(8, '0') + ",";
+        line += address + "," + city + ",4110" + QByteArray::number(n % 100).rightJustified(2, '0') + ",";
+        line += "RESIDENT INDIVIDUAL,020-2567" + number.right(4) + ",," + name.toLower() + "." +
+                surname.toLower() + "@example.in,";
+        line += "ABCDE" + number.right(4).rightJustified(4, '0') + "F,PQRSX1234Z,,BUSINESS,";
+        line += "ANIL " + surname + ",,01/02/2010,SAME AS ABOVE," + QByteArray::number(1 + n % 5) + "," +
+                QByteArray::number(1 + n % 9) + "\r\n";
+        out.write(line);
+    }
+}
+
+// `sqlite3 .import` of the same file into a table of 34 text columns.
+double childCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Wall and processor time of `sqlite3 .import` of the same file into a table
+// of 34 text columns.
+std::pair<double, double> sqliteImportMs(const QString &sqlite3, const QString &dir, const QString &csv)
+{
+    QStringList columns;
+    for (int i = 0; i < ClientCsvImport::FieldCount; ++i)
+        columns << ClientCsvImport::fieldColumn(i) + QStringLiteral(" TEXT");
+    const QString script = QStringLiteral("CREATE TABLE t (%1);\n.mode csv\n.import --skip 1 '%2' t\n")
+                               .arg(columns.join(QStringLiteral(", ")), csv);
+    QProcess p;
+    const double cpu = childCpuMs();
+    QElapsedTimer t;
+    t.start();
+    p.start(sqlite3, {dir + QStringLiteral("/sqlite-import.db")});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (p.exitCode() != 0)
+        std::printf("sqlite3 failed: %s\n", p.readAllStandardError().constData());
+    return {ms, childCpuMs() - cpu};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int lines = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+    const int present = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 100000;
+
+    QTemporaryDir dir;
+    OfficeSetup::init(dir.path());
+    QSqlDatabase db = Database::open(dir.filePath(QStringLiteral("Data.mdb")), QStringLiteral("bench"));
+
+    QElapsedTimer t;
+    t.start();
+    ClientGenerator::fill(db, present);
+    const QString csv = dir.filePath(QStringLiteral("clients.csv"));
+    writeCsv(csv, lines);
+    std::printf("office: %d clients; file: %d lines, %.1f MB (made in %.0f ms)\n", present, lines,
+                double(QFileInfo(csv).size()) / 1e6, double(t.elapsed()));
+
+    const double rssBefore = peakRssMb();
+    for (const auto mode : {ClientCsvImport::Mode::DryRun, ClientCsvImport::Mode::Store}) {
+        const double cpu = cpuMs();
+        t.restart();
+        const auto summary = ClientCsvImport(db).run(csv, mode);
+        const double wall = double(t.nsecsElapsed()) / 1e6;
+        std::printf("%-8s imported %d, skipped %lld: wall %.0f ms, cpu %.0f ms, %.2f us a line\n",
+                    mode == ClientCsvImport::Mode::Store ? "import" : "dry run", summary.imported,
+                    qlonglong(summary.skipped.size()), wall, cpuMs() - cpu, wall * 1000.0 / lines);
+    }
+    std::printf("peak RSS %.1f MB (%.1f MB before the imports)\n", peakRssMb(), rssBefore);
+
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        std::printf("sqlite3 not installed: no comparison\n");
+    } else {
+        const auto [wall, cpu] = sqliteImportMs(sqlite3, dir.path(), csv);
+        std::printf("sqlite3 .import of the same file: wall %.0f ms, cpu %.0f ms (1.5 x: wall %.0f ms, "
+                    "cpu %.0f ms)\n",
+                    wall, cpu, wall * 1.5, cpu * 1.5);
+    }
+    db = QSqlDatabase();
+    Database::close(QStringLiteral("bench"));
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/formats/FormatHeader.h"
+#include "core/formats/StoredFieldRow.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <optional>
+
+// A format library: a database file that holds nothing but format headers
+// (`tbl_Format`: `SrNo`, `FName`, `mTop`, `mLeft`) and their field rows
+// (`tbl_FormatDetail`), to pass formats between offices. The field rows are
+// in the stored layout (sixteen encoded columns, owned through `fld7`) or in
+// the plain layout of the older program and the second library (`SrNo`,
+// `FieldName`, `mLeft`, `mTop`, `mWidth`, `CanGrow`, `mChar`, `Visible`).
+// A library format keeps the serial number it had where it was exported.
+class FormatLibrary
+{
+public:
+    enum class Layout { Stored, Plain };
+
+    // One format as it is written into a library: header and encoded rows.
+    struct Entry
+    {
+        FormatHeader header;
+        QList<StoredFieldRow::Columns> rows;
+    };
+
+    explicit FormatLibrary(QSqlDatabase db);
+
+    // How the field rows are kept: plain when the table holds rows and its
+    // first column is not `fld1`.
+    Layout layout() const;
+
+    // Every format name, sorted case-blind.
+    QStringList names() const;
+    // The header of the format `name` (compared case-blind), or nothing.
+    std::optional<FormatHeader> header(const QString &name) const;
+    // The field rows of library format `srNo` in the stored form, whatever
+    // the layout they are kept in; their owner is still `srNo`.
+    QList<StoredFieldRow::Columns> rows(int srNo, Layout layout) const;
+
+    // Replaces everything the library holds by `entries`, their field rows
+    // written in `layout`, as one transaction: afterwards the library holds
+    // either all of `entries` or what it held before. The current mark,
+    // quantity and amount are not written.
+    void replaceContents(const QList<Entry> &entries, Layout layout);
+    // Deletes every header and field row, as one transaction.
+    void empty();
+
+    QSqlDatabase database() const { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+};
