@@ -97,6 +97,7 @@ private slots:
         QTest::newRow("quantity 0") << paid(1, "0") << 1;
         QTest::newRow("quantity not a number") << paid(1, "ABC") << 1;
         QTest::newRow("no payment details at all") << Row{1, "100", "15000", "", "", ""} << 0;
+        QTest::newRow("only the client's bank") << Row{1, "100", "15000", "", "", "SBI"} << 0;
     }
 
     void incompleteRowsAreLeftOut()

@@ -72,7 +72,9 @@ Outcome run(QSqlDatabase db, const QString &issueName, int broker, const QList<R
         for (const Row &row : rows) {
             const std::optional<Payment> payment = paymentOf(row);
             if (!payment) {
-                if (filled(row.number) || filled(row.date) || filled(row.bank))
+                // The bank comes into every row from the client's record;
+                // only a typed number or date makes the row part of the run.
+                if (filled(row.number) || filled(row.date))
                     ++outcome.leftOut;
                 continue;
             }

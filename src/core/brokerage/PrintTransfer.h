@@ -23,9 +23,9 @@ struct Row
 struct Outcome
 {
     int transferred = 0;
-    // Rows with payment details that were not transferred: a number, date
-    // or bank missing, a date that does not read, or a quantity that cannot
-    // give a rate (0 or not a number).
+    // Rows with a cheque number or date typed that were not transferred: a
+    // number, date or bank missing, a date that does not read, or a quantity
+    // that cannot give a rate (0 or not a number).
     int leftOut = 0;
 };
 
