@@ -10,6 +10,7 @@
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/Twips.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -94,11 +95,23 @@ void ClientImportScreen::setFileChooser(FileChooser chooser)
 void ClientImportScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_started)
+    if (m_queued)
         return;
-    m_started = true;
+    m_queued = true;
     // Drawn first, then the chooser.
     QTimer::singleShot(0, this, &ClientImportScreen::runImport);
+}
+
+void ClientImportScreen::closeEvent(QCloseEvent *event)
+{
+    // The import runs inside this screen's handler: the screen must outlive
+    // it, so a close asks it to stop and waits for it.
+    if (m_importing) {
+        m_cancelRequested = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool ClientImportScreen::showProgress(qsizetype done, qsizetype total)
@@ -111,7 +124,10 @@ bool ClientImportScreen::showProgress(qsizetype done, qsizetype total)
 
 void ClientImportScreen::runImport()
 {
-    m_started = true;
+    // One file per opening of the screen.
+    if (m_ran)
+        return;
+    m_ran = true;
     const QString path = chooseFile(this);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         ScreenWindow::close(this);
@@ -120,10 +136,12 @@ void ClientImportScreen::runImport()
     m_status->setText(QDir::toNativeSeparators(path));
     m_cancelRequested = false;
     m_cancel->setEnabled(true);
+    m_importing = true;
     try {
         const auto summary = ClientCsvImport(m_db).run(
             path, ClientCsvImport::Mode::Store,
             [this](qsizetype done, qsizetype total) { return showProgress(done, total); });
+        m_importing = false;
         m_cancel->setEnabled(false);
         if (summary.cancelled)
             messages().information(CancelledText);
@@ -131,6 +149,7 @@ void ClientImportScreen::runImport()
             messages().information(DoneText);
         ScreenWindow::close(this);
     } catch (const QuorvaneError &error) {
+        m_importing = false;
         m_cancel->setEnabled(false);
         if (error.source() == ClientStore::AutoCodeSource)
             messages().failure(ClientStore::AutoCodeSource, error);

@@ -33,11 +33,14 @@ public:
     // restores it.
     static void setFileChooser(FileChooser chooser);
 
-    // Chooses the file and imports it; run once the screen is drawn.
+    // Chooses the file and imports it; runs once, as soon as the screen has
+    // been drawn.
     void runImport();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closing while a file is read cancels the import first.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     bool showProgress(qsizetype done, qsizetype total);
@@ -46,6 +49,8 @@ private:
     QLabel *m_status;
     QProgressBar *m_progress;
     QPushButton *m_cancel;
-    bool m_started = false;
+    bool m_queued = false;
+    bool m_ran = false;
     bool m_cancelRequested = false;
+    bool m_importing = false;
 };

@@ -110,8 +110,15 @@ private slots:
         QCOMPARE(clientCount(office), 1);
     }
 
-    void cancelStoresNothing()
+    void cancellingOrClosingStoresNothing_data()
     {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("closing the screen") << true;
+    }
+    void cancellingOrClosingStoresNothing()
+    {
+        QFETCH(bool, byClosing);
         TestOffice office;
         QTemporaryDir dir;
         QByteArrayList lines{"HEADER"};
@@ -119,15 +126,20 @@ private slots:
             lines << clientLine(n);
         const QString path = writeFile(dir, lines);
         ClientImportScreen screen(office.db());
-        // Cancel is pressed as soon as the chooser has closed.
+        screen.show();
+        // Pressed as soon as the chooser has closed, while the file is read.
         ClientImportScreen::setFileChooser([&](QWidget *) {
-            QTimer::singleShot(0, screen.findChild<QPushButton *>("cmdCancel"), &QPushButton::click);
+            if (byClosing)
+                QTimer::singleShot(0, &screen, &QWidget::close);
+            else
+                QTimer::singleShot(0, screen.findChild<QPushButton *>("cmdCancel"), &QPushButton::click);
             return path;
         });
         RecordingMessages messages;
         screen.runImport();
         QCOMPARE(messages.texts(), QStringList{ClientImportScreen::CancelledText});
         QCOMPARE(clientCount(office), 0);
+        QVERIFY(!screen.isVisible());
     }
 };
 
