@@ -3,6 +3,7 @@
 #include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/DatabaseCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,22 +54,18 @@ QString takeDaily(const QString &path, const QDate &day, bool force)
     // A connection of its own reads one consistent state of the file, whatever
     // the program's connection is doing meanwhile.
     const QString connection = QStringLiteral("backup:") + path;
-    QString why;
-    {
-        const QSqlDatabase db = Database::open(path, connection, Database::Access::ReadOnly);
-        QSqlQuery query(db);
-        if (!query.prepare(QStringLiteral("VACUUM INTO ?")))
-            why = Database::describeFailure(path, query.lastError());
-        query.addBindValue(temp);
-        if (why.isEmpty() && !query.exec())
-            why = Database::describeFailure(path, query.lastError());
-    }
-    Database::close(connection);
-    if (!why.isEmpty()) {
+    try {
+        {
+            const QSqlDatabase db = Database::open(path, connection, Database::Access::ReadOnly);
+            DatabaseCopy::writeTo(db, temp);
+        }
+        Database::close(connection);
+    } catch (const QuorvaneError &error) {
+        Database::close(connection);
         QFile::remove(temp);
         throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
                             QStringLiteral("The backup \"%1\" cannot be written: %2")
-                                .arg(QDir::toNativeSeparators(target), why));
+                                .arg(QDir::toNativeSeparators(target), error.description()));
     }
     OfficeFiles::makePrivate(temp);
     QFile::remove(target);

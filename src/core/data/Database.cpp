@@ -32,8 +32,12 @@ QString newestBackup(const QString &path)
 {
     const QFileInfo info(path);
     const QDir backups(info.dir().filePath(BackupFolder));
-    const QStringList copies = backups.entryList({info.completeBaseName() + QStringLiteral("-*.") + info.suffix()},
-                                                 QDir::Files, QDir::Time);
+    // Daily copies are "Data-2026-12-15.mdb", those taken before an upgrade
+    // "Data 2026-12-15 093000.mdb", before a library import "Import-...".
+    const QString base = info.completeBaseName();
+    const QStringList copies =
+        backups.entryList({base + QStringLiteral("-2*.") + info.suffix(), base + QStringLiteral(" 2*.") + info.suffix()},
+                          QDir::Files, QDir::Time);
     return copies.isEmpty() ? QString() : backups.filePath(copies.first());
 }
 
