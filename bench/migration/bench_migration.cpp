@@ -27,6 +27,16 @@
 
 namespace {
 
+// Processor time of this process in seconds: on a shared machine a fairer
+// figure than the wall clock.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long peakRssKb()
 {
     rusage usage{};
@@ -149,9 +159,11 @@ int main(int argc, char *argv[])
                 std::printf("  steps batch %d: %.3f s\n", ++batch, s);
             };
             timer.restart();
+            const double cpuBefore = cpuSeconds();
             UpgradeChain::run(db, options);
-            std::printf("chain: %.3f s in all (%.3f s in the steps, the rest the backup)\n",
-                        timer.nsecsElapsed() / 1e9, total);
+            std::printf(
+                "chain: %.3f s in all (%.3f s in the steps, the rest the backup), %.3f s of processor time\n",
+                timer.nsecsElapsed() / 1e9, total, cpuSeconds() - cpuBefore);
         }
         Database::close("bench");
         std::printf("peak RSS: %.1f MB before the chain, %.1f MB after\n", rssBefore / 1024.0,
