@@ -2,6 +2,7 @@
 
 #include "ui/app/ScreenRegistry.h"
 #include "ui/clients/ClientScreens.h"
+#include "ui/designer/DesignerScreens.h"
 #include "ui/formats/FormatScreens.h"
 #include "ui/masters/MasterScreens.h"
 #include "ui/printing/PrintingScreens.h"
@@ -11,5 +12,6 @@ void registerScreens(ScreenRegistry &registry)
     MasterScreens::registerAll(registry);
     ClientScreens::registerAll(registry);
     FormatScreens::registerAll(registry);
+    DesignerScreens::registerAll(registry);
     PrintingScreens::registerAll(registry);
 }

@@ -49,7 +49,16 @@ Graduon::Graduon(QWidget *parent)
 double Graduon::twipsPerPixel() const
 {
     const int dpi = logicalDpiX();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    return (dpi > 0 ? 1440.0 / dpi : 15.0) / m_zoom;
+}
+
+void Graduon::setZoom(double zoom)
+{
+    if (zoom <= 0 || zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    clearSurface();
+    drawScale();
 }
 
 double Graduon::lengthTwips() const
@@ -72,7 +81,7 @@ int Graduon::toPixels(double twips) const
 void Graduon::setRulerMode(int mode)
 {
     m_rulerMode = mode;
-    if (const auto length = RulerScale::unitLength(mode, twipsPerPixel()))
+    if (const auto length = RulerScale::unitLength(mode, twipsPerPixel() * m_zoom))
         m_unitLength = *length;
     clearSurface();
     drawScale();

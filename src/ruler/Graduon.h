@@ -58,6 +58,12 @@ public:
     // counts as none, so it is never taken away.
     void MouseMoved(float position);
 
+    // How many times larger than life the ruler draws, for a host that
+    // zooms what it measures; positions stay in that object's twips. Not a
+    // saved property.
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+
     // Twips of one numbered step of the scale.
     int unitLength() const { return m_unitLength; }
     double markerPosition() const { return m_marker; }
@@ -103,6 +109,7 @@ private:
     int m_borderStyle = 0;
     int m_unitLength = 570;
     double m_marker = 0.0;
+    double m_zoom = 1.0;
     QColor m_backColor;
     QColor m_foreColor;
     QImage m_surface;
