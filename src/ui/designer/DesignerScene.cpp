@@ -76,19 +76,22 @@ DesignerScene::DesignerScene(QObject *parent)
 
     m_marker = addRect(0, 0, MarkerSize, MarkerSize, Qt::NoPen, Qt::red);
     m_marker->setZValue(-5);
+    m_marker->setParentItem(m_sheet);
 
     const QPen guide(QColor(128, 128, 128), 0);
     m_horizontalGuide = addLine(0, 0, SheetWidth, 0, guide);
     m_verticalGuide = addLine(0, 0, 0, SheetHeight, guide);
     for (QGraphicsLineItem *line : {m_horizontalGuide, m_verticalGuide}) {
         line->setZValue(-5);
+        line->setParentItem(m_sheet);
         line->setAcceptedMouseButtons(Qt::NoButton);
     }
 }
 
 void DesignerScene::addElement(DesignerElement *element)
 {
-    addItem(element);
+    if (element->scene() != this)
+        addItem(element);
     m_elements.append(element);
     m_byCode.insert(element->code().toUpper(), element);
 }

@@ -322,6 +322,7 @@ QWidget *DesignerScreen::buildSheetArea()
     m_rulerV->resize(Twips::toPixelsX(DesignerScene::SheetHeight, this), depthX);
     m_rulerV->setOrientation(1);
     setUp(m_rulerV);
+    sizeRulers();
 
     m_scene = new DesignerScene(this);
     m_view = new QGraphicsView(m_scene, m_sheetArea);
@@ -335,7 +336,6 @@ QWidget *DesignerScreen::buildSheetArea()
     m_view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     m_view->setOptimizationFlags(QGraphicsView::DontSavePainterState);
     m_view->viewport()->installEventFilter(this);
-    m_view->installEventFilter(this);
 
     m_hScroll = new QScrollBar(Qt::Horizontal, m_sheetArea);
     m_hScroll->setObjectName(QStringLiteral("HScroll1"));
@@ -432,7 +432,7 @@ bool DesignerScreen::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
-    if (watched == m_view && event->type() == QEvent::Resize)
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
         updateViewport();
     return QWidget::eventFilter(watched, event);
 }
@@ -446,6 +446,16 @@ void DesignerScreen::resizeEvent(QResizeEvent *event)
     }
 }
 
+// Each ruler's scale, inside its edge, is as long as the sheet on screen.
+void DesignerScreen::sizeRulers()
+{
+    const double k = Twips::toPixelsX(kTwipsPerInch, this) / kTwipsPerInch * m_zoom;
+    const int edgeH = 2 * m_rulerH->frameWidth();
+    const int edgeV = 2 * m_rulerV->frameWidth();
+    m_rulerH->resize(int(std::ceil(DesignerScene::SheetWidth * k)) + edgeH, m_rulerStripH->height());
+    m_rulerV->resize(m_rulerStripV->width(), int(std::ceil(DesignerScene::SheetHeight * k)) + edgeV);
+}
+
 void DesignerScreen::setZoom(double zoom)
 {
     zoom = qBound(kMinZoom, zoom, kMaxZoom);
@@ -456,8 +466,7 @@ void DesignerScreen::setZoom(double zoom)
     m_view->setTransform(QTransform::fromScale(k, k));
     m_rulerH->setZoom(m_zoom);
     m_rulerV->setZoom(m_zoom);
-    m_rulerH->resize(int(std::ceil(DesignerScene::SheetWidth * k)), m_rulerH->height());
-    m_rulerV->resize(m_rulerV->width(), int(std::ceil(DesignerScene::SheetHeight * k)));
+    sizeRulers();
     updateViewport();
 }
 
@@ -480,8 +489,11 @@ void DesignerScreen::updateViewport()
     const double h = m_hScroll->value();
     const double v = m_vScroll->value();
     m_view->setSceneRect(QRectF(h, v, shownW, shownH));
-    m_rulerH->move(-int(std::lround(h * k)), 0);
-    m_rulerV->move(0, -int(std::lround(v * k)));
+    // The view keeps its offset in whole pixels; the rulers take the very
+    // same offset so that no rounding sets them apart.
+    const QPoint origin = m_view->mapFromScene(QPointF(0, 0));
+    m_rulerH->move(origin.x() - m_rulerH->frameWidth(), 0);
+    m_rulerV->move(0, origin.y() - m_rulerV->frameWidth());
 }
 
 void DesignerScreen::showFocusedOnRulers()

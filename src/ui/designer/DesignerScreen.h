@@ -101,6 +101,7 @@ private:
 
     // Keeps the view, the rulers and the scroll bars in step.
     void updateViewport();
+    void sizeRulers();
     void showFocusedOnRulers();
     void showBareSheetOnRulers(const QPointF &at);
     void showStatus(const DesignerElement *element);
