@@ -43,6 +43,8 @@ DesignerElement::DesignerElement(const QString &code, const QString &name, const
     setAcceptHoverEvents(true);
     setCursor(Qt::ArrowCursor);
     setToolTip(caption);
+    // Text is the dear part of a repaint; a moved element is only blitted.
+    setCacheMode(DeviceCoordinateCache);
     m_font.setPointSizeF(8);
 }
 

@@ -24,6 +24,8 @@ public:
         setPen(Qt::NoPen);
         setBrush(Qt::white);
         setZValue(-10);
+        // The lines are drawn once per zoom; a drag only blits them back.
+        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
@@ -103,6 +105,10 @@ DesignerElement *DesignerScene::element(const QString &code) const
 
 void DesignerScene::setFocusedElement(DesignerElement *element)
 {
+    // The element worked on comes to the front, so a drag over its
+    // neighbours never hides it.
+    if (element && element != m_focused)
+        element->setZValue(++m_topZ);
     m_focused = element;
     followFocused();
 }

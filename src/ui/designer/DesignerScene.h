@@ -63,4 +63,5 @@ private:
     QList<DesignerElement *> m_elements;
     QHash<QString, DesignerElement *> m_byCode; // upper-case code
     DesignerElement *m_focused = nullptr;
+    qreal m_topZ = 0;
 };

@@ -399,7 +399,6 @@ void TestDesignerScreen::dragAndResizeWithTheMouse()
     Screen s(office);
     s.select(kName);
     DesignerElement *e = s.element("Name11");
-    e->setZValue(10); // above any neighbour the sample format laid over it
     QWidget *viewport = s.widget.view()->viewport();
     const double twipsPerPixel = 1 / s.widget.view()->transform().m11();
 
@@ -416,6 +415,9 @@ void TestDesignerScreen::dragAndResizeWithTheMouse()
     QCOMPARE(e->geometry().left(), left);
     QCOMPARE(e->geometry().top(), top);
     QCOMPARE(s.widget.scene()->focusedElement(), e);
+    // Pressed, it came above every neighbour it might be dragged over.
+    for (const DesignerElement *other : s.widget.scene()->elements())
+        QVERIFY(other == e || other->zValue() < e->zValue());
     QCOMPARE(s.widget.horizontalRuler()->markerPosition(), double(float(left)));
     QCOMPARE(s.widget.verticalRuler()->markerPosition(), double(float(top)));
     QVERIFY(s.widget.findChild<QLabel *>("lblStatus")
