@@ -88,14 +88,14 @@ std::vector<double> timed(int iterations, const std::function<void(int)> &work)
 
 void print(const char *what, const Figures &f, double targetMs)
 {
-    std::printf("  %-44s median %8.3f ms  p95 %8.3f ms  mean %8.3f ms  (target <= %.0f ms: %s)\n", what, f.median,
-                f.p95, f.mean, targetMs, f.p95 <= targetMs ? "met" : "MISSED");
+    std::printf("  %-44s median %8.3f ms  p95 %8.3f ms  mean %8.3f ms  (target <= %.0f ms: %s)\n", what,
+                f.median, f.p95, f.mean, targetMs, f.p95 <= targetMs ? "met" : "MISSED");
 }
 
 void mouse(QWidget *target, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons)
 {
-    QMouseEvent e(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  buttons, Qt::NoModifier);
+    QMouseEvent e(type, at, target->mapToGlobal(at),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &e);
 }
 
@@ -166,8 +166,9 @@ int main(int argc, char **argv)
         print("select a 96-field format (sheet painted)", select, 100);
         print("drag frame (move 1 px + repaint the dirty part)", drag, 8);
         print("drag frame (move 1 px + repaint all the view)", dragFull, 8);
-        std::printf("  %d elements placed; the dragged element ended %.0f twips from its start after %d frames\n",
-                    placed, moved, 2 * frames);
+        std::printf(
+            "  %d elements placed; the dragged element ended %.0f twips from its start after %d frames\n",
+            placed, moved, 2 * frames);
         screen.reset();
         db = QSqlDatabase();
         Database::close(QStringLiteral("bench"));
