@@ -4,6 +4,7 @@
 #include "ui/brokerage/BrokerageScreen.h"
 #include "ui/brokerage/ApplicationScreens.h"
 #include "ui/clients/ClientScreens.h"
+#include "ui/designer/DesignerScreens.h"
 #include "ui/formats/FormatScreens.h"
 #include "ui/masters/MasterScreens.h"
 #include "ui/printing/PrintingScreens.h"
@@ -13,6 +14,7 @@ void registerScreens(ScreenRegistry &registry)
     MasterScreens::registerAll(registry);
     ClientScreens::registerAll(registry);
     FormatScreens::registerAll(registry);
+    DesignerScreens::registerAll(registry);
     PrintingScreens::registerAll(registry);
     registry.add(QStringLiteral("frmBrokerage"), BrokerageScreen::create);
     ApplicationScreens::registerAll(registry);

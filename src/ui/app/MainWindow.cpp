@@ -71,7 +71,7 @@ void MainWindow::buildMenus()
     QMenu *setup = m_formMenu->addMenu(tr("&Form Setup"));
     setup->setObjectName(QStringLiteral("mnuFormSetup"));
     addScreenItem(setup, tr("Form Setup &Grid View"), QStringLiteral("frmPosition"));
-    addScreenItem(setup, tr("Form Setup &Designer View"), QStringLiteral("frmVisualDesigner"));
+    addScreenItem(setup, tr("Form Setup &Designer View"), QStringLiteral("frmDesigner"));
     addScreenItem(m_formMenu, tr("&Select Form Format"), QStringLiteral("frmSelFrmt"));
     m_printFormAction = addScreenItem(m_formMenu, tr("&Print Form"), QStringLiteral("frmReport"));
 

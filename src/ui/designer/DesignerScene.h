@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QGraphicsScene>
+#include <QHash>
+#include <QList>
+
+class DesignerElement;
+class QGraphicsLineItem;
+class QGraphicsRectItem;
+
+// The designer's sheet at full scale, in twips: the 11 by 17 inch white
+// paper with its inch and half-inch lines, the red square marker, the two
+// guide lines and the elements of the fields. It tells the screen what the
+// mouse does; the screen moves the rulers and fills the status line.
+class DesignerScene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    static constexpr double SheetWidth = 11 * 1440;
+    static constexpr double SheetHeight = 17 * 1440;
+    static constexpr double MarkerSize = 75;
+
+    explicit DesignerScene(QObject *parent = nullptr);
+
+    QGraphicsRectItem *sheet() const { return m_sheet; }
+    QGraphicsRectItem *marker() const { return m_marker; }
+    QGraphicsLineItem *horizontalGuide() const { return m_horizontalGuide; }
+    QGraphicsLineItem *verticalGuide() const { return m_verticalGuide; }
+
+    void addElement(DesignerElement *element);
+    const QList<DesignerElement *> &elements() const { return m_elements; }
+    // The element of `code`, compared case-blind; nullptr for none.
+    DesignerElement *element(const QString &code) const;
+    // The element last pressed.
+    DesignerElement *focusedElement() const { return m_focused; }
+    void setFocusedElement(DesignerElement *element);
+
+    // Puts the guide lines at the focused element's top and left.
+    void followFocused();
+
+    // Called by the elements.
+    void elementHovered() { emit focusedElementShown(); }
+    void elementMoving(DesignerElement *element) { emit elementGeometryChanged(element); }
+    void elementMoved(DesignerElement *element) { emit elementGeometryFinished(element); }
+    void elementDoubleClicked(DesignerElement *element) { emit formattingRequested(element); }
+    // Called by the sheet.
+    void sheetHovered(const QPointF &at) { emit bareSheetHovered(at); }
+    void sheetReleased(const QPointF &at);
+
+signals:
+    // The mouse is over an element: the rulers show the focused element.
+    void focusedElementShown();
+    void elementGeometryChanged(DesignerElement *element);
+    void elementGeometryFinished(DesignerElement *element);
+    void formattingRequested(DesignerElement *element);
+    void bareSheetHovered(const QPointF &at);
+
+private:
+    QGraphicsRectItem *m_sheet;
+    QGraphicsRectItem *m_marker;
+    QGraphicsLineItem *m_horizontalGuide;
+    QGraphicsLineItem *m_verticalGuide;
+    QList<DesignerElement *> m_elements;
+    QHash<QString, DesignerElement *> m_byCode; // upper-case code
+    DesignerElement *m_focused = nullptr;
+    qreal m_topZ = 0;
+};

@@ -1,0 +1,576 @@
+#include "core/formats/FieldCatalog.h"
+#include "core/formats/FieldValues.h"
+#include "core/formats/FormatStore.h"
+#include "ruler/Graduon.h"
+#include "support/RecordingMessages.h"
+#include "support/TestOffice.h"
+#include "ui/designer/DesignerElement.h"
+#include "ui/designer/DesignerScene.h"
+#include "ui/designer/DesignerScreen.h"
+#include "ui/designer/ElementLook.h"
+#include "ui/designer/FormattingBox.h"
+#include "ui/formats/SaveAsBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+using Icon = MessageService::Icon;
+
+// The codes the tests place by hand; every other element has a row with
+// the catalog's order as its place.
+const QString kName = QStringLiteral("ACME ISSUE");
+
+struct Office : TestOffice
+{
+    Office()
+    {
+        exec("DELETE FROM tbl_FormatDetail");
+        exec("DELETE FROM tbl_Format");
+    }
+
+    // A format of 96 rows; `adjust` changes the rows the test cares about.
+    int addFormat(const QString &name, const std::function<void(FieldRow &)> &adjust = {}) const
+    {
+        Format f;
+        f.header.name = name;
+        f.header.topMargin = 0.5;
+        f.header.leftMargin = 0.25;
+        f.header.quantity = 100;
+        f.header.amount = 12000;
+        int i = 0;
+        for (const FieldEntry &e : FieldCatalog::entries()) {
+            FieldRow r;
+            r.code = QString(e.code);
+            r.left = (i % 6) * 1.5 + 0.25;
+            r.top = (i / 6) * 0.5 + 0.5;
+            r.width = i % 5 == 0 ? 0.0 : 1.25;
+            r.height = 0.2;
+            r.fontSize = 8 + i % 4;
+            r.bold = i % 2 == 0;
+            r.fontName = QStringLiteral("DejaVu Sans");
+            if (adjust)
+                adjust(r);
+            f.rows.append(r);
+            ++i;
+        }
+        return FormatStore(db()).create(f);
+    }
+
+    FieldRow storedRow(int srNo, const QString &code) const
+    {
+        for (const FieldRow &r : FormatStore(db()).fieldRows(srNo)) {
+            if (r.code.compare(code, Qt::CaseInsensitive) == 0)
+                return r;
+        }
+        qFatal("no stored row");
+    }
+};
+
+struct Screen
+{
+    DesignerScreen widget;
+
+    explicit Screen(const TestOffice &office)
+        : widget(office.db())
+    {
+        widget.resize(1400, 900);
+        widget.show();
+        QApplication::setActiveWindow(&widget);
+        if (!QTest::qWaitForWindowActive(&widget))
+            qFatal("screen not active");
+    }
+
+    template <typename T = QLineEdit> T *find(const QString &name)
+    {
+        T *w = widget.findChild<T *>(name);
+        if (!w)
+            qFatal("no widget %s", qPrintable(name));
+        return w;
+    }
+
+    void select(const QString &name)
+    {
+        find<QComboBox>("cmbFName")->setEditText(name);
+        find<QPushButton>("cmdSelect")->click();
+    }
+
+    DesignerElement *element(const QString &code) { return widget.scene()->element(code); }
+
+    // The point of the viewport where `twips` of the sheet shows.
+    QPoint onScreen(const QPointF &twips) { return widget.view()->mapFromScene(twips); }
+};
+
+} // namespace
+
+class TestDesignerScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensWithElementsBeforeAnyFormat();
+    void placesAndSavesInches_data();
+    void placesAndSavesInches();
+    void zeroWidthKeepsStoredWidth();
+    void paperLimits_data();
+    void paperLimits();
+    void unknownNameMarksEveryElement();
+    void fontForAllChangesNamesNotSizes();
+    void dragAndResizeWithTheMouse();
+    void savedFormatOpensUnchanged();
+    void saveAsAndDelete();
+    void rulersFollowScrollAndZoom();
+};
+
+void TestDesignerScreen::opensWithElementsBeforeAnyFormat()
+{
+    Office office;
+    RecordingMessages shown;
+    Screen s(office);
+    QCOMPARE(s.widget.objectName(), QStringLiteral("frmDesigner"));
+    QCOMPARE(s.widget.windowTitle(), QStringLiteral("Designer View"));
+    QCOMPARE(s.widget.scene()->elements().size(), 95);
+    QVERIFY(!s.element("SrNo1"));
+    QCOMPARE(s.widget.state(), DesignerScreen::State::NothingSelected);
+    QVERIFY(!s.widget.scene()->sheet()->isVisible());
+    // Six columns, no two elements on one place.
+    QSet<qreal> lefts;
+    QSet<QPair<qreal, qreal>> places;
+    for (const DesignerElement *e : s.widget.scene()->elements()) {
+        lefts.insert(e->geometry().left());
+        places.insert({e->geometry().left(), e->geometry().top()});
+        QCOMPARE(e->geometry().height(), DesignerElement::DefaultHeight);
+    }
+    QCOMPARE(lefts.size(), 6);
+    QCOMPARE(places.size(), 95);
+    for (const char *name : {"cmdSave", "cmdSaveAs", "cmdDelete"})
+        QVERIFY(!s.widget.findChild<QWidget *>(name)->isEnabled());
+    // A blank name only puts the focus back.
+    s.select(QString());
+    QCOMPARE(s.widget.state(), DesignerScreen::State::NothingSelected);
+    QVERIFY(shown.shown.isEmpty());
+}
+
+void TestDesignerScreen::placesAndSavesInches_data()
+{
+    QTest::addColumn<double>("storedLeft");
+    QTest::addColumn<double>("shownTwips");
+    QTest::addColumn<double>("movedTwips");
+    QTest::addColumn<double>("savedLeft");
+    QTest::newRow("1.25 in, dragged one twip") << 1.25 << 1800.0 << 1801.0 << 1.25;
+    QTest::newRow("to the next hundredth") << 1.25 << 1800.0 << 1815.0 << 1.26;
+    QTest::newRow("a half goes to even, down") << 0.5 << 720.0 << 180.0 << 0.12;
+    QTest::newRow("a half goes to even, up") << 0.5 << 720.0 << 2.5 * 14.4 << 0.02;
+    QTest::newRow("to the edge") << 3.0 << 4320.0 << 0.0 << 0.0;
+}
+
+void TestDesignerScreen::placesAndSavesInches()
+{
+    QFETCH(double, storedLeft);
+    QFETCH(double, shownTwips);
+    QFETCH(double, movedTwips);
+    QFETCH(double, savedLeft);
+    Office office;
+    const int srNo = office.addFormat(kName, [&](FieldRow &r) {
+        if (r.code == "Name11")
+            r.left = storedLeft, r.top = 2.0;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    QCOMPARE(s.widget.state(), DesignerScreen::State::Edit);
+    DesignerElement *e = s.element("NAME11");
+    QVERIFY(e);
+    QCOMPARE(e->geometry().left(), shownTwips);
+    QCOMPARE(e->geometry().top(), 2880.0);
+    e->setLeftTop(movedTwips, 2880.0);
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
+    const FieldRow saved = office.storedRow(srNo, "Name11");
+    QCOMPARE(saved.left, savedLeft);
+    QCOMPARE(saved.top, 2.0);
+}
+
+void TestDesignerScreen::zeroWidthKeepsStoredWidth()
+{
+    Office office;
+    const int srNo = office.addFormat(kName, [](FieldRow &r) {
+        if (r.code == "Name11")
+            r.width = 0;
+        if (r.code == "Name21")
+            r.width = 2;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    DesignerElement *without = s.element("Name11");
+    DesignerElement *with = s.element("Name21");
+    QVERIFY(without->zeroWidth());
+    QCOMPARE(without->backColour(), ElementLook::ZeroWidth);
+    QVERIFY(!with->zeroWidth());
+    QCOMPARE(with->geometry().width(), 2880.0);
+    without->setWidth(3000);
+    with->setWidth(3000);
+    s.widget.save();
+    QCOMPARE(office.storedRow(srNo, "Name11").width, 0.0);
+    QCOMPARE(office.storedRow(srNo, "Name21").width, 2.08);
+    // The height the designer shows is written too.
+    QCOMPARE(office.storedRow(srNo, "Name21").height.value_or(-1), 0.2);
+}
+
+void TestDesignerScreen::paperLimits_data()
+{
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("refusal");
+    // The element stands 0.2 in high and 1.25 in wide.
+    QTest::newRow("top past the foot") << "16.9"
+                                       << "1"
+                                       << "0.2"
+                                       << "1"
+                                       << "You can not enter Top more than 16.8";
+    QTest::newRow("top checked first") << "16.9"
+                                       << "10.5"
+                                       << "0.2"
+                                       << "1"
+                                       << "You can not enter Top more than 16.8";
+    QTest::newRow("left past the edge") << "1"
+                                        << "10.5"
+                                        << "0.2"
+                                        << "0.6"
+                                        << "You can not enter Left more than 9.75";
+    QTest::newRow("exactly at the foot") << "16.8"
+                                         << "1"
+                                         << "0.2"
+                                         << "1" << QString();
+    QTest::newRow("zero width") << "3"
+                                << "10.9"
+                                << "0.3"
+                                << "0" << QString();
+}
+
+void TestDesignerScreen::paperLimits()
+{
+    QFETCH(QString, top);
+    QFETCH(QString, left);
+    QFETCH(QString, height);
+    QFETCH(QString, width);
+    QFETCH(QString, refusal);
+    Office office;
+    const int srNo = office.addFormat(kName, [](FieldRow &r) {
+        if (r.code == "Name11")
+            r.left = 1, r.top = 1, r.width = 1.25, r.height = 0.2;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    DesignerElement *e = s.element("Name11");
+    const QRectF before = e->geometry();
+    s.widget.openFormatting(e);
+    QVERIFY(s.widget.formattingBox()->isVisible());
+    QVERIFY(!s.widget.view()->isEnabled());
+    s.find("txtFTop")->setText(top);
+    s.find("txtFLeft")->setText(left);
+    s.find("txtFHeight")->setText(height);
+    s.find("txtFWidth")->setText(width);
+    s.find<QPushButton>("cmdFormatOK")->click();
+    if (!refusal.isEmpty()) {
+        QCOMPARE(shown.lastText(), refusal);
+        QCOMPARE(e->geometry(), before);
+        QVERIFY(s.widget.formattingBox()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), s.find("txtFTop"));
+        // Escape closes the box without change.
+        QTest::keyClick(s.find("txtFTop"), Qt::Key_Escape);
+        QVERIFY(!s.widget.formattingBox()->isVisible());
+        QCOMPARE(e->geometry(), before);
+        return;
+    }
+    QVERIFY(shown.shown.isEmpty());
+    QVERIFY(!s.widget.formattingBox()->isVisible());
+    QVERIFY(s.widget.view()->isEnabled());
+    QCOMPARE(e->geometry().top(), top.toDouble() * 1440);
+    QCOMPARE(e->geometry().left(), left.toDouble() * 1440);
+    QCOMPARE(e->zeroWidth(), width.toDouble() == 0);
+    s.widget.save();
+    const FieldRow saved = office.storedRow(srNo, "Name11");
+    QCOMPARE(saved.top, top.toDouble());
+    QCOMPARE(saved.left, left.toDouble());
+    QCOMPARE(saved.width, width.toDouble());
+    QCOMPARE(saved.height.value_or(-1), height.toDouble());
+}
+
+void TestDesignerScreen::unknownNameMarksEveryElement()
+{
+    Office office;
+    office.addFormat(kName);
+    RecordingMessages shown;
+    Screen s(office);
+    // Places from a stored format stay when a new name is chosen.
+    s.select(kName);
+    QHash<QString, QRectF> before;
+    for (const DesignerElement *e : s.widget.scene()->elements())
+        before.insert(e->code(), e->geometry().topLeft() == QPointF() ? QRectF() : e->geometry());
+    s.find<QPushButton>("cmdChange")->click();
+    QCOMPARE(s.widget.state(), DesignerScreen::State::NothingSelected);
+    QVERIFY(!s.widget.scene()->sheet()->isVisible());
+    QCOMPARE(office.scalar("SELECT COUNT(*) FROM tbl_TempFormat").toInt(), 0);
+
+    s.select(QStringLiteral("NEW ISSUE"));
+    QCOMPARE(s.widget.state(), DesignerScreen::State::AddNew);
+    QVERIFY(s.widget.scene()->sheet()->isVisible());
+    QCOMPARE(s.find<QComboBox>("cmbFName")->currentText(), QStringLiteral("NEW ISSUE"));
+    QVERIFY(!s.find<QComboBox>("cmbFName")->isEnabled());
+    for (const DesignerElement *e : s.widget.scene()->elements()) {
+        QVERIFY2(e->zeroWidth(), qPrintable(e->code()));
+        QCOMPARE(e->backColour(), ElementLook::ZeroWidth);
+        QCOMPARE(e->font().pointSizeF(), 8.0);
+        QVERIFY(!e->font().bold());
+        QCOMPARE(e->geometry().height(), DesignerElement::DefaultHeight);
+        if (!before.value(e->code()).isNull())
+            QCOMPARE(e->geometry().topLeft(), before.value(e->code()).topLeft());
+    }
+    QCOMPARE(office.scalar("SELECT COUNT(*) FROM tbl_TempFormat").toInt(), 95);
+    // Save stores it as a new format, widths 0, places from the sheet.
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
+    QCOMPARE(s.widget.state(), DesignerScreen::State::Edit);
+    const auto stored = FormatStore(office.db()).load(QStringLiteral("NEW ISSUE"));
+    QVERIFY(stored);
+    QCOMPARE(stored->rows.size(), 95);
+    QCOMPARE(stored->header.srNo, s.widget.serialNumber());
+    for (const FieldRow &r : stored->rows) {
+        QCOMPARE(r.width, 0.0);
+        QCOMPARE(r.fontSize, 8.0);
+        QCOMPARE(r.left, FieldValues::storedInches(s.element(r.code)->geometry().left()));
+    }
+}
+
+void TestDesignerScreen::fontForAllChangesNamesNotSizes()
+{
+    Office office;
+    const int srNo = office.addFormat(kName);
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    QHash<QString, double> sizes;
+    for (const DesignerElement *e : s.widget.scene()->elements())
+        sizes.insert(e->code(), e->font().pointSizeF());
+    QVERIFY(QSet<double>(sizes.cbegin(), sizes.cend()).size() > 1);
+    s.widget.openFormatting(s.element("Name11"));
+    auto *fonts = s.find<QComboBox>("cmbFontName");
+    QVERIFY(fonts->count() > 0);
+    const int other = fonts->currentText() == fonts->itemText(0) && fonts->count() > 1 ? 1 : 0;
+    fonts->setCurrentIndex(other);
+    const QString family = fonts->currentText();
+    s.find<QPushButton>("cmdFontAll")->click();
+    QCOMPARE(shown.lastText(), DesignerScreen::FontForAllText);
+    for (const DesignerElement *e : s.widget.scene()->elements()) {
+        QCOMPARE(e->font().family(), family);
+        QCOMPARE(e->font().pointSizeF(), sizes.value(e->code()));
+    }
+    s.find<QPushButton>("cmdFormatCancel")->click();
+    s.widget.save();
+    for (const FieldRow &r : FormatStore(office.db()).fieldRows(srNo)) {
+        QCOMPARE(r.fontName, family);
+        if (s.element(r.code))
+            QCOMPARE(r.fontSize, sizes.value(s.element(r.code)->code()));
+    }
+}
+
+// Real mouse events on the view: a drag moves the element by what the mouse
+// moved, a press on its right edge band sizes it, and both are stored.
+void TestDesignerScreen::dragAndResizeWithTheMouse()
+{
+    Office office;
+    const int srNo = office.addFormat(kName, [](FieldRow &r) {
+        if (r.code == "Name11")
+            r.left = 1, r.top = 1, r.width = 2, r.height = 0.25;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    DesignerElement *e = s.element("Name11");
+    QWidget *viewport = s.widget.view()->viewport();
+    const double twipsPerPixel = 1 / s.widget.view()->transform().m11();
+
+    // Move: press in the middle, move by 20 and 10 pixels, release.
+    const QPoint middle = s.onScreen(QPointF(1440 + 1440, 1440 + 180));
+    QTest::mouseMove(viewport, middle);
+    QCOMPARE(e->cursor().shape(), Qt::ArrowCursor);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(viewport, middle + QPoint(10, 5));
+    QTest::mouseMove(viewport, middle + QPoint(20, 10));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, middle + QPoint(20, 10));
+    const double left = 1440 + 20 * twipsPerPixel;
+    const double top = 1440 + 10 * twipsPerPixel;
+    QCOMPARE(e->geometry().left(), left);
+    QCOMPARE(e->geometry().top(), top);
+    QCOMPARE(s.widget.scene()->focusedElement(), e);
+    // Pressed, it came above every neighbour it might be dragged over.
+    for (const DesignerElement *other : s.widget.scene()->elements())
+        QVERIFY(other == e || other->zValue() < e->zValue());
+    QCOMPARE(s.widget.horizontalRuler()->markerPosition(), double(float(left)));
+    QCOMPARE(s.widget.verticalRuler()->markerPosition(), double(float(top)));
+    QVERIFY(s.widget.findChild<QLabel *>("lblStatus")
+                ->text()
+                .contains(QString::number(FieldValues::storedInches(left), 'f', 2)));
+
+    // Size: hover on the right edge band, press, drag 30 pixels right.
+    const QPoint edge = s.onScreen(QPointF(left + 2880 - 20, top + 180));
+    QTest::mouseMove(viewport, edge);
+    QCOMPARE(e->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(viewport, edge + QPoint(15, 7));
+    QTest::mouseMove(viewport, edge + QPoint(30, 7));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, edge + QPoint(30, 7));
+    const double width = e->geometry().width();
+    QVERIFY(std::abs(width - (2880 + 30 * twipsPerPixel)) <= 1);
+    QCOMPARE(e->geometry().left(), std::round(left));
+    QCOMPARE(e->geometry().height(), 360.0);
+
+    // The arrow keys nudge by a hundredth of an inch, with Shift a tenth.
+    QTest::keyClick(viewport, Qt::Key_Right);
+    QTest::keyClick(viewport, Qt::Key_Down, Qt::ShiftModifier);
+    const double nudgedLeft = std::round(left) + 14.4;
+    const double nudgedTop = std::round(top) + 144;
+    QCOMPARE(e->geometry().left(), nudgedLeft);
+    QCOMPARE(e->geometry().top(), nudgedTop);
+
+    // A release on the bare sheet moves the red marker there.
+    const QPoint bare = s.onScreen(QPointF(9000, 9000));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, bare);
+    QVERIFY((s.widget.scene()->marker()->scenePos() - QPointF(9000, 9000)).manhattanLength() <=
+            2 * twipsPerPixel);
+
+    s.widget.save();
+    const FieldRow saved = office.storedRow(srNo, "Name11");
+    QCOMPARE(saved.left, FieldValues::storedInches(nudgedLeft));
+    QCOMPARE(saved.top, FieldValues::storedInches(nudgedTop));
+    QCOMPARE(saved.width, FieldValues::storedInches(width));
+    QCOMPARE(saved.height.value_or(-1), 0.25);
+}
+
+// A format opened and saved untouched keeps every value the grid editor and
+// the print run read.
+void TestDesignerScreen::savedFormatOpensUnchanged()
+{
+    TestOffice office(TestOffice::Formats::AsInit);
+    RecordingMessages shown;
+    FormatStore store(office.db());
+    const auto before = store.load(QStringLiteral("DEFAULT"));
+    QVERIFY(before);
+    Screen s(office);
+    s.select(QStringLiteral("default"));
+    QCOMPARE(s.widget.state(), DesignerScreen::State::Edit);
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
+    const auto after = store.load(QStringLiteral("DEFAULT"));
+    QVERIFY(after);
+    QCOMPARE(after->header, before->header);
+    QCOMPARE(after->rows.size(), before->rows.size());
+    for (FieldRow row : after->rows) {
+        const FieldRow *old = before->row(row.code);
+        QVERIFY(old);
+        row.height = old->height; // the designer writes the height it shows
+        QCOMPARE(row, *old);
+    }
+}
+
+void TestDesignerScreen::saveAsAndDelete()
+{
+    Office office;
+    const int srNo = office.addFormat(kName);
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(QStringLiteral("SOMETHING NEW"));
+    s.widget.saveAs();
+    QCOMPARE(shown.lastText(), DesignerScreen::NewRecordText);
+    s.widget.deleteFormat();
+    QCOMPARE(shown.lastText(), DesignerScreen::NewRecordText);
+    s.find<QPushButton>("cmdChange")->click();
+
+    s.select(kName);
+    s.element("Name11")->setLeftTop(2880, 2880);
+    s.widget.saveAs();
+    QVERIFY(s.widget.saveAsBox()->isVisible());
+    QVERIFY(!s.widget.view()->isEnabled());
+    s.widget.saveAsBox()->name()->setText(kName.toLower());
+    s.widget.saveAsOk();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format is Already Exist.\r\nEnter New Format Name."));
+    s.widget.saveAsBox()->name()->setText(QStringLiteral("COPY"));
+    s.widget.saveAsOk();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
+    QVERIFY(!s.widget.saveAsBox()->isVisible());
+    const auto copy = FormatStore(office.db()).findByName(QStringLiteral("COPY"));
+    QVERIFY(copy);
+    QCOMPARE(s.widget.serialNumber(), copy->srNo);
+    QCOMPARE(office.storedRow(copy->srNo, "Name11").left, 2.0);
+    QCOMPARE(FormatStore(office.db()).fieldRows(copy->srNo).size(), 96);
+    // The original is as it was.
+    QCOMPARE(office.storedRow(srNo, "Name11").left, 7.75);
+
+    shown.answer(true);
+    s.widget.deleteFormat();
+    QCOMPARE(shown.lastText(), QStringLiteral("Form's Field Position Deleted."));
+    QVERIFY(!FormatStore(office.db()).findByName(QStringLiteral("COPY")));
+    QCOMPARE(s.widget.state(), DesignerScreen::State::NothingSelected);
+}
+
+void TestDesignerScreen::rulersFollowScrollAndZoom()
+{
+    Office office;
+    office.addFormat(kName);
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    auto *h = s.find<QScrollBar>("HScroll1");
+    auto *v = s.find<QScrollBar>("VScroll1");
+    QCOMPARE(h->maximum(), 10000);
+    QCOMPARE(v->maximum(), 20000);
+    QCOMPARE(h->singleStep(), 200);
+    QCOMPARE(h->pageStep(), 10000);
+    QCOMPARE(v->pageStep(), 22000);
+    QCOMPARE(s.widget.horizontalRuler()->rulerMode(), 1);
+    QCOMPARE(s.widget.verticalRuler()->orientation(), 1);
+    QCOMPARE(s.widget.verticalRuler()->borderStyle(), 4);
+    QVERIFY(s.widget.verticalRuler()->height() > s.widget.verticalRuler()->width());
+
+    h->setValue(3000);
+    v->setValue(5000);
+    // The sheet's point under the viewport's corner is the scroll position,
+    // and the rulers are moved by as much.
+    const double k = s.widget.view()->transform().m11();
+    const QPointF corner = s.widget.view()->mapToScene(QPoint(0, 0));
+    QVERIFY((corner - QPointF(3000, 5000)).manhattanLength() <= 2 / k);
+    const QPoint sheetOrigin = s.widget.view()->mapFromScene(QPointF(0, 0));
+    QVERIFY(sheetOrigin.x() < 0 && sheetOrigin.y() < 0);
+    QCOMPARE(s.widget.horizontalRuler()->x() + s.widget.horizontalRuler()->frameWidth(), sheetOrigin.x());
+    QCOMPARE(s.widget.verticalRuler()->y() + s.widget.verticalRuler()->frameWidth(), sheetOrigin.y());
+
+    // Zoomed in, the rulers measure the same twips on more pixels.
+    QTest::keyClick(s.widget.view()->viewport(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(s.widget.zoom(), 1.25);
+    for (Graduon *ruler : {s.widget.horizontalRuler(), s.widget.verticalRuler()})
+        QVERIFY(std::abs(ruler->lengthTwips() - (ruler->isVertical() ? 24480 : 15840)) <
+                ruler->twipsPerPixel());
+    const double k2 = s.widget.view()->transform().m11();
+    QCOMPARE(k2, k * 1.25);
+    QVERIFY((s.widget.view()->mapToScene(QPoint(0, 0)) - QPointF(3000, 5000)).manhattanLength() <= 2 / k2);
+    // The ruler's scale starts, inside its edge, where the sheet does.
+    const Graduon *ruler = s.widget.horizontalRuler();
+    QCOMPARE(ruler->x() + ruler->frameWidth(), s.widget.view()->mapFromScene(QPointF(0, 0)).x());
+    QTest::keyClick(s.widget.view()->viewport(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(s.widget.zoom(), 1.0);
+}
+
+QTEST_MAIN(TestDesignerScreen)
+#include "tst_designerscreen.moc"
