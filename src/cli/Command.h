@@ -17,3 +17,4 @@ struct Command
 int runInit(const QStringList &args, QTextStream &out, QTextStream &err);
 int runWords(const QStringList &args, QTextStream &out, QTextStream &err);
 int runPrint(const QStringList &args, QTextStream &out, QTextStream &err);
+int runReport(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -15,6 +15,9 @@ constexpr std::array kCommands = {
     Command{"words", "VALUE", "print an amount in words, between quotes so trailing blanks show", runWords},
     Command{"print", "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]",
             "print the forms of the current format for those clients into a PDF", runPrint},
+    Command{"report", "DIR NAME --pdf FILE [--csv FILE] [--issues A,B] [--brokers X,Y]",
+            "write a brokerage report (or PrintRecord, the printed forms) as a PDF and its rows as CSV",
+            runReport},
 };
 
 void printHelp(QTextStream &to)
@@ -29,9 +32,9 @@ void printHelp(QTextStream &to)
 
 int main(int argc, char *argv[])
 {
-    // Laying out forms needs fonts, so `print` runs a GUI application; off
+    // Laying out forms and reports needs fonts, so `print` and `report` run a GUI application; off
     // screen unless told otherwise, as it shows no window.
-    const bool needsFonts = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    const bool needsFonts = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "report") == 0);
     if (needsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = needsFonts ? std::make_unique<QGuiApplication>(argc, argv)
