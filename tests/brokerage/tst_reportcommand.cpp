@@ -54,10 +54,10 @@ private slots:
 
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()),
-                 QStringLiteral("\uFEFFFirstName1,Rate,AllotedQty,AppFormNo,AmtP,FName,MBName\r\n"
-                                "ESHA,100,5,A5,5,ALPHA,SUB SOUTH\r\n"
-                                "DEEPA,250,10,A4,10.25,O'NEIL POWER,SUB SOUTH\r\n"));
+        QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                            "FirstName1,Rate,AllotedQty,AppFormNo,AmtP,FName,MBName\r\n"
+                                            "ESHA,100,5,A5,5,ALPHA,SUB SOUTH\r\n"
+                                            "DEEPA,250,10,A4,10.25,O'NEIL POWER,SUB SOUTH\r\n"));
     }
 
     void theRecordOfPrintedForms()
@@ -72,8 +72,9 @@ private slots:
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("\uFEFFName,Dt,Tm,Issue,NoOfTimes\r\n"
-                                                                   "ASHA,2025-03-05,10:15 AM,ALPHA,2\r\n"));
+        QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                            "Name,Dt,Tm,Issue,NoOfTimes\r\n"
+                                            "ASHA,2025-03-05,10:15 AM,ALPHA,2\r\n"));
         QVERIFY(words(pdf).contains("05/03/2025"));
     }
 
@@ -101,7 +102,7 @@ private slots:
         QFETCH(QString, message);
         BrokerageOffice office;
         args.replaceInStrings("x.pdf", office.path("x.pdf"));
-        args.insert(1, office.dir());
+        args.prepend(office.dir());
         args.prepend("report");
         const Run run = cli(args);
         QCOMPARE(run.status, status);

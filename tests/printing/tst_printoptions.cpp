@@ -123,7 +123,8 @@ private slots:
             hasRemarkObject |= forms.detailObject(i).name.compare("Remark1", Qt::CaseInsensitive) == 0;
         QVERIFY(hasRemarkObject);
         QCOMPARE(forms.formulaText("Remark"), "''");
-        for (const DisplayItem &item : forms.render().pages.first())
+        const RenderedReport formPages = forms.render();
+        for (const DisplayItem &item : formPages.pages.first())
             QVERIFY(item.objectName.compare("Remark1", Qt::CaseInsensitive) != 0 || item.text.isEmpty());
     }
 
@@ -175,7 +176,8 @@ private slots:
         const Report report = query.prepare(office.dir(), from, to, chosen, "SHREE SHARES", "DALAL STREET");
         QCOMPARE(report.recordCount(), rows.size());
         QStringList printed;
-        for (const DisplayItem &item : report.render().pages.first())
+        const RenderedReport pages = report.render();
+        for (const DisplayItem &item : pages.pages.first())
             printed << item.text;
         QVERIFY(printed.contains("RECORD OF PRINTED NEW ISSUE FORM"));
         QVERIFY(printed.contains("DALAL STREET"));
