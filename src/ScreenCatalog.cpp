@@ -1,6 +1,7 @@
 #include "ScreenCatalog.h"
 
 #include "ui/app/ScreenRegistry.h"
+#include "ui/brokerage/BrokerageReportScreens.h"
 #include "ui/clients/ClientScreens.h"
 #include "ui/formats/FormatScreens.h"
 #include "ui/masters/MasterScreens.h"
@@ -12,4 +13,5 @@ void registerScreens(ScreenRegistry &registry)
     ClientScreens::registerAll(registry);
     FormatScreens::registerAll(registry);
     PrintingScreens::registerAll(registry);
+    BrokerageReportScreens::registerAll(registry);
 }

@@ -11,6 +11,8 @@
 namespace OfficeReport {
 
 inline const QString FileNotFoundText = QStringLiteral("File Not Found");
+// Shown on the report screens while a report is built.
+inline const QString PleaseWaitText = QStringLiteral("Printing Please Wait  . . . . . . . . . . . ");
 inline const QString SecondLineFormula = QStringLiteral("reset");
 
 // Whether the report file lies in the program's folder.
