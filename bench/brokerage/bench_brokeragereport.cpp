@@ -29,6 +29,9 @@ void addEntries(const QSqlDatabase &db, int count)
     QSqlDatabase conn = db;
     conn.transaction();
     QSqlQuery q(conn);
+    // A new office's DEFAULT format would stand beside issue 1.
+    q.exec("DELETE FROM tbl_FormatDetail");
+    q.exec("DELETE FROM tbl_Format");
     for (int b = 1; b <= 40; ++b) {
         q.prepare("INSERT INTO tbl_MBMaster (MBCode, MBName, Type) VALUES (?, ?, ?)");
         q.addBindValue(b);
