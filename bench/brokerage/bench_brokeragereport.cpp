@@ -56,8 +56,9 @@ void addEntries(const QSqlDatabase &db, int count)
         q.addBindValue(QStringLiteral("CLIENT %1").arg((i * 7919) % count, 6, 10, QLatin1Char('0')));
         q.exec();
     }
-    q.prepare("INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo, Rate, Qty, AppFormNo, AllotedQty, AmtR, "
-              "AmtP, SubBroker) VALUES (?, ?, ?, ?, 125, 100, ?, ?, ?, ?, ?)");
+    q.prepare(
+        "INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo, Rate, Qty, AppFormNo, AllotedQty, AmtR, "
+        "AmtP, SubBroker) VALUES (?, ?, ?, ?, 125, 100, ?, ?, ?, ?, ?)");
     for (int i = 1; i <= count; ++i) {
         q.addBindValue(i);
         q.addBindValue(1 + i % 20);
@@ -92,17 +93,19 @@ int main(int argc, char *argv[])
     const BrokerageReportQuery query(session->mainDb());
     QElapsedTimer timer;
     timer.start();
-    const Report filled = query.prepare(dir.path(), report, {}, {}, QStringLiteral("FIRM"), QStringLiteral("LINE"));
+    const Report filled =
+        query.prepare(dir.path(), report, {}, {}, QStringLiteral("FIRM"), QStringLiteral("LINE"));
     const qint64 prepared = timer.elapsed();
     const RenderedReport pages = filled.render();
     const qint64 laidOut = timer.elapsed();
     ReportPainter::writePdf(pages, dir.filePath(QStringLiteral("report.pdf")));
     const qint64 total = timer.elapsed();
-    std::printf("%s, %lld rows, %lld pages into a PDF: %lld ms (query %lld ms, lay out %lld ms, paint %lld ms)\n",
-                qPrintable(report.reportFile), static_cast<long long>(filled.recordCount()),
-                static_cast<long long>(pages.pages.size()), static_cast<long long>(total),
-                static_cast<long long>(prepared), static_cast<long long>(laidOut - prepared),
-                static_cast<long long>(total - laidOut));
+    std::printf(
+        "%s, %lld rows, %lld pages into a PDF: %lld ms (query %lld ms, lay out %lld ms, paint %lld ms)\n",
+        qPrintable(report.reportFile), static_cast<long long>(filled.recordCount()),
+        static_cast<long long>(pages.pages.size()), static_cast<long long>(total),
+        static_cast<long long>(prepared), static_cast<long long>(laidOut - prepared),
+        static_cast<long long>(total - laidOut));
     std::printf("peak RSS: %.1f MB (%.1f MB after filling the database)\n", double(peakKb()) / 1024.0,
                 double(setupKb) / 1024.0);
     return 0;

@@ -78,8 +78,9 @@ std::optional<Options> parse(const QStringList &args, QString &why)
         }
     }
     if (positional.size() != 2 || o.pdf.isEmpty()) {
-        why = positional.size() > 2 ? QStringLiteral("unexpected argument \"%1\"").arg(positional.at(2))
-                                    : QStringLiteral("the office folder, the report's name and --pdf FILE are needed");
+        why = positional.size() > 2
+                  ? QStringLiteral("unexpected argument \"%1\"").arg(positional.at(2))
+                  : QStringLiteral("the office folder, the report's name and --pdf FILE are needed");
         return std::nullopt;
     }
     o.dir = QDir(positional.at(0)).absolutePath();
@@ -98,14 +99,16 @@ void requireListed(const QStringList &given, const QStringList &listed, const QS
     for (const QString &name : given) {
         if (!listed.contains(name))
             refuse(QStringLiteral("\"%1\" is not in the %2 list (%3)")
-                       .arg(name, what, listed.isEmpty() ? QStringLiteral("which is empty")
-                                                         : listed.join(QStringLiteral(", "))));
+                       .arg(name, what,
+                            listed.isEmpty() ? QStringLiteral("which is empty")
+                                             : listed.join(QStringLiteral(", "))));
     }
 }
 
 Report prepare(const Options &o, const Session &session)
 {
-    if (QString(o.name).remove(QStringLiteral(".rpt"), Qt::CaseInsensitive)
+    if (QString(o.name)
+            .remove(QStringLiteral(".rpt"), Qt::CaseInsensitive)
             .compare(QStringLiteral("PrintRecord"), Qt::CaseInsensitive) == 0) {
         if (o.issues.size() > 1 || !o.brokers.isEmpty())
             refuse(QStringLiteral("the record of printed forms takes one issue or all, and no brokers"));
@@ -113,7 +116,8 @@ Report prepare(const Options &o, const Session &session)
             refuse(QStringLiteral("--from is after --to"));
         const PrintRecordQuery query(session.mainDb());
         requireListed(o.issues, query.issues(), QStringLiteral("printed issues"));
-        const std::optional<QString> issue = o.issues.isEmpty() ? std::nullopt : std::optional(o.issues.first());
+        const std::optional<QString> issue =
+            o.issues.isEmpty() ? std::nullopt : std::optional(o.issues.first());
         return query.prepare(session.programDir(), o.from, o.to, issue, session.firmName(),
                              session.firmSecondLine());
     }

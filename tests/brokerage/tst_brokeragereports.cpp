@@ -84,11 +84,10 @@ private slots:
         QTest::newRow("a broker only: its entries of every issue")
             << Kind::IssueWise << QStringList() << QStringList({"MAIN ONE"})
             << QStringList({"A1", "A5", "A6", "A3"});
-        QTest::newRow("an issue only") << Kind::Receivable << QStringList({"ALPHA"}) << QStringList()
-                                       << QStringList({"A2", "A1", "A5"});
-        QTest::newRow("issues and brokers")
-            << Kind::IssueWise << QStringList({"ALPHA", "O'NEIL POWER"}) << QStringList({"MAIN ONE"})
-            << QStringList({"A1", "A5", "A3"});
+        QTest::newRow("an issue only")
+            << Kind::Receivable << QStringList({"ALPHA"}) << QStringList() << QStringList({"A2", "A1", "A5"});
+        QTest::newRow("issues and brokers") << Kind::IssueWise << QStringList({"ALPHA", "O'NEIL POWER"})
+                                            << QStringList({"MAIN ONE"}) << QStringList({"A1", "A5", "A3"});
         QTest::newRow("names with an apostrophe")
             << Kind::ReceivableBroker << QStringList({"O'NEIL POWER"}) << QStringList({"D'SOUZA SECURITIES"})
             << QStringList({"A4"});
@@ -99,8 +98,8 @@ private slots:
             << QStringList({"A2", "A4", "A1", "A5", "A6", "A3"});
         QTest::newRow("payable: no entry whose payable is 0 or empty")
             << Kind::Payable << QStringList() << QStringList() << QStringList({"A1", "A5", "A4"});
-        QTest::newRow("payable of one sub-broker")
-            << Kind::PayableBroker << QStringList() << QStringList({"SUB SOUTH"}) << QStringList({"A5", "A4"});
+        QTest::newRow("payable of one sub-broker") << Kind::PayableBroker << QStringList()
+                                                   << QStringList({"SUB SOUTH"}) << QStringList({"A5", "A4"});
     }
 
     void rowsForTheTickedNames()
@@ -132,9 +131,9 @@ private slots:
         QFETCH(int, rows);
         BrokerageOffice office;
         const BrokerageReportDescription &d = BrokerageReportDescription::of(kind);
-        const Report report = BrokerageReportQuery(office.db()).prepare(office.dir(), d, {}, {},
-                                                                         BrokerageOffice::FirmName,
-                                                                         BrokerageOffice::SecondLine);
+        const Report report =
+            BrokerageReportQuery(office.db())
+                .prepare(office.dir(), d, {}, {}, BrokerageOffice::FirmName, BrokerageOffice::SecondLine);
         QCOMPARE(report.recordCount(), rows);
         QCOMPARE(report.title(), BrokerageOffice::FirmName);
         QCOMPARE(report.formulaText("reset"), "'" + BrokerageOffice::SecondLine + "'");
@@ -160,9 +159,9 @@ private slots:
                             "Total of MAIN ONE 76 190.00 45.00", "Grand Total 116 275.50 55.25"});
         QTest::newRow("payable broker-wise: sub-brokers within each issue")
             << Kind::PayableBroker
-            << QStringList({"Total of SUB NORTH 50 40.00", "Total of SUB SOUTH 5 5.00", "Total of ALPHA 55 45.00",
-                            "Total of SUB SOUTH 10 10.25", "Total of O'NEIL POWER 10 10.25",
-                            "Grand Total 65 55.25"});
+            << QStringList({"Total of SUB NORTH 50 40.00", "Total of SUB SOUTH 5 5.00",
+                            "Total of ALPHA 55 45.00", "Total of SUB SOUTH 10 10.25",
+                            "Total of O'NEIL POWER 10 10.25", "Grand Total 65 55.25"});
     }
 
     void groupTotalsOnPaper()
@@ -171,9 +170,9 @@ private slots:
         QFETCH(QStringList, lines);
         BrokerageOffice office;
         const BrokerageReportDescription &d = BrokerageReportDescription::of(kind);
-        const Report report = BrokerageReportQuery(office.db()).prepare(office.dir(), d, {}, {},
-                                                                         BrokerageOffice::FirmName,
-                                                                         BrokerageOffice::SecondLine);
+        const Report report =
+            BrokerageReportQuery(office.db())
+                .prepare(office.dir(), d, {}, {}, BrokerageOffice::FirmName, BrokerageOffice::SecondLine);
         const QString pdf = office.path("report.pdf");
         report.exportPdf(pdf);
         const QStringList printed = pdfLines(pdf);

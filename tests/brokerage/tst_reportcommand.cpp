@@ -19,7 +19,8 @@ Run cli(const QStringList &args)
     QProcess p;
     p.start(QStringLiteral(QUORVANE_CLI), args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 QStringList words(const QString &pdf)
@@ -44,8 +45,8 @@ private slots:
         BrokerageOffice office;
         const QString pdf = office.path("out.pdf");
         const QString csv = office.path("out.csv");
-        const Run run = cli({"report", office.dir(), "PayableBrokerComm", "--pdf", pdf, "--csv", csv, "--issues",
-                             "ALPHA,O'NEIL POWER", "--brokers", "SUB SOUTH"});
+        const Run run = cli({"report", office.dir(), "PayableBrokerComm", "--pdf", pdf, "--csv", csv,
+                             "--issues", "ALPHA,O'NEIL POWER", "--brokers", "SUB SOUTH"});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QVERIFY(run.out.startsWith("2 row(s) written"));
         const QStringList printed = words(pdf);
@@ -63,8 +64,9 @@ private slots:
     void theRecordOfPrintedForms()
     {
         BrokerageOffice office;
-        office.exec("INSERT INTO tbl_Print (Name, Dt, Tm, Issue) VALUES ('ASHA', '2025-03-05', '10:15:00', 'ALPHA'), "
-                    "('ASHA', '2025-03-05', '10:15:00', 'ALPHA'), ('BHARAT', '2025-03-06', '16:40:00', 'BETA')");
+        office.exec(
+            "INSERT INTO tbl_Print (Name, Dt, Tm, Issue) VALUES ('ASHA', '2025-03-05', '10:15:00', 'ALPHA'), "
+            "('ASHA', '2025-03-05', '10:15:00', 'ALPHA'), ('BHARAT', '2025-03-06', '16:40:00', 'BETA')");
         const QString pdf = office.path("log.pdf");
         const QString csv = office.path("log.csv");
         const Run run = cli({"report", office.dir(), "PrintRecord", "--pdf", pdf, "--csv", csv, "--from",
@@ -84,15 +86,16 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("no pdf") << QStringList({"IssueWiseComm"}) << 2 << "--pdf FILE are needed";
-        QTest::newRow("unknown report") << QStringList({"Nothing", "--pdf", "x.pdf"}) << 1
-                                        << "there is no report named \"Nothing\"";
-        QTest::newRow("issue not in the list") << QStringList({"IssueWiseComm", "--pdf", "x.pdf", "--issues", "NORULE"})
-                                               << 1 << "\"NORULE\" is not in the issue list";
+        QTest::newRow("unknown report")
+            << QStringList({"Nothing", "--pdf", "x.pdf"}) << 1 << "there is no report named \"Nothing\"";
+        QTest::newRow("issue not in the list")
+            << QStringList({"IssueWiseComm", "--pdf", "x.pdf", "--issues", "NORULE"}) << 1
+            << "\"NORULE\" is not in the issue list";
         QTest::newRow("a sub-broker on a main-broker report")
             << QStringList({"ReceivableComm", "--pdf", "x.pdf", "--brokers", "SUB NORTH"}) << 1
             << "\"SUB NORTH\" is not in the broker list";
-        QTest::newRow("bad date") << QStringList({"PrintRecord", "--pdf", "x.pdf", "--from", "31/02/2025"}) << 2
-                                  << "not a date";
+        QTest::newRow("bad date") << QStringList({"PrintRecord", "--pdf", "x.pdf", "--from", "31/02/2025"})
+                                  << 2 << "not a date";
     }
 
     void refusals()

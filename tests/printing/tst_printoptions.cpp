@@ -55,8 +55,8 @@ private slots:
         QTest::newRow("Windows") << QByteArray("[Version2.00]\r\nOption=0\r\n") << 1 << true
                                  << QByteArray("[Version2.00]\r\nOption=1\r\n") << 1;
         QTest::newRow("Dos, the file written anew")
-            << QByteArray("; kept by hand\r\n[Other]\r\nX=1\r\n[Version2.00]\r\nOption=1\r\nExtra=2\r\n") << 0 << true
-            << QByteArray("[Version2.00]\r\nOption=0\r\n") << 0;
+            << QByteArray("; kept by hand\r\n[Other]\r\nX=1\r\n[Version2.00]\r\nOption=1\r\nExtra=2\r\n") << 0
+            << true << QByteArray("[Version2.00]\r\nOption=0\r\n") << 0;
     }
 
     void choosingThePrintOption()
@@ -140,8 +140,7 @@ private slots:
             << QStringList({"ASHA|05/03/2025|10:15 AM|ALPHA|2", "ASHA|05/03/2025|10:16 AM|ALPHA|1",
                             "BHARAT|05/03/2025|04:40 PM|O'NEIL|1"});
         QTest::newRow("one issue, a name with an apostrophe")
-            << mar5 << QDate(2025, 3, 31) << "O'NEIL"
-            << QStringList({"BHARAT|05/03/2025|04:40 PM|O'NEIL|1"});
+            << mar5 << QDate(2025, 3, 31) << "O'NEIL" << QStringList({"BHARAT|05/03/2025|04:40 PM|O'NEIL|1"});
         QTest::newRow("both ends included, across a month's end")
             << QDate(2025, 2, 28) << mar5 << "ALPHA"
             << QStringList({"DEEPA|28/02/2025|12:30 PM|ALPHA|1", "ASHA|05/03/2025|10:15 AM|ALPHA|2",
@@ -149,7 +148,8 @@ private slots:
         QTest::newRow("dates compare as dates, not as dd/MM text")
             << QDate(2025, 3, 6) << QDate(2026, 12, 31) << QString()
             << QStringList({"CHETAN|01/03/2026|12:05 AM|O'NEIL|1"});
-        QTest::newRow("nothing between") << QDate(2025, 3, 6) << QDate(2025, 12, 31) << QString() << QStringList();
+        QTest::newRow("nothing between")
+            << QDate(2025, 3, 6) << QDate(2025, 12, 31) << QString() << QStringList();
     }
 
     void theLogOfPrintedForms()
@@ -189,7 +189,8 @@ private slots:
         QVERIFY(QFile::remove(office.path(PrintRecordQuery::ReportFile)));
         office.exec("DROP VIEW Qur_Print");
         try {
-            PrintRecordQuery(office.db()).prepare(office.dir(), QDate(2025, 1, 1), QDate(2025, 1, 1), {}, {}, {});
+            PrintRecordQuery(office.db())
+                .prepare(office.dir(), QDate(2025, 1, 1), QDate(2025, 1, 1), {}, {}, {});
             QFAIL("prepared a report whose file is missing");
         } catch (const QuorvaneError &e) {
             QCOMPARE(e.description(), OfficeReport::FileNotFoundText);

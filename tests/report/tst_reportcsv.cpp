@@ -36,7 +36,9 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, cell);
         const ReportData data({"A", "B"}, {{value, QVariant("x")}});
-        const QByteArray expected = "\xEF\xBB\xBF" "A,B\r\n" + (cell + ",x\r\n").toUtf8();
+        const QByteArray expected = "\xEF\xBB\xBF"
+                                    "A,B\r\n" +
+                                    (cell + ",x\r\n").toUtf8();
         QCOMPARE(ReportCsv::encode(data), expected);
     }
 
@@ -49,7 +51,8 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBFName\r\nASHA\r\nBHARAT\r\n"));
-        QVERIFY_THROWS_EXCEPTION(QuorvaneError, ReportCsv::write(data, dir.filePath("no/such/folder/rows.csv")));
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError,
+                                 ReportCsv::write(data, dir.filePath("no/such/folder/rows.csv")));
     }
 };
 

@@ -4,9 +4,10 @@ namespace {
 
 using Kind = BrokerageReportDescription::Kind;
 
-const QStringList kIssueWiseColumns = {"FirstName1", "MBName",   "Rate", "AppFormNo",
-                                       "AllotedQty", "AmtR",     "AmtP", "FName"};
-const QStringList kPayableColumns = {"FirstName1", "Rate", "AllotedQty", "AppFormNo", "AmtP", "FName", "MBName"};
+const QStringList kIssueWiseColumns = {"FirstName1", "MBName", "Rate", "AppFormNo",
+                                       "AllotedQty", "AmtR",   "AmtP", "FName"};
+const QStringList kPayableColumns = {"FirstName1", "Rate",  "AllotedQty", "AppFormNo",
+                                     "AmtP",       "FName", "MBName"};
 const QStringList kByIssue = {"FName", "MBName", "FirstName1"};
 const QStringList kByBroker = {"MBName", "FName", "FirstName1"};
 
@@ -39,8 +40,8 @@ const QList<BrokerageReportDescription> &BrokerageReportDescription::all()
                "ReceivableComm.rpt", false, kByIssue, false),
         report(Kind::ReceivableBroker, "frmRptReceivableBroker", "Receivable Brokerage - Broker Wise Report",
                "ReceivableBrokerComm.rpt", false, kByIssue, true),
-        report(Kind::Payable, "frmRptPayable", "Payable Brokerage - Issue Wise Report", "PayableComm.rpt", true,
-               kByIssue, false),
+        report(Kind::Payable, "frmRptPayable", "Payable Brokerage - Issue Wise Report", "PayableComm.rpt",
+               true, kByIssue, false),
         report(Kind::PayableBroker, "frmRptPayableBroker", "Payable Commision - Broker Wise Report",
                "PayableBrokerComm.rpt", true, kByIssue, true),
     };

@@ -12,12 +12,12 @@ struct BrokerageReportDescription
     enum class Kind { IssueWise, BrokerWise, Receivable, ReceivableBroker, Payable, PayableBroker };
 
     Kind kind;
-    QString screenName; // frmRptIssueWise, ...
-    QString caption;    // the window caption
-    QString heading;    // the heading on the screen
-    QString reportFile; // beside the program
-    QString query;      // Qur_IssueWise or Qur_Payable
-    QString brokerType; // the `Type` of the brokers listed: "Main" or "Sub"
+    QString screenName;  // frmRptIssueWise, ...
+    QString caption;     // the window caption
+    QString heading;     // the heading on the screen
+    QString reportFile;  // beside the program
+    QString query;       // Qur_IssueWise or Qur_Payable
+    QString brokerType;  // the `Type` of the brokers listed: "Main" or "Sub"
     QStringList columns; // read from the query, in this order
     QStringList orderBy;
     bool brokersFirst = false; // the broker list stands on the left

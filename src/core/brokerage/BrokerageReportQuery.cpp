@@ -24,8 +24,8 @@ QString quotedList(const QStringList &names)
 
 QString inList(const QString &column, qsizetype count)
 {
-    return quoted(column) + QStringLiteral(" IN (") + QStringList(count, QStringLiteral("?")).join(QLatin1Char(',')) +
-           QLatin1Char(')');
+    return quoted(column) + QStringLiteral(" IN (") +
+           QStringList(count, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 QStringList firstColumn(QSqlQuery &query)
@@ -46,9 +46,10 @@ QStringList BrokerageReportQuery::issueNames() const
 {
     QSqlQuery query = Database::prepare(
         m_db,
-        QStringLiteral("SELECT DISTINCT f.\"FName\" FROM (\"tbl_Format\" f INNER JOIN \"tbl_Brokerage\" b "
-                       "ON f.\"SrNo\" = b.\"Issue\") INNER JOIN \"tbl_MBMaster\" m ON m.\"MBCode\" = b.\"Broker\" "
-                       "ORDER BY f.\"FName\""),
+        QStringLiteral(
+            "SELECT DISTINCT f.\"FName\" FROM (\"tbl_Format\" f INNER JOIN \"tbl_Brokerage\" b "
+            "ON f.\"SrNo\" = b.\"Issue\") INNER JOIN \"tbl_MBMaster\" m ON m.\"MBCode\" = b.\"Broker\" "
+            "ORDER BY f.\"FName\""),
         kSource);
     Database::run(query, kSource);
     return firstColumn(query);
@@ -57,7 +58,8 @@ QStringList BrokerageReportQuery::issueNames() const
 QStringList BrokerageReportQuery::brokerNames(const QString &type) const
 {
     QSqlQuery query = Database::prepare(
-        m_db, QStringLiteral("SELECT \"MBName\" FROM \"tbl_MBMaster\" WHERE \"Type\" = ? ORDER BY \"MBCode\""),
+        m_db,
+        QStringLiteral("SELECT \"MBName\" FROM \"tbl_MBMaster\" WHERE \"Type\" = ? ORDER BY \"MBCode\""),
         kSource);
     query.addBindValue(type);
     Database::run(query, kSource);

@@ -35,8 +35,9 @@ public:
     // The report file filled with those rows and headed with the firm's two
     // lines. Throws QuorvaneError ("File Not Found") when the file is not in
     // `programDir`, before anything is read; any other failure as it comes.
-    Report prepare(const QString &programDir, const BrokerageReportDescription &report, const QStringList &issues,
-                   const QStringList &brokers, const QString &firmName, const QString &secondLine) const;
+    Report prepare(const QString &programDir, const BrokerageReportDescription &report,
+                   const QStringList &issues, const QStringList &brokers, const QString &firmName,
+                   const QString &secondLine) const;
 
 private:
     QSqlDatabase m_db;

@@ -20,8 +20,9 @@ const QString kSource = QStringLiteral("Print option");
 qint16 readBack(Session &session)
 {
     const Settings file(session.pathOf(SettingsFiles::PrintingIni));
-    const qint16 mode = Startup::toInt16(file.ReadVal(SettingsFiles::Version200Section, SettingsFiles::OptionKey),
-                                         QStringLiteral("The print option (Option in Printing.ini)"));
+    const qint16 mode =
+        Startup::toInt16(file.ReadVal(SettingsFiles::Version200Section, SettingsFiles::OptionKey),
+                         QStringLiteral("The print option (Option in Printing.ini)"));
     session.setPrintMode(mode);
     return mode;
 }
@@ -60,7 +61,8 @@ bool choose(Session &session, qint16 mode)
              .WriteVal(SettingsFiles::Version200Section, SettingsFiles::OptionKey, QString::number(mode)))
         cannotWrite(path, QStringLiteral("the new file cannot be written"));
     fresh.setPermissions(QFileInfo(path).permissions());
-    if (std::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (std::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(path).constData()) !=
+        0)
         cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno)));
     fresh.setAutoRemove(false);
     readBack(session);

@@ -20,7 +20,9 @@ PrintRecordQuery::PrintRecordQuery(QSqlDatabase db)
 QStringList PrintRecordQuery::issues() const
 {
     QSqlQuery query = Database::prepare(
-        m_db, QStringLiteral("SELECT DISTINCT \"Issue\" FROM \"tbl_Print\" WHERE \"Issue\" IS NOT NULL ORDER BY \"Issue\""),
+        m_db,
+        QStringLiteral(
+            "SELECT DISTINCT \"Issue\" FROM \"tbl_Print\" WHERE \"Issue\" IS NOT NULL ORDER BY \"Issue\""),
         kSource);
     Database::run(query, kSource);
     QStringList out;
@@ -29,12 +31,14 @@ QStringList PrintRecordQuery::issues() const
     return out;
 }
 
-ReportData PrintRecordQuery::rows(const QDate &from, const QDate &to, const std::optional<QString> &issue) const
+ReportData PrintRecordQuery::rows(const QDate &from, const QDate &to,
+                                  const std::optional<QString> &issue) const
 {
     // Dates are kept as ISO text, which sorts as the dates do, so the days
     // compare as dates whatever the screen shows.
-    QString sql = QStringLiteral("SELECT \"Name\", \"Dt\", \"Tm\", \"Issue\", \"NoOfTimes\" FROM \"Qur_Print\" "
-                                 "WHERE \"Dt\" BETWEEN ? AND ?");
+    QString sql =
+        QStringLiteral("SELECT \"Name\", \"Dt\", \"Tm\", \"Issue\", \"NoOfTimes\" FROM \"Qur_Print\" "
+                       "WHERE \"Dt\" BETWEEN ? AND ?");
     if (issue)
         sql += QStringLiteral(" AND \"Issue\" = ?");
     sql += QStringLiteral(" ORDER BY \"Dt\", \"Tm\", \"Issue\", \"Name\"");
@@ -45,8 +49,8 @@ ReportData PrintRecordQuery::rows(const QDate &from, const QDate &to, const std:
         query.addBindValue(*issue);
     Database::run(query, kSource);
 
-    ReportData data({QStringLiteral("Name"), QStringLiteral("Dt"), QStringLiteral("Tm"), QStringLiteral("Issue"),
-                     QStringLiteral("NoOfTimes")});
+    ReportData data({QStringLiteral("Name"), QStringLiteral("Dt"), QStringLiteral("Tm"),
+                     QStringLiteral("Issue"), QStringLiteral("NoOfTimes")});
     while (query.next()) {
         const QTime time = SqlValues::toTime(query.value(2));
         data.addRow({query.value(0), SqlValues::toDate(query.value(1)),

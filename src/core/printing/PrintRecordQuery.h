@@ -33,7 +33,8 @@ public:
     // lines. Throws QuorvaneError ("File Not Found") when the file is not in
     // `programDir`, before anything is read; any other failure as it comes.
     Report prepare(const QString &programDir, const QDate &from, const QDate &to,
-                   const std::optional<QString> &issue, const QString &firmName, const QString &secondLine) const;
+                   const std::optional<QString> &issue, const QString &firmName,
+                   const QString &secondLine) const;
 
 private:
     QSqlDatabase m_db;

@@ -61,8 +61,8 @@ void BrokerageReportScreen::buildLayout()
     heading->setAlignment(Qt::AlignCenter);
     mainLayout->addWidget(heading);
 
-    m_issues = new TickList(QStringLiteral("Issue List :  "), QStringLiteral("Issue"), QStringLiteral("lstIssue"),
-                            QStringLiteral("chkIssueAll"), main);
+    m_issues = new TickList(QStringLiteral("Issue List :  "), QStringLiteral("Issue"),
+                            QStringLiteral("lstIssue"), QStringLiteral("chkIssueAll"), main);
     m_brokers = new TickList(QStringLiteral("Broker List : "), QStringLiteral("Broker"),
                              QStringLiteral("lstBroker"), QStringLiteral("chkBrokerAll"), main);
     auto *lists = new QHBoxLayout;
@@ -93,10 +93,10 @@ void BrokerageReportScreen::showReport()
         return;
     }
     try {
-        const Report report = BrokerageReportQuery(m_session.mainDb())
-                                  .prepare(m_session.programDir(), m_report, m_issues->tickedNames(),
-                                           m_brokers->tickedNames(), m_session.firmName(),
-                                           m_session.firmSecondLine());
+        const Report report =
+            BrokerageReportQuery(m_session.mainDb())
+                .prepare(m_session.programDir(), m_report, m_issues->tickedNames(), m_brokers->tickedNames(),
+                         m_session.firmName(), m_session.firmSecondLine());
         m_body->showReport(report);
     } catch (const QuorvaneError &error) {
         m_body->endRun();

@@ -15,7 +15,8 @@ class BrokerageReportScreen : public QWidget
 {
     Q_OBJECT
 public:
-    BrokerageReportScreen(Session &session, const BrokerageReportDescription &report, QWidget *parent = nullptr);
+    BrokerageReportScreen(Session &session, const BrokerageReportDescription &report,
+                          QWidget *parent = nullptr);
 
     static QWidget *create(MainWindow &main, BrokerageReportDescription::Kind kind);
 

@@ -9,7 +9,8 @@ void registerAll(ScreenRegistry &registry)
 {
     for (const BrokerageReportDescription &d : BrokerageReportDescription::all()) {
         const BrokerageReportDescription::Kind kind = d.kind;
-        registry.add(d.screenName, [kind](MainWindow &main) { return BrokerageReportScreen::create(main, kind); });
+        registry.add(d.screenName,
+                     [kind](MainWindow &main) { return BrokerageReportScreen::create(main, kind); });
     }
 }
 

@@ -111,10 +111,9 @@ void PrintRecordScreen::showReport()
     const std::optional<QString> issue =
         m_issue->currentIndex() <= 0 ? std::nullopt : std::optional(m_issue->currentText());
     try {
-        const Report report =
-            PrintRecordQuery(m_session.mainDb())
-                .prepare(m_session.programDir(), m_from->date(), m_to->date(), issue, m_session.firmName(),
-                         m_session.firmSecondLine());
+        const Report report = PrintRecordQuery(m_session.mainDb())
+                                  .prepare(m_session.programDir(), m_from->date(), m_to->date(), issue,
+                                           m_session.firmName(), m_session.firmSecondLine());
         m_body->showReport(report);
     } catch (const QuorvaneError &error) {
         m_body->endRun();

@@ -75,8 +75,9 @@ void ReportScreenBody::resizeEvent(QResizeEvent *event)
 void ReportScreenBody::place()
 {
     const QSize mainSize = m_main->sizeHint().expandedTo(m_main->minimumSizeHint());
-    m_main->setGeometry(qMax(0, (width() - mainSize.width()) / 2), qMax(0, (height() - mainSize.height()) / 2),
-                        qMin(width(), mainSize.width()), qMin(height(), mainSize.height()));
+    m_main->setGeometry(qMax(0, (width() - mainSize.width()) / 2),
+                        qMax(0, (height() - mainSize.height()) / 2), qMin(width(), mainSize.width()),
+                        qMin(height(), mainSize.height()));
     const QSize noticeSize(qMin(width(), Twips::toPixelsX(6000, this)), Twips::toPixelsY(500, this));
     m_notice->setGeometry((width() - noticeSize.width()) / 2, (height() - noticeSize.height()) / 2,
                           noticeSize.width(), noticeSize.height());

@@ -243,8 +243,8 @@ void ReportViewer::saveAsCsv(const QString &path) const
 
 void ReportViewer::askSaveAsCsv()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export CSV"), suggestedFileName(QStringLiteral(".csv")),
-                                                      tr("CSV files (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export CSV"), suggestedFileName(QStringLiteral(".csv")), tr("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     try {
@@ -256,8 +256,8 @@ void ReportViewer::askSaveAsCsv()
 
 void ReportViewer::askSaveAsPdf()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save as PDF"), suggestedFileName(QStringLiteral(".pdf")),
-                                                      tr("PDF files (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save as PDF"), suggestedFileName(QStringLiteral(".pdf")), tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     try {

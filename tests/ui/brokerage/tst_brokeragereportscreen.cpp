@@ -38,10 +38,14 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QStringList>("brokers");
         QTest::addColumn<bool>("brokersFirst");
-        QTest::newRow("issue wise") << Kind::IssueWise << QStringList({"MAIN ONE", "D'SOUZA SECURITIES"}) << false;
-        QTest::newRow("broker wise") << Kind::BrokerWise << QStringList({"MAIN ONE", "D'SOUZA SECURITIES"}) << true;
-        QTest::newRow("payable issue wise") << Kind::Payable << QStringList({"SUB NORTH", "SUB SOUTH"}) << false;
-        QTest::newRow("payable broker wise") << Kind::PayableBroker << QStringList({"SUB NORTH", "SUB SOUTH"}) << true;
+        QTest::newRow("issue wise") << Kind::IssueWise << QStringList({"MAIN ONE", "D'SOUZA SECURITIES"})
+                                    << false;
+        QTest::newRow("broker wise") << Kind::BrokerWise << QStringList({"MAIN ONE", "D'SOUZA SECURITIES"})
+                                     << true;
+        QTest::newRow("payable issue wise")
+            << Kind::Payable << QStringList({"SUB NORTH", "SUB SOUTH"}) << false;
+        QTest::newRow("payable broker wise")
+            << Kind::PayableBroker << QStringList({"SUB NORTH", "SUB SOUTH"}) << true;
     }
 
     void eachScreenFromItsDescription()
