@@ -3,6 +3,7 @@
 #include "ui/app/ScreenRegistry.h"
 #include "ui/brokerage/BrokerageScreen.h"
 #include "ui/brokerage/ApplicationScreens.h"
+#include "ui/brokerage/BrokerageReportScreens.h"
 #include "ui/clients/ClientScreens.h"
 #include "ui/designer/DesignerScreens.h"
 #include "ui/formats/FormatScreens.h"
@@ -18,4 +19,5 @@ void registerScreens(ScreenRegistry &registry)
     PrintingScreens::registerAll(registry);
     registry.add(QStringLiteral("frmBrokerage"), BrokerageScreen::create);
     ApplicationScreens::registerAll(registry);
+    BrokerageReportScreens::registerAll(registry);
 }

@@ -23,3 +23,4 @@ int runBackup(const QStringList &args, QTextStream &out, QTextStream &err);
 int runCheck(const QStringList &args, QTextStream &out, QTextStream &err);
 int runMigrate(const QStringList &args, QTextStream &out, QTextStream &err);
 int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err);
+int runReport(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -27,6 +27,9 @@ constexpr std::array kCommands = {
             runUpgrade},
     Command{"import", "DIR FILE [--dry-run]",
             "add the clients of a comma-separated file to the office; --dry-run only checks", runImport},
+    Command{"report", "DIR NAME --pdf FILE [--csv FILE] [--issues A,B] [--brokers X,Y]",
+            "write a brokerage report (or PrintRecord, the printed forms) as a PDF and its rows as CSV",
+            runReport},
 };
 
 void printHelp(QTextStream &to)
@@ -45,10 +48,12 @@ int main(int argc, char *argv[])
     // the program creates (an office, a backup, a PDF of forms) is for its
     // user alone.
     ::umask(S_IRWXG | S_IRWXO);
-    // Laying out forms needs fonts, so `print` runs a GUI application; off
-    // screen unless told otherwise, as it shows no window. `upgrade` needs
-    // the palette's text colour for the field rows it makes.
-    const bool needsFonts = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "upgrade") == 0);
+    // Laying out forms and reports needs fonts, so `print` and `report` run a
+    // GUI application; off screen unless told otherwise, as it shows no
+    // window. `upgrade` needs the palette's text colour for the field rows it
+    // makes.
+    const bool needsFonts = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "report") == 0 ||
+                                         qstrcmp(argv[1], "upgrade") == 0);
     if (needsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = needsFonts ? std::make_unique<QGuiApplication>(argc, argv)

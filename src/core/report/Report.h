@@ -62,6 +62,8 @@ public:
     // throws QuorvaneError when a field reads a column the rows lack.
     void readRecords();
     qsizetype recordCount() const { return rows().rowCount(); }
+    // The rows the report prints: those given, else the saved ones.
+    const ReportData &records() const { return rows(); }
 
     // Throws QuorvaneError for a code the printing system does not know.
     void setPaperCode(int code);

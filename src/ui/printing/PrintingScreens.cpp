@@ -2,12 +2,18 @@
 
 #include "ui/app/ScreenRegistry.h"
 #include "ui/printing/PrintFormScreen.h"
+#include "ui/printing/PrintOptionScreen.h"
+#include "ui/printing/PrintRecordScreen.h"
+#include "ui/printing/RemarkScreen.h"
 
 namespace PrintingScreens {
 
 void registerAll(ScreenRegistry &registry)
 {
     registry.add(QStringLiteral("frmReport"), &PrintFormScreen::create);
+    registry.add(QStringLiteral("frmPrintOption"), &PrintOptionScreen::create);
+    registry.add(QStringLiteral("frmRemark"), &RemarkScreen::create);
+    registry.add(QStringLiteral("frmRptPrintRecord"), &PrintRecordScreen::create);
 }
 
 } // namespace PrintingScreens

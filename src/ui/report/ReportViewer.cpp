@@ -1,6 +1,7 @@
 #include "ui/report/ReportViewer.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/report/ReportCsv.h"
 #include "core/report/ReportPainter.h"
 #include "ui/app/MessageService.h"
 #include "ui/report/ReportPrinter.h"
@@ -93,6 +94,8 @@ void ReportViewer::buildToolBar()
                     [this] { printWithDialog(); });
     m_output << add(QStringLiteral("actSaveAsPdf"), tr("Save as PDF"), QStyle::SP_DialogSaveButton,
                     [this] { askSaveAsPdf(); });
+    m_output << add(QStringLiteral("actExportCsv"), tr("Export CSV"), QStyle::SP_FileDialogDetailedView,
+                    [this] { askSaveAsCsv(); });
 
     auto *spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -222,13 +225,39 @@ void ReportViewer::saveAsPdf(const QString &path) const
     ReportPainter::writePdf(m_pages, path);
 }
 
-void ReportViewer::askSaveAsPdf()
+QString ReportViewer::suggestedFileName(const QString &extension) const
 {
     QString suggested = m_report ? QFileInfo(m_report->path()).completeBaseName() : QString();
     if (suggested.isEmpty())
         suggested = QStringLiteral("Report");
+    return suggested + extension;
+}
+
+void ReportViewer::saveAsCsv(const QString &path) const
+{
+    if (!m_report)
+        throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("Viewer"),
+                            QStringLiteral("There is no report to export."));
+    ReportCsv::write(m_report->records(), path);
+}
+
+void ReportViewer::askSaveAsCsv()
+{
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save as PDF"), suggested + QStringLiteral(".pdf"), tr("PDF files (*.pdf)"));
+        this, tr("Export CSV"), suggestedFileName(QStringLiteral(".csv")), tr("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    try {
+        saveAsCsv(path);
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("Export CSV"), error);
+    }
+}
+
+void ReportViewer::askSaveAsPdf()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save as PDF"), suggestedFileName(QStringLiteral(".pdf")), tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     try {

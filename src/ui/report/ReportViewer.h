@@ -53,6 +53,9 @@ public:
 
     // Throws QuorvaneError when the file cannot be written.
     void saveAsPdf(const QString &path) const;
+    // The report's rows as a CSV file for a spreadsheet (ReportCsv). Throws
+    // QuorvaneError when there is no report or the file cannot be written.
+    void saveAsCsv(const QString &path) const;
 
     // The caption of the close box: " X " on some screens, "X" on others.
     void setCloseCaption(const QString &caption);
@@ -71,6 +74,8 @@ private:
     void paintPages(QPrinter *printer);
     void updatePageControls();
     void askSaveAsPdf();
+    void askSaveAsCsv();
+    QString suggestedFileName(const QString &extension) const;
     void printWithDialog();
     void fillFrame();
 

@@ -1,0 +1,164 @@
+#include "Command.h"
+#include "Version.h"
+
+#include "core/app/Startup.h"
+#include "core/brokerage/BrokerageReportQuery.h"
+#include "core/common/QuorvaneError.h"
+#include "core/printing/PrintRecordQuery.h"
+#include "core/report/ReportCsv.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+const char *const kUsage =
+    "usage: quorvane-cli report DIR NAME --pdf FILE [--csv FILE] [--issues A,B,...] [--brokers X,Y,...]\n"
+    "       quorvane-cli report DIR PrintRecord --pdf FILE [--csv FILE] [--issues A] [--from dd/mm/yyyy] "
+    "[--to dd/mm/yyyy]\n"
+    "NAME is one of IssueWiseComm, BrokerWiseComm, ReceivableComm, ReceivableBrokerComm, PayableComm,\n"
+    "PayableBrokerComm. Without --issues or --brokers the report takes every issue or broker, as the\n"
+    "screen does with nothing ticked.\n";
+
+struct Options
+{
+    QString dir;
+    QString name;
+    QString pdf;
+    QString csv;
+    QStringList issues;
+    QStringList brokers;
+    QDate from = QDate::currentDate();
+    QDate to = QDate::currentDate();
+};
+
+QStringList names(const QString &list)
+{
+    QStringList out;
+    for (const QString &part : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << part.trimmed();
+    return out;
+}
+
+std::optional<Options> parse(const QStringList &args, QString &why)
+{
+    Options o;
+    QStringList positional;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (!a.startsWith(QLatin1String("--"))) {
+            positional << a;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            why = QStringLiteral("%1 needs a value").arg(a);
+            return std::nullopt;
+        }
+        const QString value = args.at(++i);
+        if (a == QLatin1String("--pdf")) {
+            o.pdf = value;
+        } else if (a == QLatin1String("--csv")) {
+            o.csv = value;
+        } else if (a == QLatin1String("--issues")) {
+            o.issues = names(value);
+        } else if (a == QLatin1String("--brokers")) {
+            o.brokers = names(value);
+        } else if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
+            const QDate date = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
+            if (!date.isValid()) {
+                why = QStringLiteral("\"%1\" is not a date written dd/mm/yyyy").arg(value);
+                return std::nullopt;
+            }
+            (a == QLatin1String("--from") ? o.from : o.to) = date;
+        } else {
+            why = QStringLiteral("unknown option %1").arg(a);
+            return std::nullopt;
+        }
+    }
+    if (positional.size() != 2 || o.pdf.isEmpty()) {
+        why = positional.size() > 2
+                  ? QStringLiteral("unexpected argument \"%1\"").arg(positional.at(2))
+                  : QStringLiteral("the office folder, the report's name and --pdf FILE are needed");
+        return std::nullopt;
+    }
+    o.dir = QDir(positional.at(0)).absolutePath();
+    o.name = positional.at(1);
+    return o;
+}
+
+[[noreturn]] void refuse(const QString &why)
+{
+    throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("report"), why);
+}
+
+// The screen offers only names of its lists; so does the command.
+void requireListed(const QStringList &given, const QStringList &listed, const QString &what)
+{
+    for (const QString &name : given) {
+        if (!listed.contains(name))
+            refuse(QStringLiteral("\"%1\" is not in the %2 list (%3)")
+                       .arg(name, what,
+                            listed.isEmpty() ? QStringLiteral("which is empty")
+                                             : listed.join(QStringLiteral(", "))));
+    }
+}
+
+Report prepare(const Options &o, const Session &session)
+{
+    if (QString(o.name)
+            .remove(QStringLiteral(".rpt"), Qt::CaseInsensitive)
+            .compare(QStringLiteral("PrintRecord"), Qt::CaseInsensitive) == 0) {
+        if (o.issues.size() > 1 || !o.brokers.isEmpty())
+            refuse(QStringLiteral("the record of printed forms takes one issue or all, and no brokers"));
+        if (o.from > o.to)
+            refuse(QStringLiteral("--from is after --to"));
+        const PrintRecordQuery query(session.mainDb());
+        requireListed(o.issues, query.issues(), QStringLiteral("printed issues"));
+        const std::optional<QString> issue =
+            o.issues.isEmpty() ? std::nullopt : std::optional(o.issues.first());
+        return query.prepare(session.programDir(), o.from, o.to, issue, session.firmName(),
+                             session.firmSecondLine());
+    }
+    const BrokerageReportDescription *report = BrokerageReportDescription::byReportFile(o.name);
+    if (!report)
+        refuse(QStringLiteral("there is no report named \"%1\"").arg(o.name));
+    const BrokerageReportQuery query(session.mainDb());
+    requireListed(o.issues, query.issueNames(), QStringLiteral("issue"));
+    requireListed(o.brokers, query.brokerNames(report->brokerType), QStringLiteral("broker"));
+    return query.prepare(session.programDir(), *report, o.issues, o.brokers, session.firmName(),
+                         session.firmSecondLine());
+}
+
+} // namespace
+
+int runReport(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString why;
+    const std::optional<Options> options = parse(args, why);
+    if (!options) {
+        err << "quorvane-cli report: " << why << '\n' << kUsage;
+        return 2;
+    }
+    try {
+        if (!QFileInfo::exists(QDir(options->dir).filePath(QStringLiteral("Data.mdb"))))
+            throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("report"),
+                                QStringLiteral("There is no office in %1: run quorvane-cli init first.")
+                                    .arg(QDir::toNativeSeparators(options->dir)));
+        const auto session = Startup::start(
+            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision});
+        const Report report = prepare(*options, *session);
+        report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
+        if (!options->csv.isEmpty())
+            ReportCsv::write(report.records(), QFileInfo(options->csv).absoluteFilePath());
+        out << report.recordCount() << " row(s) written to " << QDir::toNativeSeparators(options->pdf);
+        if (!options->csv.isEmpty())
+            out << " and " << QDir::toNativeSeparators(options->csv);
+        out << '\n';
+        return 0;
+    } catch (const QuorvaneError &error) {
+        err << "quorvane-cli report: " << error.description() << '\n';
+        return 1;
+    }
+}

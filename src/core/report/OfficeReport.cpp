@@ -1,0 +1,36 @@
+#include "core/report/OfficeReport.h"
+
+#include "core/common/QuorvaneError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace OfficeReport {
+
+bool exists(const QString &programDir, const QString &fileName)
+{
+    return QFileInfo(QDir(programDir).filePath(fileName)).isFile();
+}
+
+void require(const QString &programDir, const QString &fileName)
+{
+    if (!exists(programDir, fileName))
+        throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Report"), FileNotFoundText);
+}
+
+Report prepare(const QString &programDir, const QString &fileName, const QString &firmName,
+               const QString &secondLine, ReportData rows)
+{
+    require(programDir, fileName);
+    Report report = Report::open(QDir(programDir).filePath(fileName));
+    report.setTitle(firmName);
+    // Between single quotes the formula yields the text whole, apostrophes
+    // and all.
+    report.setFormulaText(SecondLineFormula, QLatin1Char('\'') + secondLine + QLatin1Char('\''));
+    report.discardSavedData();
+    report.setDataSource(std::move(rows));
+    report.readRecords();
+    return report;
+}
+
+} // namespace OfficeReport

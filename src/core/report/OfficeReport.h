@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/report/Report.h"
+
+#include <QString>
+
+// The office's own reports (the brokerage reports, the log of printed
+// forms): a file beside the program, headed with the firm's name as its
+// title and the firm's second line in its formula `reset`, and filled with
+// the rows the caller read.
+namespace OfficeReport {
+
+inline const QString FileNotFoundText = QStringLiteral("File Not Found");
+// Shown on the report screens while a report is built.
+inline const QString PleaseWaitText = QStringLiteral("Printing Please Wait  . . . . . . . . . . . ");
+inline const QString SecondLineFormula = QStringLiteral("reset");
+
+// Whether the report file lies in the program's folder.
+bool exists(const QString &programDir, const QString &fileName);
+// Throws QuorvaneError (ErrorNumber::FileNotFound, "File Not Found") unless
+// it does.
+void require(const QString &programDir, const QString &fileName);
+
+// A fresh copy of the file, given the firm's lines and the rows, with its
+// records read. Throws QuorvaneError (ErrorNumber::FileNotFound, "File Not
+// Found") when the file is missing, and the engine's failure when it does
+// not load, lacks `reset` or reads a column the rows do not have.
+Report prepare(const QString &programDir, const QString &fileName, const QString &firmName,
+               const QString &secondLine, ReportData rows);
+
+} // namespace OfficeReport

@@ -1,0 +1,105 @@
+#include "ui/brokerage/BrokerageReportScreen.h"
+
+#include "core/app/Session.h"
+#include "core/brokerage/BrokerageReportQuery.h"
+#include "core/common/QuorvaneError.h"
+#include "core/report/OfficeReport.h"
+#include "ui/app/Look.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/MessageService.h"
+#include "ui/app/ScreenWindow.h"
+#include "ui/brokerage/TickList.h"
+#include "ui/report/ReportScreenBody.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+BrokerageReportScreen::BrokerageReportScreen(Session &session, const BrokerageReportDescription &report,
+                                             QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_report(report)
+{
+    setObjectName(report.screenName);
+    setWindowTitle(report.caption);
+    setProperty("openMaximized", true);
+    buildLayout();
+    const BrokerageReportQuery query(session.mainDb());
+    m_issues->setNames(query.issueNames());
+    m_brokers->setNames(query.brokerNames(report.brokerType));
+}
+
+QWidget *BrokerageReportScreen::create(MainWindow &main, BrokerageReportDescription::Kind kind)
+{
+    auto *screen = new BrokerageReportScreen(main.session(), BrokerageReportDescription::of(kind));
+    screen->setWindowIcon(main.windowIcon());
+    return screen;
+}
+
+void BrokerageReportScreen::buildLayout()
+{
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Look::Background);
+    setPalette(back);
+    setAutoFillBackground(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_body = new ReportScreenBody(this);
+    layout->addWidget(m_body);
+
+    QWidget *main = m_body->mainArea();
+    auto *mainLayout = new QVBoxLayout(main);
+    auto *heading = new QLabel(m_report.heading, main);
+    heading->setObjectName(QStringLiteral("lblHeading"));
+    QFont big = heading->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    heading->setFont(big);
+    heading->setAlignment(Qt::AlignCenter);
+    mainLayout->addWidget(heading);
+
+    m_issues = new TickList(QStringLiteral("Issue List :  "), QStringLiteral("Issue"),
+                            QStringLiteral("lstIssue"), QStringLiteral("chkIssueAll"), main);
+    m_brokers = new TickList(QStringLiteral("Broker List : "), QStringLiteral("Broker"),
+                             QStringLiteral("lstBroker"), QStringLiteral("chkBrokerAll"), main);
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(m_report.brokersFirst ? m_brokers : m_issues);
+    lists->addWidget(m_report.brokersFirst ? m_issues : m_brokers);
+    mainLayout->addLayout(lists, 1);
+
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(tr("&OK"), main);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto *exit = new QPushButton(tr("E&xit"), main);
+    exit->setObjectName(QStringLiteral("cmdExit"));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(exit);
+    buttons->addStretch();
+    mainLayout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &BrokerageReportScreen::showReport);
+    connect(exit, &QPushButton::clicked, this, [this] { ScreenWindow::close(this); });
+}
+
+void BrokerageReportScreen::showReport()
+{
+    m_body->beginRun();
+    if (!OfficeReport::exists(m_session.programDir(), m_report.reportFile)) {
+        m_body->fileMissing();
+        messages().error(OfficeReport::FileNotFoundText);
+        return;
+    }
+    try {
+        const Report report =
+            BrokerageReportQuery(m_session.mainDb())
+                .prepare(m_session.programDir(), m_report, m_issues->tickedNames(), m_brokers->tickedNames(),
+                         m_session.firmName(), m_session.firmSecondLine());
+        m_body->showReport(report);
+    } catch (const QuorvaneError &error) {
+        m_body->endRun();
+        messages().failure(QStringLiteral("cmdok_click"), error);
+    }
+}

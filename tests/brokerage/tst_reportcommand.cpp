@@ -1,0 +1,118 @@
+#include "brokerage/ReportOffice.h"
+#include "report/PdfWords.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(QUORVANE_CLI), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList words(const QString &pdf)
+{
+    QStringList out;
+    for (const PdfWord &w : pdfWords(pdf))
+        out << w.text;
+    return out;
+}
+
+} // namespace
+
+class TestReportCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The command and the screens share the query: the office's data as the
+    // tests insert it, read back from the PDF and the CSV.
+    void writesTheReportAsPdfAndCsv()
+    {
+        ReportOffice office;
+        const QString pdf = office.path("out.pdf");
+        const QString csv = office.path("out.csv");
+        const Run run = cli({"report", office.dir(), "PayableBrokerComm", "--pdf", pdf, "--csv", csv,
+                             "--issues", "ALPHA,O'NEIL POWER", "--brokers", "SUB SOUTH"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY(run.out.startsWith("2 row(s) written"));
+        const QStringList printed = words(pdf);
+        QVERIFY(printed.contains("ESHA") && printed.contains("DEEPA"));
+        QVERIFY(!printed.contains("ASHA"));
+
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                            "FirstName1,Rate,AllotedQty,AppFormNo,AmtP,FName,MBName\r\n"
+                                            "ESHA,100,5,A5,5,ALPHA,SUB SOUTH\r\n"
+                                            "DEEPA,250,10,A4,10.25,O'NEIL POWER,SUB SOUTH\r\n"));
+    }
+
+    void theRecordOfPrintedForms()
+    {
+        ReportOffice office;
+        office.exec(
+            "INSERT INTO tbl_Print (Name, Dt, Tm, Issue) VALUES ('ASHA', '2025-03-05', '10:15:00', 'ALPHA'), "
+            "('ASHA', '2025-03-05', '10:15:00', 'ALPHA'), ('BHARAT', '2025-03-06', '16:40:00', 'BETA')");
+        const QString pdf = office.path("log.pdf");
+        const QString csv = office.path("log.csv");
+        const Run run = cli({"report", office.dir(), "PrintRecord", "--pdf", pdf, "--csv", csv, "--from",
+                             "01/03/2025", "--to", "05/03/2025"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                            "Name,Dt,Tm,Issue,NoOfTimes\r\n"
+                                            "ASHA,2025-03-05,10:15 AM,ALPHA,2\r\n"));
+        QVERIFY(words(pdf).contains("05/03/2025"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no pdf") << QStringList({"IssueWiseComm"}) << 2 << "--pdf FILE are needed";
+        QTest::newRow("unknown report")
+            << QStringList({"Nothing", "--pdf", "x.pdf"}) << 1 << "there is no report named \"Nothing\"";
+        QTest::newRow("issue not in the list")
+            << QStringList({"IssueWiseComm", "--pdf", "x.pdf", "--issues", "NORULE"}) << 1
+            << "\"NORULE\" is not in the issue list";
+        QTest::newRow("a sub-broker on a main-broker report")
+            << QStringList({"ReceivableComm", "--pdf", "x.pdf", "--brokers", "SUB NORTH"}) << 1
+            << "\"SUB NORTH\" is not in the broker list";
+        QTest::newRow("bad date") << QStringList({"PrintRecord", "--pdf", "x.pdf", "--from", "31/02/2025"})
+                                  << 2 << "not a date";
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        ReportOffice office;
+        args.replaceInStrings("x.pdf", office.path("x.pdf"));
+        args.prepend(office.dir());
+        args.prepend("report");
+        const Run run = cli(args);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFile::exists(office.path("x.pdf")));
+    }
+};
+
+QTEST_MAIN(TestReportCommand)
+#include "tst_reportcommand.moc"
