@@ -28,9 +28,9 @@ FieldRow field(const QString &code, double left, double top, double width = 0)
     return row;
 }
 
-FormRun runFor(const QList<int> &srNos, int printMode = 0)
+FormRun runFor(const QList<int> &srNos, int printMode = 0, const QString &brokerCode = {})
 {
-    return FormRun{srNos, QDate(2025, 1, 1), QStringLiteral("Tabloid"), printMode};
+    return FormRun{srNos, QDate(2025, 1, 1), QStringLiteral("Tabloid"), printMode, brokerCode};
 }
 
 // The words of one page that start within half a point of (x, y).

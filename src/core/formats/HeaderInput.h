@@ -11,5 +11,7 @@ struct HeaderInput
     QString leftMargin;
     QString quantity;     // "Qty :", stored as IRate
     QString amount;       // "Amount:", stored as Comm
-    bool current = false; // the loaded format's current mark; false for a new one
+    // The loaded format's current mark, as shown. Saving never writes it:
+    // the mark stays as the database holds it, and copies start unmarked.
+    bool current = false;
 };
