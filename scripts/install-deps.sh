@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins
   libgl-dev
   poppler-utils fonts-dejavu-core
+  # the printing tests start a CUPS scheduler of their own with a cups-pdf queue
+  cups cups-client printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -61,7 +61,8 @@ private slots:
         }
         QTest::newRow("paise only") << "150"
                                     << "0.05"
-                                    << QVariantList{150.0, "ONE HUNDRED FIFTY ", 0.05, "NO RUPEES AND FIVE PAISAS"};
+                                    << QVariantList{150.0, "ONE HUNDRED FIFTY ", 0.05,
+                                                    "NO RUPEES AND FIVE PAISAS"};
         QTest::newRow("price") << "1"
                                << "95.5"
                                << QVariantList{1.0, "ONE RUPEE", 95.5, "NINETY FIVE AND FIFTY  PAISAS"};
@@ -143,8 +144,9 @@ private slots:
             office.db(), {payment(1, "10", "0", "100"), bad, payment(3, "10", "0", "100")});
         QCOMPARE(outcome.saved, 1);
         QVERIFY(outcome.failure);
-        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Record WHERE QtyW LIKE '%limit%' OR PriceW LIKE "
-                               "'%limit%' OR PAmtW LIKE '%limit%'")
+        QCOMPARE(office
+                     .scalar("SELECT count(*) FROM tbl_Record WHERE QtyW LIKE '%limit%' OR PriceW LIKE "
+                             "'%limit%' OR PAmtW LIKE '%limit%'")
                      .toInt(),
                  0);
         QCOMPARE(paymentColumns(office, 1).at(0), QVariant(10.0));

@@ -215,7 +215,8 @@ private slots:
         const QStringList twoCodes = {"DELETE FROM tbl_SBCodeMaster",
                                       "INSERT INTO tbl_SBCodeMaster VALUES (4, 1, 'BRANCH', 'BRK-44')",
                                       "INSERT INTO tbl_SBCodeMaster VALUES (2, 1, 'MAIN', 'BRK-22')"};
-        QTest::newRow("two codes") << twoCodes << "" << "BRK-22"
+        QTest::newRow("two codes") << twoCodes << ""
+                                   << "BRK-22"
                                    << "SHARMA FAMILY"
                                    << "DEFAULT";
         QTest::newRow("two codes, one chosen") << twoCodes << "BRK-44"

@@ -45,9 +45,9 @@ public:
     EditOutcome gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows);
 
     // Grid editor, Save As box "&OK": a copy under `newName`, not current,
-    // without quantity or amount, font sizes as they stand. A blank name is ignored; a taken one (in any capitals) refused.
-    // Margins that are not numbers are refused as in Save. Done shows no
-    // message: the editor adds the name to its list and chooses it.
+    // without quantity or amount, font sizes as they stand. A blank name is ignored; a taken one (in any
+    // capitals) refused. Margins that are not numbers are refused as in Save. Done shows no message: the
+    // editor adds the name to its list and chooses it.
     EditOutcome gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows);
 
     // Designer, "&Save": the working rows take the elements' places and are

@@ -63,8 +63,7 @@ void apply(Report &report, const Format &format, int printMode)
     report.setMargins(std::round(Units::inchesToTwips(format.header.topMargin)),
                       std::round(Units::inchesToTwips(format.header.leftMargin)));
 
-    const QSet<QString> families =
-        printMode == FormatFonts ? installedFamilies() : QSet<QString>();
+    const QSet<QString> families = printMode == FormatFonts ? installedFamilies() : QSet<QString>();
     const int count = report.detailObjectCount();
     QStringList names;
     names.reserve(count);

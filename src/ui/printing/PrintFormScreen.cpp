@@ -591,7 +591,8 @@ bool PrintFormScreen::showForms(const PrintRun::PreparedForms &forms, bool previ
         // and the failure is told after them.
         std::optional<QuorvaneError> logFailure;
         FormOutput::print(
-            report, printerPaper, [this](int done, int total) { setProgress(done, total); }, 0, 0, [&] {
+            report, printerPaper, [this](int done, int total) { setProgress(done, total); }, 0, 0,
+            [&] {
                 try {
                     PrintLog::write(m_session.mainDb(), forms.names, m_date->date(), time, forms.format.name);
                 } catch (const QuorvaneError &error) {

@@ -339,7 +339,8 @@ private slots:
     void theChosenCodePrintsOnce()
     {
         Fixture f;
-        f.office.exec("INSERT INTO tbl_SBCodeMaster (SrNo, SBCode, DesName, BCode) VALUES (2, 1, 'B', 'BRK-88')");
+        f.office.exec(
+            "INSERT INTO tbl_SBCodeMaster (SrNo, SBCode, DesName, BCode) VALUES (2, 1, 'B', 'BRK-88')");
         f.screen->findChild<QRadioButton *>("optSubBrokerWise")->click();
         auto *code = f.screen->findChild<QComboBox *>("cmbCode");
         QCOMPARE(code->count(), 2);
