@@ -84,8 +84,9 @@ public:
     // there are working rows, stores `header` with all working rows as the
     // field rows: under `header.srNo` in place of what was there, keeping
     // the current mark stored there as replace() does (`asNew` false), or as
-    // a new format under the next serial number (`asNew` true). Returns the serial number stored under, or
-    // nothing when there were no working rows and nothing was stored.
+    // a new format under the next serial number (`asNew` true). Returns the
+    // serial number stored under, or nothing when there were no working rows
+    // and nothing was stored.
     std::optional<int> saveWorkingRows(FormatHeader header, const QList<ElementPlacement> &placements,
                                        bool asNew);
 
