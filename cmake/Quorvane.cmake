@@ -45,6 +45,8 @@ function(quorvane_add_test name)
     set(label core)
     set_property(GLOBAL APPEND PROPERTY QUORVANE_CORE_TESTS ${name})
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS ${label}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+  # No test reaches the machine's own printers: libcups is pointed at a
+  # scheduler that is not there, unless a test starts one of its own.
+  set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;CUPS_SERVER=/nonexistent/quorvane-test-no-printer")
 endfunction()

@@ -9,6 +9,8 @@ packages=(
   libgl-dev
   poppler-utils fonts-dejavu-core
   mdbtools-dev pkgconf
+  # the printing tests start a CUPS scheduler of their own with a cups-pdf queue
+  cups cups-client printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -129,14 +129,13 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         run.date = options->date;
         run.paperName = options->paper;
         run.printMode = session->printMode();
-        const Report report = PrintRun::prepareForms(session->programDir(), session->mainDb(), run);
-        if (report.recordCount() == 0)
-            throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"),
-                                QStringLiteral("None of the chosen clients can be printed (a client needs a "
-                                               "family and a sub-broker with a broker code)."));
-        report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
-        out << report.recordCount() << " form(s) written to " << QDir::toNativeSeparators(options->pdf)
+        const PrintRun::PreparedForms forms =
+            PrintRun::prepare(session->programDir(), session->mainDb(), run);
+        forms.report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
+        out << forms.report.recordCount() << " form(s) written to " << QDir::toNativeSeparators(options->pdf)
             << '\n';
+        if (const QString notice = PrintRun::formatNotice(forms); !notice.isEmpty())
+            err << "quorvane-cli print: " << notice << '\n';
         return 0;
     } catch (const QuorvaneError &error) {
         err << "quorvane-cli print: " << error.description() << '\n';

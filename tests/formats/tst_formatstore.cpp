@@ -334,13 +334,12 @@ private slots:
         QCOMPARE(loaded.rows[1].fontSize, 10.0);
         QVERIFY(!loaded.rows[2].height);
 
-        // Saving again in "Edit" replaces under the same number, keeping the mark.
+        // Saving again in "Edit" replaces under the same number.
         rows[3].left = 4.75;
         const EditOutcome updated = editing.gridSave(input(QStringLiteral("ISSUE"), true), true, 1, rows);
         QCOMPARE(updated.message, QStringLiteral("Form's Field Position Updated"));
         QVERIFY(!updated.created);
         loaded = *store.load(QStringLiteral("issue"));
-        QVERIFY(loaded.header.current);
         QCOMPARE(loaded.rows[3].left, 4.75);
         QCOMPARE(rowsOf(office, 1), 96);
         QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format")), 1);
@@ -377,15 +376,73 @@ private slots:
         const Format two = *store.load(QStringLiteral("ISSUE TWO"));
         QCOMPARE(two.rows.size(), 96);
         QCOMPARE(two.rows[0].fontSize, 8.25); // as it stands
-        // The copy takes the current mark of the format it came from, so
-        // two formats carry it until one is marked again.
-        QVERIFY(two.header.current);
-        QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format WHERE \"Current\" <> 0")), 2);
+        // A copy of the current format is not current: one mark stays.
+        QVERIFY(!two.header.current);
+        QCOMPARE(store.current()->name, QStringLiteral("Issue One"));
+        QCOMPARE(store.currentCount(), 1);
         // No quantity or amount: stored empty, read as 0.
         QVERIFY(office.scalar(QStringLiteral("SELECT IRate FROM tbl_Format WHERE SrNo = 2")).isNull());
         QCOMPARE(two.header.quantity, 0.0);
         QCOMPARE(two.header.amount, 0.0);
         QCOMPARE(rowsOf(office, 1), 96);
+    }
+
+    // Saving a loaded format keeps the mark the database holds at that
+    // moment, whatever the editor read when it loaded the format: another
+    // screen may have marked a format current in between.
+    void saveKeepsTheStoredCurrentMark_data()
+    {
+        QTest::addColumn<bool>("designer");
+        QTest::addColumn<bool>("loadedMark");
+        QTest::addColumn<bool>("storedMark");
+        for (const bool designer : {false, true}) {
+            const char *editor = designer ? "designer" : "grid";
+            QTest::addRow("%s, marked elsewhere since loading", editor) << designer << true << false;
+            QTest::addRow("%s, marked here since loading", editor) << designer << false << true;
+            QTest::addRow("%s, still current", editor) << designer << true << true;
+        }
+    }
+    void saveKeepsTheStoredCurrentMark()
+    {
+        QFETCH(bool, designer);
+        QFETCH(bool, loadedMark);
+        QFETCH(bool, storedMark);
+        TestOffice office;
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        const int srNo = store.create({header(QStringLiteral("ISSUE")), catalogRows()});
+        store.create({header(QStringLiteral("OTHER")), catalogRows()});
+        store.markCurrent(storedMark ? QStringLiteral("ISSUE") : QStringLiteral("OTHER"));
+
+        const HeaderInput in = input(QStringLiteral("ISSUE"), loadedMark);
+        EditOutcome outcome;
+        if (designer) {
+            store.loadWorkingRows(srNo);
+            outcome = editing.designerSave(in, true, srNo, placements(3));
+        } else {
+            outcome = editing.gridSave(in, true, srNo, catalogRows());
+        }
+        QVERIFY(outcome.done());
+        QCOMPARE(store.header(srNo)->current, storedMark);
+        QCOMPARE(store.currentCount(), 1);
+    }
+
+    // An older office may hold several marks; the print run takes the
+    // lowest serial number, whatever order the rows are kept in.
+    void theCurrentFormatIsTheLowestMarkedSerial()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        office.exec(QStringLiteral("DELETE FROM tbl_Format"));
+        for (const int srNo : {7, 3, 5}) {
+            office.exec(QStringLiteral("INSERT INTO tbl_Format (SrNo, FName, \"Current\") VALUES (?, ?, ?)"),
+                        {srNo, QStringLiteral("F%1").arg(srNo), srNo != 3 ? 1 : 0});
+        }
+        QCOMPARE(store.current()->srNo, 5);
+        QCOMPARE(store.currentCount(), 2);
+        store.markCurrent(QStringLiteral("f3"));
+        QCOMPARE(store.current()->srNo, 3);
+        QCOMPARE(store.currentCount(), 1);
     }
 
     void workingRows()
@@ -448,7 +505,6 @@ private slots:
         QCOMPARE(outcome.srNo, srNo);
 
         const Format saved = *store.load(QStringLiteral("ISSUE"));
-        QVERIFY(saved.header.current);
         QCOMPARE(saved.rows.size(), 96); // SrNo1, which has no element, stays as it was
         const FieldRow *first = saved.row(places[0].code);
         QCOMPARE(first->left, 1.25); // 1801 twips
@@ -500,6 +556,7 @@ private slots:
         FormatStore store(office.db());
         FormatEditing editing(store);
         const int srNo = store.create({header(QStringLiteral("ISSUE")), catalogRows()});
+        store.markCurrent(QStringLiteral("ISSUE"));
         store.loadWorkingRows(srNo);
         QList<ElementPlacement> places = placements(95);
         places[0].widthTwips.reset();
@@ -515,7 +572,8 @@ private slots:
         QCOMPARE(copy.message, QStringLiteral("Format Saved."));
         QCOMPARE(copy.srNo, 2);
         const Format saved = *store.load(QStringLiteral("COPY"));
-        QVERIFY(saved.header.current);
+        QVERIFY(!saved.header.current); // the copy of the current format is not current
+        QCOMPARE(store.current()->srNo, srNo);
         QCOMPARE(saved.header.amount, 5000.0);
         QCOMPARE(saved.rows.size(), 96);
         QCOMPARE(saved.row(places[0].code)->width, 0.0); // no width is stored as 0

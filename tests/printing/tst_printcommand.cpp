@@ -75,6 +75,8 @@ private slots:
         sql(data,
             {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
              "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
+             // A second code of the same sub-broker adds no form.
+             "INSERT INTO tbl_SBCodeMaster VALUES (2, 1, 'E', 'B88')",
              "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, Qty) VALUES (1, 1, 1, 'ASHA', 150)",
              "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1) VALUES (2, 1, 1, 'RAVI')"});
         const QString pdf = dir.filePath("forms.pdf");

@@ -53,11 +53,16 @@ private slots:
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QVariantList>("expected"); // Qty, QtyW, Price, PriceW, PAmt, PAmtW
-        QTest::newRow("cut-off") << "150"
-                                 << "0" << QVariantList{150.0, "ONE HUNDRED FIFTY ", 0.0, "CUT-OFF"};
-        QTest::newRow("0.00 is a price")
-            << "150"
-            << "0.00" << QVariantList{150.0, "ONE HUNDRED FIFTY ", 0.0, "NO RUPEES"};
+        // A price of zero is a bid at the cut-off price however it is
+        // written, as the row editor already takes it.
+        for (const char *zero : {"0", "0.00", " 0", "00", "0. "}) {
+            QTest::addRow("cut-off \"%s\"", zero)
+                << "150" << zero << QVariantList{150.0, "ONE HUNDRED FIFTY ", 0.0, "CUT-OFF"};
+        }
+        QTest::newRow("paise only") << "150"
+                                    << "0.05"
+                                    << QVariantList{150.0, "ONE HUNDRED FIFTY ", 0.05,
+                                                    "NO RUPEES AND FIVE PAISAS"};
         QTest::newRow("price") << "1"
                                << "95.5"
                                << QVariantList{1.0, "ONE RUPEE", 95.5, "NINETY FIVE AND FIFTY  PAISAS"};
@@ -114,6 +119,17 @@ private slots:
         QTest::newRow("quantity") << "1,000"
                                   << "0"
                                   << "100";
+        // 100 crore is beyond the words: the limit notice must never be
+        // stored as if it were the amount in words.
+        QTest::newRow("amount of 100 crore") << "10"
+                                             << "0"
+                                             << "1000000000";
+        QTest::newRow("price of 100 crore") << "10"
+                                            << "1000000000"
+                                            << "100";
+        QTest::newRow("quantity of 100 crore") << "1000000000"
+                                               << "0"
+                                               << "100";
     }
     void savingStopsAtTheFirstRowThatFails()
     {
@@ -128,6 +144,11 @@ private slots:
             office.db(), {payment(1, "10", "0", "100"), bad, payment(3, "10", "0", "100")});
         QCOMPARE(outcome.saved, 1);
         QVERIFY(outcome.failure);
+        QCOMPARE(office
+                     .scalar("SELECT count(*) FROM tbl_Record WHERE QtyW LIKE '%limit%' OR PriceW LIKE "
+                             "'%limit%' OR PAmtW LIKE '%limit%'")
+                     .toInt(),
+                 0);
         QCOMPARE(paymentColumns(office, 1).at(0), QVariant(10.0));
         QCOMPARE(paymentColumns(office, 2).at(9), QVariant("OLD"));
         QVERIFY(paymentColumns(office, 3).at(0).isNull());

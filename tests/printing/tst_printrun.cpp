@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -30,9 +32,9 @@ FieldRow field(const QString &code, double left, double top, double width = 0)
     return row;
 }
 
-FormRun runFor(const QList<int> &srNos, int printMode = 0)
+FormRun runFor(const QList<int> &srNos, int printMode = 0, const QString &brokerCode = {})
 {
-    return FormRun{srNos, QDate(2025, 1, 1), QStringLiteral("Tabloid"), printMode};
+    return FormRun{srNos, QDate(2025, 1, 1), QStringLiteral("Tabloid"), printMode, brokerCode};
 }
 
 // The words of one page that start within half a point of (x, y).
@@ -86,6 +88,23 @@ QStringList describe(const RenderedReport &pages)
         out << QStringLiteral("--page--");
     }
     return out;
+}
+
+// The fonts a PDF uses, as `pdffonts` names them, without the subset tag.
+QStringList pdfFonts(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdffonts"), {pdf});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {QStringLiteral("pdffonts failed")};
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString &line : lines.mid(2)) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        if (!name.isEmpty())
+            names << name.section(QLatin1Char('+'), -1);
+    }
+    return names;
 }
 
 const DisplayItem *itemOf(const RenderedReport::Page &page, const QString &objectName)
@@ -182,6 +201,132 @@ private slots:
         QCOMPARE(at(1, 6.0, 2.0), QStringList{QStringLiteral("✓")});
         QVERIFY(at(2, 6.0, 2.0).isEmpty());
         QVERIFY(at(3, 6.0, 2.0).isEmpty());
+    }
+
+    // Exactly one form per chosen client, whatever the masters hold: the
+    // broker code is the one chosen on the screen or the sub-broker's first
+    // (lowest key), a missing family or code prints empty, and with several
+    // formats marked current the lowest serial prints and is named.
+    void oneFormPerClient_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("chosenCode");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("format");
+        const QStringList twoCodes = {"DELETE FROM tbl_SBCodeMaster",
+                                      "INSERT INTO tbl_SBCodeMaster VALUES (4, 1, 'BRANCH', 'BRK-44')",
+                                      "INSERT INTO tbl_SBCodeMaster VALUES (2, 1, 'MAIN', 'BRK-22')"};
+        QTest::newRow("two codes") << twoCodes << ""
+                                   << "BRK-22"
+                                   << "SHARMA FAMILY"
+                                   << "DEFAULT";
+        QTest::newRow("two codes, one chosen") << twoCodes << "BRK-44"
+                                               << "BRK-44"
+                                               << "SHARMA FAMILY"
+                                               << "DEFAULT";
+        QTest::newRow("no code row") << QStringList{"DELETE FROM tbl_SBCodeMaster"} << ""
+                                     << ""
+                                     << "SHARMA FAMILY"
+                                     << "DEFAULT";
+        QTest::newRow("no family row") << QStringList{"DELETE FROM tbl_FamilyMaster"} << ""
+                                       << "BRK-77"
+                                       << ""
+                                       << "DEFAULT";
+        // DEFAULT moves to serial 5 and stays first in the table; THREE,
+        // added after it, has the lower serial.
+        QTest::newRow("two current marks")
+            << QStringList{"UPDATE tbl_Format SET SrNo = 5",
+                           "INSERT INTO tbl_Format (SrNo, FName, \"Current\") VALUES (3, 'THREE', 1)"}
+            << ""
+            << "BRK-77"
+            << "SHARMA FAMILY"
+            << "THREE";
+    }
+    void oneFormPerClient()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, chosenCode);
+        QFETCH(QString, code);
+        QFETCH(QString, family);
+        QFETCH(QString, format);
+        PrintOffice office;
+        office.addClient(1, "ASHA");
+        for (const QString &sql : setup)
+            office.exec(sql);
+
+        const PrintRun::PreparedForms forms =
+            PrintRun::prepare(office.dir(), office.db(), runFor({1}, 0, chosenCode));
+        QCOMPARE(forms.names, QStringList{"ASHA"});
+        QCOMPARE(forms.format.name, format);
+        const RenderedReport pages = forms.report.render();
+        QCOMPARE(pages.pages.size(), 1);
+        const QMap<QString, QString> printed = texts(pages.pages.first());
+        QCOMPARE(printed.value("NAME11"), QStringLiteral("ASHA"));
+        QCOMPARE(printed.value("SBACODE1"), code);
+        QCOMPARE(printed.value("FCODE1"), family);
+        // Only an office with several marks is told which format printed.
+        const QString notice = PrintRun::formatNotice(forms);
+        QCOMPARE(notice.contains(format), format == "THREE");
+        QCOMPARE(notice.isEmpty(), format != "THREE");
+    }
+
+    // A run whose clients give no row sends no page at all: one blank sheet
+    // would be fed onto a pre-printed form.
+    void nothingPrintableIsRefused()
+    {
+        PrintOffice office;
+        office.addClient(1, "ASHA");
+        try {
+            PrintRun::prepare(office.dir(), office.db(), runFor({7, 8}));
+            QFAIL("prepared a run without a client");
+        } catch (const QuorvaneError &e) {
+            QCOMPARE(e.number(), PrintErrors::NothingToPrint);
+        }
+    }
+
+    // A font name this machine does not have keeps the layout's own face:
+    // the boxed PIN code stays monospaced, so its digits stay in their
+    // boxes. An installed face still applies.
+    void unknownFontNamesKeepTheLayoutFont_data()
+    {
+        QTest::addColumn<QString>("fontName");
+        QTest::addColumn<QString>("printedIn");
+        QTest::newRow("0") << "0"
+                           << "DejaVu Sans Mono";
+        QTest::newRow("older office's name") << "MS Sans Serif"
+                                             << "DejaVu Sans Mono";
+        QTest::newRow("installed") << "DejaVu Serif"
+                                   << "DejaVu Serif";
+    }
+    void unknownFontNamesKeepTheLayoutFont()
+    {
+        QFETCH(QString, fontName);
+        QFETCH(QString, printedIn);
+        PrintOffice office;
+        office.addClient(1, "ASHA", {{"PinCode", "411001"}});
+        FieldRow pin = field("PinCode11", 5.0, 4.6, 2.5);
+        pin.spacing = 1;
+        pin.fontName = fontName;
+        office.addCurrentFormat("FONTS", 0.0, 0.0, {pin});
+        const Report report = PrintRun::prepareForms(office.dir(), office.db(), runFor({1}, 1));
+        const DisplayItem *item = itemOf(report.render().pages.first(), "PinCode11");
+        QVERIFY(item);
+        QCOMPARE(item->font.name, printedIn);
+
+        const QString pdf = office.path("fonts.pdf");
+        report.exportPdf(pdf);
+        const QStringList fonts = pdfFonts(pdf);
+        const QString embedded = QString(printedIn).remove(QLatin1Char(' '));
+        QVERIFY2(fonts.contains(embedded), qPrintable(fonts.join(", ")));
+        // Every digit one box (two monospaced cells of 10 points) after the last.
+        const QList<PdfWord> words = pdfWords(pdf);
+        if (printedIn.endsWith("Mono")) {
+            for (int i = 0; i < 6; ++i) {
+                QCOMPARE(wordsAt(words, 1, 5.0 * 72 + i * 2 * 6.02, 4.6 * 72),
+                         QStringList{QString(QStringLiteral("411001").at(i))});
+            }
+        }
     }
 
     void formsComeOutByFirstNameThenSerialNumber()

@@ -89,7 +89,9 @@ EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int 
         row.height.reset();
     }
     if (editing) {
-        m_store.replace({headerOf(input, srNo, input.current), rows});
+        // The mark stays as the database holds it: another screen may have
+        // marked a format current since this one was loaded.
+        m_store.replace({headerOf(input, srNo, false), rows});
         return saved(QStringLiteral("Form's Field Position Updated"), srNo, false);
     }
     const int created = m_store.create({headerOf(input, 0, false), rows});
@@ -109,7 +111,9 @@ EditOutcome FormatEditing::gridSaveAs(const HeaderInput &input, const QString &n
     h.name = newName.trimmed();
     h.topMargin = *FieldValues::toNumber(input.topMargin);
     h.leftMargin = *FieldValues::toNumber(input.leftMargin);
-    h.current = input.current;
+    // A copy is never current: two marks would leave the print run to
+    // guess which format the office meant.
+    h.current = false;
     for (FieldRow &row : rows)
         row.height.reset();
     const int created = m_store.create({h, rows}, FormatStore::IssueValues::Omit);
@@ -127,7 +131,9 @@ EditOutcome FormatEditing::designerSave(const HeaderInput &input, bool editing, 
     // A new format takes its number now, not when it was selected: another
     // screen may have created a format in between, and saving under that
     // number would replace it.
-    const FormatHeader h = headerOf(input, srNo, editing && input.current);
+    // A new format starts not current; a stored one keeps the mark the
+    // database holds at the moment of saving.
+    const FormatHeader h = headerOf(input, srNo, false);
     const std::optional<int> stored = m_store.saveWorkingRows(h, placements, !editing);
     return saved(QStringLiteral("Format Saved."), stored.value_or(srNo), !editing && stored);
 }
@@ -146,7 +152,7 @@ EditOutcome FormatEditing::designerSaveAs(const HeaderInput &input, const QStrin
         if (!p.widthTwips)
             p.widthTwips = 0.0;
     }
-    FormatHeader h = headerOf(input, 0, input.current);
+    FormatHeader h = headerOf(input, 0, false); // a copy is never current
     h.name = newName.trimmed();
     const std::optional<int> stored = m_store.saveWorkingRows(h, placements, true);
     return saved(QStringLiteral("Format Saved."), stored.value_or(0), stored.has_value());

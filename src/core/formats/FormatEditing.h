@@ -37,18 +37,17 @@ public:
 
     // Grid editor, "&Save": a blank name is refused ("Please Enter Format
     // Name"), then the numbers are checked. `rows` in catalog order, one per
-    // grid row. With
-    // `editing` the format `srNo` is replaced ("Form's Field Position
-    // Updated"); otherwise a new format is created, not current ("Form's
-    // Field Postition is Saved"). Font sizes are rounded to whole points and
+    // grid row. With `editing` the format `srNo` is replaced, keeping the
+    // current mark the database holds ("Form's Field Position Updated");
+    // otherwise a new format is created, not current ("Form's Field
+    // Postition is Saved"). Font sizes are rounded to whole points and
     // no height is written.
     EditOutcome gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows);
 
-    // Grid editor, Save As box "&OK": a copy under `newName` with the loaded
-    // format's current mark, without quantity or amount, font sizes as they
-    // stand. A blank name is ignored; a taken one (in any capitals) refused.
-    // Margins that are not numbers are refused as in Save. Done shows no
-    // message: the editor adds the name to its list and chooses it.
+    // Grid editor, Save As box "&OK": a copy under `newName`, not current,
+    // without quantity or amount, font sizes as they stand. A blank name is ignored; a taken one (in any
+    // capitals) refused. Margins that are not numbers are refused as in Save. Done shows no message: the
+    // editor adds the name to its list and chooses it.
     EditOutcome gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows);
 
     // Designer, "&Save": the working rows take the elements' places and are
@@ -58,7 +57,8 @@ public:
                              const QList<ElementPlacement> &placements);
 
     // Designer, Save As box "&OK": as designerSave, as a new format named
-    // `newName`; an element without width is stored with width 0.
+    // `newName`, not current; an element without width is stored with
+    // width 0.
     EditOutcome designerSaveAs(const HeaderInput &input, const QString &newName,
                                QList<ElementPlacement> placements);
 

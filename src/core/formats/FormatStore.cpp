@@ -204,8 +204,20 @@ std::optional<FormatHeader> FormatStore::header(int srNo) const
 
 std::optional<FormatHeader> FormatStore::current() const
 {
-    // The first the database returns: no ordering, on purpose.
-    return firstHeader(m_db, QStringLiteral("\"Current\" <> 0"), {});
+    // Ordered, so that an office with several marks prints with the same
+    // format every time.
+    return firstHeader(m_db, QStringLiteral("\"Current\" <> 0 ORDER BY SrNo"), {});
+}
+
+std::optional<bool> FormatStore::storedMark(int srNo) const
+{
+    const std::optional<FormatHeader> stored = header(srNo);
+    return stored ? std::optional<bool>(stored->current) : std::nullopt;
+}
+
+int FormatStore::currentCount() const
+{
+    return countOf(m_db, QStringLiteral("SELECT count(*) FROM tbl_Format WHERE \"Current\" <> 0"));
 }
 
 QList<FieldRow> FormatStore::fieldRows(int srNo) const
@@ -250,8 +262,10 @@ void FormatStore::replace(const Format &format)
     // fails the save with nothing deleted.
     const QList<StoredFieldRow::Columns> rows = encodeRows(format.rows, srNo);
     inTransaction([&] {
+        FormatHeader h = format.header;
+        h.current = storedMark(srNo).value_or(h.current);
         deleteFormat(m_db, srNo);
-        insertHeader(m_db, format.header, IssueValues::Write);
+        insertHeader(m_db, h, IssueValues::Write);
         insertRows(m_db, QStringLiteral("tbl_FormatDetail"), rows);
     });
 }
@@ -400,10 +414,12 @@ std::optional<int> FormatStore::saveWorkingRows(FormatHeader header,
         if (workingRowCount() == 0)
             return;
 
-        if (asNew)
+        if (asNew) {
             header.srNo = nextSerialNumber();
-        else
+        } else {
+            header.current = storedMark(header.srNo).value_or(header.current);
             deleteFormat(m_db, header.srNo);
+        }
         insertHeader(m_db, header, IssueValues::Write);
         const QString owner = StoredFieldRow::encodedOwner(header.srNo);
         // The working rows now belong to the format they were saved under.

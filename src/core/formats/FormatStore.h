@@ -35,8 +35,11 @@ public:
     QStringList names() const;
     std::optional<FormatHeader> findByName(const QString &name) const;
     std::optional<FormatHeader> header(int srNo) const;
-    // The format the print run uses: the first whose current mark is set.
+    // The format the print run uses: of those whose current mark is set
+    // (an older office may have several), the lowest serial number.
     std::optional<FormatHeader> current() const;
+    // How many formats carry the current mark: 1 in a sound office.
+    int currentCount() const;
 
     // The decoded field rows of format `srNo`, in the order the database
     // returns them. Throws when a stored value does not read.
@@ -51,7 +54,10 @@ public:
     enum class IssueValues { Write, Omit };
 
     // Saves `format` under its own serial number in place of what was stored
-    // there (header and every field row), as one unit.
+    // there (header and every field row), as one unit. The current mark is
+    // not the editor's to change: it stays as the database holds it at the
+    // moment of saving (the header's own mark counts only when nothing was
+    // stored under that number).
     void replace(const Format &format);
     // Stores `format` as a new format under the next serial number, which it
     // returns. The header's `srNo` is ignored.
@@ -86,15 +92,18 @@ public:
     // The designer's save. Writes each placement into the working row of its
     // code (left, top, height, and the width where one is given), then, if
     // there are working rows, stores `header` with all working rows as the
-    // field rows: under `header.srNo` in place of what was there
-    // (`asNew` false), or as a new format under the next serial number
-    // (`asNew` true). Returns the serial number stored under, or nothing
-    // when there were no working rows and nothing was stored.
+    // field rows: under `header.srNo` in place of what was there, keeping
+    // the current mark stored there as replace() does (`asNew` false), or as
+    // a new format under the next serial number (`asNew` true). Returns the
+    // serial number stored under, or nothing when there were no working rows
+    // and nothing was stored.
     std::optional<int> saveWorkingRows(FormatHeader header, const QList<ElementPlacement> &placements,
                                        bool asNew);
 
 private:
     template <typename Work> void inTransaction(Work &&work);
+    // The current mark stored under `srNo`; nothing when no header is.
+    std::optional<bool> storedMark(int srNo) const;
 
     QSqlDatabase m_db;
 };

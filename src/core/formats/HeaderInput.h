@@ -9,7 +9,9 @@ struct HeaderInput
     QString name;
     QString topMargin;
     QString leftMargin;
-    QString quantity;     // "Qty :", stored as IRate
-    QString amount;       // "Amount:", stored as Comm
-    bool current = false; // the loaded format's current mark; false for a new one
+    QString quantity; // "Qty :", stored as IRate
+    QString amount;   // "Amount:", stored as Comm
+    // The loaded format's current mark, as shown. Saving never writes it:
+    // the mark stays as the database holds it, and copies start unmarked.
+    bool current = false;
 };

@@ -6,6 +6,9 @@
 #include "core/printing/PrintRun.h"
 #include "core/report/Report.h"
 
+#include <QFontDatabase>
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -21,6 +24,18 @@ QString matchName(const QString &objectName)
     if (upper == QLatin1String("PINCODE31"))
         return QStringLiteral("PINCODE13");
     return upper;
+}
+
+// The font families of this machine, in capitals. Only the real families
+// count: a substitute chosen for a missing name ("MS Sans Serif" of an older
+// office, "0" written by the designer) would put a proportional face into
+// the boxed fields, whose digits then drift out of their boxes.
+QSet<QString> installedFamilies()
+{
+    QSet<QString> out;
+    for (const QString &family : QFontDatabase::families())
+        out.insert(family.toUpper());
+    return out;
 }
 
 } // namespace
@@ -48,6 +63,7 @@ void apply(Report &report, const Format &format, int printMode)
     report.setMargins(std::round(Units::inchesToTwips(format.header.topMargin)),
                       std::round(Units::inchesToTwips(format.header.leftMargin)));
 
+    const QSet<QString> families = printMode == FormatFonts ? installedFamilies() : QSet<QString>();
     const int count = report.detailObjectCount();
     QStringList names;
     names.reserve(count);
@@ -61,8 +77,8 @@ void apply(Report &report, const Format &format, int printMode)
                 continue;
             ReportObject &object = report.detailObject(i);
             if (printMode == FormatFonts) {
-                if (!row.fontName.isEmpty())
-                    object.font.name = row.fontName;
+                if (families.contains(row.fontName.trimmed().toUpper()))
+                    object.font.name = row.fontName.trimmed();
                 object.font.bold = row.bold;
                 object.font.italic = row.italic;
                 object.font.strikeout = row.strikethrough;

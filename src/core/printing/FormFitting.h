@@ -8,7 +8,8 @@ class Report;
 // each details object of the layout that bears its code's name (with
 // `PINCODE21` read as `PINCODE12` and `PINCODE31` as `PINCODE13`) is moved,
 // sized, shown or suppressed, and its box spacing handed over. Fonts, sizes
-// and colours are applied only in print mode 1. Objects that match no row
+// and colours are applied only in print mode 1, and a font name this machine
+// does not have leaves the layout's own face for that field. Objects that match no row
 // keep what the layout gives them; a format without rows changes nothing,
 // not even the margins.
 namespace FormFitting {

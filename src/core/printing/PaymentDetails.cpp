@@ -23,13 +23,27 @@ double numberOf(const QString &text, const QString &what)
     return *value;
 }
 
+// The words of a number. The words stop short of 100 crore and give a
+// notice beyond it, which must never be printed on a form as if it were
+// the amount: such a row is refused like one whose words fail.
+QString wordsOf(const QString &text, const QString &what)
+{
+    const QString words = modNumToText::AmountInWords(text);
+    if (words == modNumToText::LimitMessage)
+        throw QuorvaneError(PrintErrors::BeyondWords, kSource,
+                            QStringLiteral("The %1 \"%2\" is too large to be put into words (100 crore "
+                                           "or more).")
+                                .arg(what, text.trimmed()));
+    return words;
+}
+
 // A number and its words; both null for a blank text.
 std::pair<QVariant, QVariant> withWords(const QString &text, const QString &what)
 {
     if (text.trimmed().isEmpty())
         return {QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<QString>())};
     const double value = numberOf(text, what);
-    return {value, modNumToText::AmountInWords(text)};
+    return {value, wordsOf(text, what)};
 }
 
 void run(QSqlQuery &query)
@@ -50,10 +64,10 @@ void saveRow(QSqlQuery &write, QSqlQuery &clear, const PaymentRow &row)
         run(clear);
         return;
     }
-    const QVariant qtyWords = modNumToText::AmountInWords(row.qty);
+    const QVariant qtyWords = wordsOf(row.qty, QStringLiteral("quantity"));
     QVariant price;
     QVariant priceWords;
-    if (row.price == PaymentDetails::CutOffPrice) {
+    if (PaymentDetails::isCutOff(row.price)) {
         price = 0.0;
         priceWords = PaymentDetails::CutOffWords;
     } else {
@@ -78,6 +92,12 @@ namespace PaymentDetails {
 bool isNumber(const QString &text)
 {
     return FieldValues::toNumber(text).has_value();
+}
+
+bool isCutOff(const QString &price)
+{
+    const std::optional<double> value = FieldValues::toNumber(price);
+    return value && *value == 0.0;
 }
 
 Outcome save(const QSqlDatabase &db, const QList<PaymentRow> &rows)

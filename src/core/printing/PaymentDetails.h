@@ -13,13 +13,18 @@
 // instrument, its number, date and bank.
 namespace PaymentDetails {
 
-// The price text of a bid at the cut-off price, and its words.
+// The price a new row of the list offers (a bid at the cut-off price), and
+// the words stored for any cut-off bid.
 inline const QString CutOffPrice = QStringLiteral("0");
 inline const QString CutOffWords = QStringLiteral("CUT-OFF");
 
 // A number as the screen takes one (blanks around, a sign, decimals, an
 // exponent).
 bool isNumber(const QString &text);
+
+// A price of zero, however it is written ("0", "0.00", "00", " 0"): a bid
+// at the cut-off price, stored as 0 with the words "CUT-OFF".
+bool isCutOff(const QString &price);
 
 struct Outcome
 {
@@ -30,8 +35,8 @@ struct Outcome
 };
 
 // Writes `rows` in order, each on its own, and stops at the first that
-// fails (a quantity, price or amount that cannot be put into words, a
-// failing statement): the rows before it stay written. A row whose quantity
+// fails (a quantity, price or amount that cannot be put into words, or is
+// 100 crore or more; a failing statement): the rows before it stay written. A row whose quantity
 // is blank or not above 0 has its nine payment columns cleared; its bank
 // stays as stored.
 Outcome save(const QSqlDatabase &db, const QList<PaymentRow> &rows);

@@ -9,4 +9,8 @@ inline constexpr int LayoutMissing = 20601;
 inline constexpr int NoCurrentFormat = 20602;
 // A quantity, price or amount that is not a number.
 inline constexpr int NotANumber = 20603;
+// None of the chosen clients gives a form: nothing is sent to the printer.
+inline constexpr int NothingToPrint = 20604;
+// A quantity, price or amount too large to be put into words.
+inline constexpr int BeyondWords = 20605;
 } // namespace PrintErrors

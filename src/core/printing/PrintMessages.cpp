@@ -8,6 +8,14 @@ QString paperNotSupported(const QString &paperName)
         .arg(paperName.isEmpty() ? QStringLiteral("A3") : paperName);
 }
 
+QString severalCurrent(const QString &formatName)
+{
+    return QStringLiteral("More than one format is marked current. The forms were printed with \"%1\", "
+                          "the first of them; choose the format on the Print Form screen to leave it "
+                          "the only one.")
+        .arg(formatName);
+}
+
 QString mismatch(const QuorvaneError &error)
 {
     // One multi-argument call: a "%1" inside the description (an object's

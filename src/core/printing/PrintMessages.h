@@ -9,6 +9,11 @@ namespace PrintMessages {
 
 inline const QString NoClientSelected = QStringLiteral("No Client Selected");
 inline const QString PleaseWait = QStringLiteral("Printing Please Wait  . . . . . . . . . . . ");
+inline const QString NothingToPrint =
+    QStringLiteral("None of the chosen clients is in the client records any more; nothing was printed.");
+
+// Which format printed, when an older office has several marked current.
+QString severalCurrent(const QString &formatName);
 
 // "Printer Does Not Support " + the paper's name (A3 when none is chosen)
 // + " Paper Size".

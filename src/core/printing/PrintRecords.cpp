@@ -15,6 +15,26 @@ const QString kSource = QStringLiteral("Print records");
 // Well below SQLite's limit of bound values in one statement.
 constexpr qsizetype kChunk = 500;
 
+// The select list of the run's query: the client's own columns, the
+// family's name under the old column name `Fcode`, and one broker code. The
+// lookups are subqueries rather than joins so that no master row can add or
+// remove a form.
+QString selectList(const QStringList &columns)
+{
+    QStringList out;
+    out.reserve(columns.size());
+    for (const QString &c : columns) {
+        if (c == QLatin1String("Fcode"))
+            out << QStringLiteral("(SELECT MIN(f.FName) FROM tbl_FamilyMaster f WHERE f.FCode = r.FCode)");
+        else if (c == QLatin1String("BCode"))
+            out << QStringLiteral("COALESCE(?, (SELECT c.BCode FROM tbl_SBCodeMaster c "
+                                  "WHERE c.SBCode = r.SBCode ORDER BY c.SrNo LIMIT 1))");
+        else
+            out << QStringLiteral("r.") + c;
+    }
+    return out.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 namespace PrintRecords {
@@ -31,7 +51,7 @@ const QStringList &columns()
     return names;
 }
 
-ReportData read(const QSqlDatabase &db, const QList<int> &srNos)
+ReportData read(const QSqlDatabase &db, const QList<int> &srNos, const QString &brokerCode)
 {
     const QStringList &cols = columns();
     ReportData data(cols);
@@ -45,9 +65,10 @@ ReportData read(const QSqlDatabase &db, const QList<int> &srNos)
         QStringList marks(count, QStringLiteral("?"));
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("SELECT %1 FROM Qur_Record WHERE SrNo IN (%2)")
-                               .arg(cols.join(QStringLiteral(", ")), marks.join(QLatin1Char(',')))))
+        if (!query.prepare(QStringLiteral("SELECT %1 FROM tbl_Record r WHERE r.SrNo IN (%2)")
+                               .arg(selectList(cols), marks.join(QLatin1Char(',')))))
             Database::fail(kSource, query.lastError());
+        query.addBindValue(brokerCode.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : brokerCode);
         for (qsizetype i = 0; i < count; ++i)
             query.addBindValue(wanted.at(from + i));
         if (!query.exec())

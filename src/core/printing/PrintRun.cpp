@@ -6,6 +6,7 @@
 #include "core/formats/FormatStore.h"
 #include "core/printing/FormFitting.h"
 #include "core/printing/PrintErrors.h"
+#include "core/printing/PrintMessages.h"
 #include "core/printing/PrintRecords.h"
 #include "core/report/PaperSizes.h"
 
@@ -68,15 +69,24 @@ QString remark(const QString &programDir)
     return file.ReadVal(SettingsFiles::Version200Section, SettingsFiles::RemarkKey);
 }
 
-Report prepareForms(const QString &programDir, const QSqlDatabase &db, const FormRun &run)
+PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run)
 {
     const QString path = layoutPath(programDir, FormLayout);
-    ReportData rows = PrintRecords::read(db, run.srNos);
+    ReportData rows = PrintRecords::read(db, run.srNos, run.brokerCode);
+    if (rows.rowCount() == 0)
+        throw QuorvaneError(PrintErrors::NothingToPrint, kSource, PrintMessages::NothingToPrint);
+    QStringList names;
+    names.reserve(rows.rowCount());
+    const int nameColumn = rows.columnIndex(QStringLiteral("FirstName1"));
+    for (qsizetype i = 0; i < rows.rowCount(); ++i)
+        names.append(rows.value(i, nameColumn).toString());
+
     Report report = Report::open(path);
     for (const QString &name : formFormulas())
         report.formulaText(name); // a layout without one of them is not the form layout
 
-    const std::optional<Format> format = FormatStore(db).loadCurrent();
+    const FormatStore formats(db);
+    const std::optional<Format> format = formats.loadCurrent();
     if (!format)
         throw QuorvaneError(PrintErrors::NoCurrentFormat, kSource,
                             QStringLiteral("No form format is marked current. Choose one with Select Form "
@@ -90,7 +100,19 @@ Report prepareForms(const QString &programDir, const QSqlDatabase &db, const For
     report.setFormulaText(QStringLiteral("SetOccu"), literal(run.date.toString(QStringLiteral("dd/MM"))));
     report.setRunDate(run.date);
     report.setPaperCode(PaperSizes::codeForName(run.paperName));
-    return report;
+    return {std::move(report), names, format->header, formats.currentCount()};
+}
+
+Report prepareForms(const QString &programDir, const QSqlDatabase &db, const FormRun &run)
+{
+    return prepare(programDir, db, run).report;
+}
+
+QString formatNotice(const PreparedForms &forms)
+{
+    if (forms.currentMarks <= 1)
+        return {};
+    return PrintMessages::severalCurrent(forms.format.name);
 }
 
 Report prepareMeasurement(const QString &programDir, const QSqlDatabase &db, const QString &paperName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/formats/FormatHeader.h"
 #include "core/printing/FormRun.h"
 #include "core/report/Report.h"
 
@@ -19,6 +20,19 @@
 // the QuorvaneError that caused it. Nothing is written to the database.
 namespace PrintRun {
 
+// A form run made ready: the report, the names of the clients it prints
+// (one per form, in print order: what the log of printed forms records),
+// and the format it was fitted to.
+struct PreparedForms
+{
+    Report report;
+    QStringList names;
+    FormatHeader format;
+    // How many formats carry the current mark; more than one is an older
+    // office's leftover, and the run then prints with the lowest serial.
+    int currentMarks = 1;
+};
+
 inline const QString FormLayout = QStringLiteral("FormFormat1.rpt");
 inline const QString MeasurementLayout = QStringLiteral("Map.rpt");
 inline const QString FileNotFoundText = QStringLiteral("File Not Found");
@@ -33,7 +47,14 @@ const QStringList &formFormulas();
 // created holding a single blank when it is missing.
 QString remark(const QString &programDir);
 
+// Throws PrintErrors::NothingToPrint, rather than sending an empty sheet
+// onto a pre-printed form, when none of the chosen clients is on record.
+PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run);
 Report prepareForms(const QString &programDir, const QSqlDatabase &db, const FormRun &run);
+
+// What to tell the user about the format a run printed with: empty when it
+// was the only one marked current.
+QString formatNotice(const PreparedForms &forms);
 
 // The measurement sheet: one page from the rows of `Qur_Map`. The caller
 // prints page 1 only, on the system's default printer.

@@ -3,6 +3,7 @@
 #include "core/data/Database.h"
 #include "core/formats/FieldValues.h"
 #include "core/formats/FormatStore.h"
+#include "core/printing/PaymentDetails.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -110,7 +111,7 @@ std::vector<PaymentRow> PrintSelection::clients(const QString &where, const QVar
                  values);
     const QString qty = textOf(defaults.quantity);
     const QString amount = textOf(defaults.amount);
-    const QString price = QStringLiteral("0");
+    const QString price = PaymentDetails::CutOffPrice;
     std::vector<PaymentRow> rows;
     while (query.next()) {
         PaymentRow row;

@@ -21,7 +21,8 @@ QPrinterInfo printerFor(const Report &report, bool setPrinterPaper)
     return info;
 }
 
-void print(const Report &report, bool setPrinterPaper, const Progress &progress, int firstPage, int lastPage)
+void print(const Report &report, bool setPrinterPaper, const Progress &progress, int firstPage, int lastPage,
+           const Started &started)
 {
     const QPrinterInfo info = printerFor(report, setPrinterPaper);
     const RenderedReport pages = report.render();
@@ -32,7 +33,11 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(report.title().isEmpty() ? QStringLiteral("Quorvane") : report.title());
     printer.setFullPage(true);
-    if (!printer.setPageLayout(pages.pageLayout()))
+    // The paper in the printer is the office's to choose: only the tick box
+    // asks for the report's paper to be set as well.
+    const bool laidOut = setPrinterPaper ? printer.setPageLayout(pages.pageLayout())
+                                         : printer.setPageOrientation(pages.pageLayout().orientation());
+    if (!laidOut)
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Printer"),
                             QStringLiteral("The printer \"%1\" does not take the page of the report.")
                                 .arg(info.printerName()));
@@ -41,6 +46,8 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
         throw QuorvaneError(
             ReportErrors::PrintFailed, QStringLiteral("Printer"),
             QStringLiteral("The printer \"%1\" cannot be printed on.").arg(info.printerName()));
+    if (started)
+        started();
     const int total = int(last - first + 1);
     for (qsizetype p = first; p <= last; ++p) {
         if (p > first)

@@ -7,20 +7,28 @@
 class Report;
 
 // Sends a prepared run to the system's default printer, without a dialog,
-// at full page. Failures are QuorvaneErrors: ReportErrors::NoPrinter when no
-// printer is installed, ReportErrors::PaperNotSupported when the paper is to
-// be set on the printer and the printer does not take it; both before
-// anything is printed.
+// at full page: every position is measured from the paper's corner.
+// Failures are QuorvaneErrors: ReportErrors::NoPrinter when no printer is
+// installed, ReportErrors::PaperNotSupported when the paper is to be set on
+// the printer and the printer does not take it, ReportErrors::PrintFailed
+// when the printer refuses the page or the job; all before anything is
+// printed.
 namespace FormOutput {
 
 // Called after each page with the pages done and the total.
 using Progress = std::function<void(int done, int total)>;
+// Called once, when the printer has taken the job (its page accepted and
+// painting begun) and before the first page: the moment a run counts as
+// printed. It must not throw; a job cannot be called back once begun.
+using Started = std::function<void()>;
 
 // The printer a run goes to, checked for the report's paper when asked.
 QPrinterInfo printerFor(const Report &report, bool setPrinterPaper);
 
-// Prints pages `firstPage` to `lastPage` (from 1; 0 for all).
+// Prints pages `firstPage` to `lastPage` (from 1; 0 for all). The printer's
+// paper is set to the report's only with `setPrinterPaper`; otherwise the
+// printer keeps the paper it has and the pages are painted from its corner.
 void print(const Report &report, bool setPrinterPaper, const Progress &progress = {}, int firstPage = 0,
-           int lastPage = 0);
+           int lastPage = 0, const Started &started = {});
 
 } // namespace FormOutput

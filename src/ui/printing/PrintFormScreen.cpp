@@ -532,21 +532,25 @@ void PrintFormScreen::runForms(bool preview)
     if (saved.saved == 0)
         return;
     FormRun run;
-    QStringList names;
-    for (qsizetype i = 0; i < saved.saved; ++i) {
+    for (qsizetype i = 0; i < saved.saved; ++i)
         run.srNos.append(ticked.at(i).srNo);
-        names.append(ticked.at(i).name);
-    }
     run.date = m_date->date();
     run.paperName = paperName();
     run.printMode = m_session.printMode();
+    // A list narrowed to one sub-broker prints the code chosen beside it.
+    if (m_mode == Mode::SubBrokerWise && m_code->currentIndex() >= 0)
+        run.brokerCode = m_code->currentText();
 
     setBusy(true);
     try {
-        const Report report = PrintRun::prepareForms(m_session.programDir(), m_session.mainDb(), run);
-        showForms(report, preview, names, time);
+        const PrintRun::PreparedForms forms =
+            PrintRun::prepare(m_session.programDir(), m_session.mainDb(), run);
+        if (showForms(forms, preview, time)) {
+            if (const QString notice = PrintRun::formatNotice(forms); !notice.isEmpty())
+                messages().information(notice);
+        }
     } catch (const QuorvaneError &error) {
-        if (error.number() == PrintErrors::LayoutMissing)
+        if (error.number() == PrintErrors::LayoutMissing || error.number() == PrintErrors::NothingToPrint)
             messages().error(error.description());
         else
             messages().error(PrintMessages::mismatch(error));
@@ -558,9 +562,9 @@ void PrintFormScreen::runForms(bool preview)
         m_list->setFocus();
 }
 
-void PrintFormScreen::showForms(const Report &report, bool preview, const QStringList &names,
-                                const QTime &time)
+bool PrintFormScreen::showForms(const PrintRun::PreparedForms &forms, bool preview, const QTime &time)
 {
+    const Report &report = forms.report;
     const bool printerPaper = m_printerPaper->isChecked();
     try {
         if (preview) {
@@ -575,13 +579,26 @@ void PrintFormScreen::showForms(const Report &report, bool preview, const QStrin
             m_main->hide();
             m_viewerFrame->show();
             m_viewer->showReport();
-            return;
+            return true;
         }
-        FormOutput::printerFor(report, printerPaper);
-        // The log holds what went to the printer, so it is written once the
-        // printer has been found and has taken the paper.
-        PrintLog::write(m_session.mainDb(), names, m_date->date(), time, chosenFormat());
-        FormOutput::print(report, printerPaper, [this](int done, int total) { setProgress(done, total); });
+        // The log holds the forms that went to the printer: it is written
+        // only once the printer has taken the job, so a printer that refuses
+        // the paper or the page leaves no rows. Should the log itself fail,
+        // the job has begun and cannot be called back; the forms come out
+        // and the failure is told after them.
+        std::optional<QuorvaneError> logFailure;
+        FormOutput::print(
+            report, printerPaper, [this](int done, int total) { setProgress(done, total); }, 0, 0,
+            [&] {
+                try {
+                    PrintLog::write(m_session.mainDb(), forms.names, m_date->date(), time, forms.format.name);
+                } catch (const QuorvaneError &error) {
+                    logFailure = error;
+                }
+            });
+        if (logFailure)
+            messages().failure(QStringLiteral("cmdbtn_click"), *logFailure);
+        return true;
     } catch (const QuorvaneError &error) {
         if (error.number() == ReportErrors::PaperNotSupported)
             messages().plain(PrintMessages::paperNotSupported(paperName()));
@@ -590,6 +607,7 @@ void PrintFormScreen::showForms(const Report &report, bool preview, const QStrin
         else
             messages().error(PrintMessages::mismatch(error));
     }
+    return false;
 }
 
 void PrintFormScreen::printMeasurement()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/printing/PrintClientModel.h"
+#include "core/printing/PrintRun.h"
 #include "core/printing/PrintSelection.h"
 
 #include <QDate>
@@ -16,7 +17,6 @@ class QRadioButton;
 class QTableView;
 class QToolBar;
 class QToolButton;
-class Report;
 class ReportViewer;
 class RowEditor;
 class Session;
@@ -79,7 +79,8 @@ private:
     void editorFinished(int row, const PaymentRow &values, bool toAllTicked);
     void closeEditor();
     void runForms(bool preview);
-    void showForms(const Report &report, bool preview, const QStringList &names, const QTime &time);
+    // Shows or prints the run; false when it was refused (and told).
+    bool showForms(const PrintRun::PreparedForms &forms, bool preview, const QTime &time);
     void setBusy(bool busy, bool keepDisabled = false);
     void setProgress(int done, int total);
     QString paperName() const;

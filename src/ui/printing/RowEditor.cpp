@@ -51,12 +51,12 @@ void RowEditor::open(int row, const PaymentRow &values, const PrintSelection::Is
     m_qty->setText(values.qty);
     m_price->setText(values.price);
     m_amount->setText(values.amount);
-    const int type = m_type->findText(values.type);
-    if (type >= 0)
-        m_type->setCurrentIndex(type);
+    // The row's own instrument and date, none when it has none: keeping what
+    // the previous row showed would copy its cheque details into this row
+    // as Enter is pressed through it.
+    m_type->setCurrentIndex(m_type->findText(values.type));
     m_number->setText(values.number);
-    if (!values.date.isEmpty())
-        m_date->setText(values.date);
+    m_date->setText(values.date);
     m_bank->setText(values.bank);
     m_qty->setEnabled(true);
     m_amount->setEnabled(true);

@@ -21,8 +21,8 @@ public:
 
     explicit RowEditor(QWidget *parent = nullptr);
 
-    // Takes the row's values (the instrument and date boxes keep what they
-    // showed when the row has none) and gives the quantity box the focus.
+    // Takes the row's values (an empty instrument box and the empty date
+    // mask when the row has none) and gives the quantity box the focus.
     void open(int row, const PaymentRow &values, const PrintSelection::IssueDefaults &defaults);
     int row() const { return m_row; }
 

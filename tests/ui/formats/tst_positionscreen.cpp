@@ -818,7 +818,9 @@ private slots:
         QCOMPARE(s.find("txtSaveAs")->text(), QString());
         QVERIFY(s.grid()->isEnabled());
         const auto copy = FormatStore(office.db()).load("COPY");
-        QVERIFY(copy->header.current);
+        // A copy of the current format is not current; the original keeps the mark.
+        QVERIFY(!copy->header.current);
+        QVERIFY(FormatStore(office.db()).load("ISSUE")->header.current);
         QCOMPARE(copy->header.quantity, 0.0);
         QCOMPARE(copy->row(u"DataDate1")->width, 4.5);
         QCOMPARE(FormatStore(office.db()).load("ISSUE")->row(u"DataDate1")->width, 0.0);

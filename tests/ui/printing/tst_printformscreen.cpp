@@ -229,6 +229,8 @@ private slots:
         QCOMPARE(editor->amountBox()->text(), QStringLiteral("14250"));
         QVERIFY(!editor->amountBox()->isEnabled());
         QCOMPARE(QApplication::focusWidget(), editor->typeBox());
+        QCOMPARE(editor->typeBox()->currentText(), QString()); // the row has no instrument yet
+        editor->typeBox()->setCurrentIndex(editor->typeBox()->findText("D.D."));
         f.enter(editor->typeBox());
         f.enter(editor->numberBox(), "777");
         QCOMPARE(QApplication::focusWidget(), editor->dateBox());
@@ -251,7 +253,7 @@ private slots:
         QCOMPARE(edited.number, QStringLiteral("777"));
         QCOMPARE(edited.date, QStringLiteral("05/03/2025"));
         QCOMPARE(edited.bank, QStringLiteral("SBI"));
-        QCOMPARE(edited.type, QStringLiteral("Cheq."));
+        QCOMPARE(edited.type, QStringLiteral("D.D."));
         for (int row : {0, 2}) {
             const PaymentRow r = f.screen->model()->row(row);
             QCOMPARE(r.qty, QStringLiteral("150"));
@@ -260,6 +262,26 @@ private slots:
             QCOMPARE(r.number, QString());
             QCOMPARE(r.bank, QStringLiteral("OLD BANK"));
         }
+
+        // The next row shows its own (empty) instrument and date, so Enter
+        // through it copies nothing of the row edited before.
+        f.screen->editRow(2);
+        QCOMPARE(editor->typeBox()->currentText(), QString());
+        QCOMPARE(editor->dateBox()->displayText(), QStringLiteral("__/__/____"));
+        for (QWidget *box : QList<QWidget *>{editor->qtyBox(), editor->priceBox(), editor->amountBox(),
+                                             editor->typeBox(), editor->numberBox(), editor->dateBox()})
+            f.enter(box);
+        f.messages.answer(false);
+        f.enter(editor->bankBox());
+        QVERIFY(!editor->isVisible());
+        const PaymentRow next = f.screen->model()->row(2);
+        QCOMPARE(next.type, QString());
+        QCOMPARE(next.date, QString());
+        QCOMPARE(next.number, QString());
+        // And reopening the edited row shows its own details again.
+        f.screen->editRow(1);
+        QCOMPARE(editor->typeBox()->currentText(), QStringLiteral("D.D."));
+        QCOMPARE(editor->dateBox()->displayText(), QStringLiteral("05/03/2025"));
     }
 
     void escapeDropsTheEdit()
@@ -314,6 +336,30 @@ private slots:
 
         f.screen->findChild<QLineEdit *>("txtCName")->setText("me");
         QCOMPARE(f.screen->list()->currentIndex().row(), 1);
+    }
+
+    // A sub-broker with two codes: the list narrowed to it prints each
+    // ticked client once, with the code chosen beside the list.
+    void theChosenCodePrintsOnce()
+    {
+        Fixture f;
+        f.office.exec(
+            "INSERT INTO tbl_SBCodeMaster (SrNo, SBCode, DesName, BCode) VALUES (2, 1, 'B', 'BRK-88')");
+        f.screen->findChild<QRadioButton *>("optSubBrokerWise")->click();
+        auto *code = f.screen->findChild<QComboBox *>("cmbCode");
+        QCOMPARE(code->count(), 2);
+        code->setCurrentIndex(1);
+        f.tick(0);
+        f.button("cmdPreview")->click();
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join('|')));
+        QCOMPARE(f.screen->viewer()->pageCount(), 1);
+        const QString pdf = f.office.path("code.pdf");
+        f.screen->viewer()->saveAsPdf(pdf);
+        QStringList words;
+        for (const PdfWord &w : pdfWords(pdf))
+            words << w.text;
+        QVERIFY(words.contains("BRK-88"));
+        QVERIFY(!words.contains("BRK-77"));
     }
 
     // A layout the engine cannot read is a mismatch, for the sheet as for
