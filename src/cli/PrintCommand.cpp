@@ -4,6 +4,7 @@
 #include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/SqlValues.h"
+#include "core/printing/FieldsOffPaper.h"
 #include "core/printing/PrintRun.h"
 #include "core/report/PaperSizes.h"
 
@@ -68,10 +69,20 @@ std::optional<Options> parse(const QStringList &args, QString &why)
     return o;
 }
 
+// "No client has serial number 9." / "No clients have serial numbers 9, 12."
+QString noSuchClients(const QStringList &missing)
+{
+    return missing.size() == 1
+               ? QStringLiteral("No client has serial number %1.").arg(missing.first())
+               : QStringLiteral("No clients have serial numbers %1.").arg(missing.join(QStringLiteral(", ")));
+}
+
 // The chosen clients' serial numbers. A row of "all" whose serial number is
 // no key (an old or hand-edited database) cannot be printed; it is named in
-// `leftOut` rather than dropped without a word.
-QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients, QStringList &leftOut)
+// `leftOut` rather than dropped without a word. A chosen number that no
+// client has is named in `missing`.
+QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients, QStringList &leftOut,
+                         QStringList &missing)
 {
     QList<int> numbers;
     if (clients.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
@@ -93,7 +104,16 @@ QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients, QString
         if (!ok)
             throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"),
                                 QStringLiteral("\"%1\" is not a client's serial number").arg(part));
-        numbers.append(n);
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT 1 FROM tbl_Record WHERE SrNo = ?"));
+        query.addBindValue(n);
+        if (!query.exec())
+            throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("print"),
+                                query.lastError().text());
+        if (query.next())
+            numbers.append(n);
+        else
+            missing.append(QString::number(n));
     }
     return numbers;
 }
@@ -121,7 +141,12 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
             Database::Access::ReadOnly);
         FormRun run;
         QStringList leftOut;
-        run.srNos = clientNumbers(session->mainDb(), options->clients, leftOut);
+        QStringList missing;
+        run.srNos = clientNumbers(session->mainDb(), options->clients, leftOut, missing);
+        if (!missing.isEmpty() && run.srNos.isEmpty())
+            throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"), noSuchClients(missing));
+        if (!missing.isEmpty())
+            err << "quorvane-cli print: warning: " << noSuchClients(missing) << '\n';
         for (const QString &key : std::as_const(leftOut))
             err << "quorvane-cli print: warning: the client row with serial number \"" << key
                 << "\" is left out: a serial number must be a whole number from -2147483648 to "
@@ -131,6 +156,9 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         run.printMode = session->printMode();
         const PrintRun::PreparedForms forms =
             PrintRun::prepare(session->programDir(), session->mainDb(), run);
+        if (const QStringList off = FieldsOffPaper::names(forms.report); !off.isEmpty())
+            err << "quorvane-cli print: warning: " << FieldsOffPaper::describe(off) << " (" << options->paper
+                << ").\n";
         forms.report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
         out << forms.report.recordCount() << " form(s) written to " << QDir::toNativeSeparators(options->pdf)
             << '\n';

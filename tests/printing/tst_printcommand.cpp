@@ -133,6 +133,58 @@ private slots:
         QVERIFY(!QFile::exists(data + "-wal"));
     }
 
+    // What the command line says about the chosen clients and the paper, for
+    // an office with client 1 printable and client 2 without a family.
+    void messagesAboutClientsAndPaper_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("forms");
+        QTest::newRow("missing client") << QStringList{"--clients", "9"} << 1
+                                        << "quorvane-cli print: No client has serial number 9." << 0;
+        QTest::newRow("missing clients") << QStringList{"--clients", "8,9"} << 1
+                                         << "quorvane-cli print: No clients have serial numbers 8, 9." << 0;
+        QTest::newRow("one of two missing")
+            << QStringList{"--clients", "1,9"} << 0
+            << "quorvane-cli print: warning: No client has serial number 9." << 1;
+        QTest::newRow("no family") << QStringList{"--clients", "2"} << 1
+                                   << "quorvane-cli print: None of the chosen clients can be printed (a client "
+                                      "needs a family and a sub-broker with a broker code)."
+                                   << 0;
+        QTest::newRow("fits the paper") << QStringList{"--clients", "1"} << 0 << "" << 1;
+        QTest::newRow("fields off A4")
+            << QStringList{"--clients", "1", "--paper", "A4"} << 0
+            << "quorvane-cli print: warning: These fields lie outside the paper: DataDate1, Status81, Status91, "
+               "Occupation71, DataDate2, DataDate3, Name51, Address3, City3, ChNo2, BName2, PDt2, PAmt2, Qty2, "
+               "QtyW2, Price2, PriceW2, ChNo3, BName3, PDt3, PAmt3, PINCODE31, PanNo2 (A4)."
+            << 1;
+    }
+    void messagesAboutClientsAndPaper()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        QFETCH(int, forms);
+        QTemporaryDir dir;
+        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        sql(dir.filePath("Data.mdb"),
+            {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
+             "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
+             "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, PAN1) VALUES (1, 1, 1, 'ASHA', "
+             "'ABCDE1234F')",
+             "INSERT INTO tbl_Record (SrNo, SBCode, FirstName1) VALUES (2, 1, 'RAVI')"});
+        const QString pdf = dir.filePath("x.pdf");
+        const Run run = cli(QStringList{"print", dir.path(), "--pdf", pdf} + args);
+        // Only our own lines: Qt may add notes of its own about the machine.
+        const QStringList ours = run.err.split(QLatin1Char('\n')).filter(QStringLiteral("quorvane-cli"));
+        QCOMPARE(ours.join(QLatin1Char('\n')), err);
+        QCOMPARE(run.status, status);
+        QCOMPARE(QFile::exists(pdf), forms > 0);
+        if (forms > 0)
+            QCOMPARE(run.out, QStringLiteral("%1 form(s) written to %2\n").arg(forms).arg(QDir::toNativeSeparators(pdf)));
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -147,8 +199,8 @@ private slots:
                                    << "quorvane-cli init";
         QTest::newRow("bad client") << QStringList{"print", "DIR", "--pdf", "x.pdf", "--clients", "1,X"} << 1
                                     << "\"X\" is not a client's serial number";
-        QTest::newRow("nobody printable") << QStringList{"print", "DIR", "--pdf", "x.pdf", "--clients", "7"}
-                                          << 1 << "None of the chosen clients";
+        QTest::newRow("no such client") << QStringList{"print", "DIR", "--pdf", "x.pdf", "--clients", "7"} << 1
+                                        << "No client has serial number 7.";
     }
     void badInput()
     {

@@ -5,6 +5,7 @@
 #include "core/data/Database.h"
 #include "ui/app/Look.h"
 #include "ui/app/MessageService.h"
+#include "ui/app/MnemonicRouter.h"
 #include "ui/app/ScreenRegistry.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SplashScreen.h"
@@ -22,7 +23,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSqlQuery>
+#include <QTimer>
 
 const QString MainWindow::QuitQuestion = QStringLiteral("Quit Application ?");
 
@@ -39,7 +42,17 @@ MainWindow::MainWindow(Session &session, const ScreenRegistry &screens, QWidget 
     backdrop.setColorAt(0.0, Look::Background);
     backdrop.setColorAt(1.0, Look::CaptionBar);
     m_workspace->setBackground(backdrop);
-    setCentralWidget(m_workspace);
+    // A fixed-size screen that does not fit gets the workspace's own scroll
+    // bars; a maximised screen that needs more room than the window gives
+    // makes the whole workspace larger, and this area scrolls it.
+    m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroller = new QScrollArea(this);
+    m_scroller->setObjectName(QStringLiteral("scrWorkspace"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setWidget(m_workspace);
+    setCentralWidget(m_scroller);
     // The start screen is re-centred whenever the workspace changes size.
     m_workspace->viewport()->installEventFilter(this);
     // The hidden picture whose bitmap every tool bar is patterned with.
@@ -115,11 +128,25 @@ QAction *MainWindow::addScreenItem(QMenu *menu, const QString &caption, const QS
 
 void MainWindow::colourMenus()
 {
-    menuBar()->setStyleSheet(
-        QStringLiteral("QMenuBar { background-color: %1; }").arg(Look::Background.name()));
-    const QString menuStyle = QStringLiteral("QMenu { background-color: %1; }").arg(Look::Frame.name());
-    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
-        menu->setStyleSheet(menuStyle);
+    // Through the palette rather than a style sheet: a sheet that sets only
+    // the background leaves the style without its highlight, and the chosen
+    // item reads as white on the pale menu colour.
+    QPalette bar = menuBar()->palette();
+    bar.setColor(QPalette::Window, Look::Background);
+    bar.setColor(QPalette::Button, Look::Background);
+    bar.setColor(QPalette::Highlight, Look::CaptionBar.darker(150));
+    bar.setColor(QPalette::HighlightedText, Qt::white);
+    menuBar()->setPalette(bar);
+    menuBar()->setAutoFillBackground(true);
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>()) {
+        QPalette look = menu->palette();
+        look.setColor(QPalette::Window, Look::Frame);
+        look.setColor(QPalette::Base, Look::Frame);
+        look.setColor(QPalette::Button, Look::Frame);
+        look.setColor(QPalette::Highlight, Look::CaptionBar.darker(150));
+        look.setColor(QPalette::HighlightedText, Qt::white);
+        menu->setPalette(look);
+    }
     menuBar()->update();
 }
 
@@ -158,8 +185,16 @@ void MainWindow::showSplash()
     m_splashWindow = m_workspace->addSubWindow(m_splash, Qt::FramelessWindowHint);
     m_splashWindow->setObjectName(QStringLiteral("frmSplashWindow"));
     m_splashWindow->installEventFilter(this);
+    new MnemonicRouter(this, m_workspace, m_splash);
     m_splashWindow->show();
     centreInWorkspace(m_splashWindow);
+    // The workspace maximises the next window when a maximised one closes;
+    // the start screen is the backdrop and never takes the whole workspace.
+    connect(m_splashWindow, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates, Qt::WindowStates now) {
+                if (now & (Qt::WindowMaximized | Qt::WindowMinimized))
+                    QTimer::singleShot(0, this, &MainWindow::restoreSplash);
+            });
 
     connect(m_splash, &SplashScreen::entryClicked, this,
             [this] { dropDown(m_entryMenu, m_splash->entryButton()); });
@@ -172,6 +207,25 @@ void MainWindow::showSplash()
         if (w && w == m_splashWindow)
             m_splashWindow->lower();
     });
+}
+
+void MainWindow::restoreSplash()
+{
+    if (!m_splashWindow || !(m_splashWindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    m_splashWindow->showNormal();
+    centreInWorkspace(m_splashWindow);
+    m_splashWindow->lower();
+}
+
+void MainWindow::fitWorkspace(const QMdiSubWindow *leaving)
+{
+    QSize needed(0, 0);
+    for (QMdiSubWindow *sub : m_workspace->subWindowList()) {
+        if (sub != leaving && sub != m_splashWindow && sub->isMaximized())
+            needed = needed.expandedTo(sub->minimumSizeHint());
+    }
+    m_workspace->setMinimumSize(needed);
 }
 
 void MainWindow::dropDown(QMenu *menu, QWidget *under)
@@ -212,6 +266,7 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
             open->showMaximized();
         m_workspace->setActiveSubWindow(open);
         open->raise();
+        fitWorkspace();
         return open;
     }
     QWidget *screen = nullptr;
@@ -234,6 +289,8 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QMdiSubWindow *sub = m_workspace->addSubWindow(screen, fixedSize ? fixedFlags : Qt::WindowFlags());
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { fitWorkspace(); });
+    connect(sub, &QObject::destroyed, this, [this, sub] { fitWorkspace(sub); });
     if (screen->property("openMaximized").toBool()) {
         sub->showMaximized();
     } else {
@@ -244,6 +301,7 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
         }
     }
     m_workspace->setActiveSubWindow(sub);
+    fitWorkspace();
     return sub;
 }
 

@@ -8,6 +8,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QScrollArea;
 class QAction;
 class Session;
 class ScreenRegistry;
@@ -61,10 +62,14 @@ private:
     void showSplash();
     void dropDown(QMenu *menu, QWidget *under);
     void dropDownFormSetup();
+    void restoreSplash();
+    // Makes the workspace at least as large as its maximised screens need.
+    void fitWorkspace(const QMdiSubWindow *leaving = nullptr);
 
     Session &m_session;
     const ScreenRegistry &m_screens;
     QMdiArea *m_workspace;
+    QScrollArea *m_scroller = nullptr;
     QMdiSubWindow *m_splashWindow = nullptr;
     SplashScreen *m_splash = nullptr;
     QMenu *m_entryMenu = nullptr;

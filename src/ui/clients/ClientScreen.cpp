@@ -381,6 +381,9 @@ void ClientScreen::buildForm()
     m_lastName3 = hiddenBox("txtLastName3", f);
 
     m_form->setFixedSize(m_form->sizeHint());
+    // The form is placed by hand, so the room it needs is told to the layout:
+    // a workspace smaller than that scrolls rather than cutting the form off.
+    m_area->setMinimumSize(m_form->size());
 }
 
 void ClientScreen::wireKeyboard()

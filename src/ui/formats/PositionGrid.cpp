@@ -7,10 +7,14 @@
 #include "ui/app/Twips.h"
 #include "ui/formats/GridHeader.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
+
+#include <cmath>
 
 const QColor PositionGrid::EnteredColour{255, 255, 192};
 
@@ -127,6 +131,7 @@ void PositionGrid::build()
         item(r, int(GridColumn::Code))->setText(QString(entry.code));
         resetRow(r);
     }
+    fitColumns();
 }
 
 // A new row: the default values and the grid's plain font in black.
@@ -135,6 +140,37 @@ void PositionGrid::resetRow(int row)
     for (int c = int(GridColumn::Left); c <= int(GridColumn::Font); ++c)
         setText(row, GridColumn(c), QString::fromLatin1(Columns[c].initial));
     setFieldFont(row, defaultFont(), QColor(Qt::black));
+}
+
+// The set widths suit the old screen's font; with a larger one the headings
+// and the field names would be cut. The columns grow together, by as much as
+// the most cramped one needs, so the grid keeps its proportions.
+void PositionGrid::fitColumns()
+{
+    QFont bold = m_header->font();
+    bold.setBold(true);
+    const QFontMetrics headings(bold);
+    // The header draws 2 pixels in from each side, inside the cell's line.
+    const int headingPadding = 2 * 2 + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header);
+    const int cellPadding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    double factor = 1.0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 0)
+            continue;
+        int needed = headings.horizontalAdvance(QString::fromLatin1(Columns[c].heading).trimmed()) + headingPadding;
+        if (c == int(GridColumn::FieldName)) {
+            // Every name, not only those the view shows now.
+            for (int r = 0; r < rowCount(); ++r)
+                needed = std::max(needed, fontMetrics().horizontalAdvance(item(r, c)->text()) + cellPadding);
+        }
+        factor = std::max(factor, double(needed) / columnWidth(c));
+    }
+    if (factor <= 1.0)
+        return;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!isColumnHidden(c))
+            setColumnWidth(c, int(std::ceil(Twips::toPixelsX(Columns[c].widthTwips, this) * factor)));
+    }
 }
 
 QFont PositionGrid::defaultFont() const

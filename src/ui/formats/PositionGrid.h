@@ -79,6 +79,7 @@ protected:
 
 private:
     void build();
+    void fitColumns();
     void enterCell(int row, int column);
     void leaveCell(int row, int column);
     void applyRules(int row, int column);

@@ -276,6 +276,13 @@ void PositionScreen::wireKeyboard()
     chain->setRoute(m_quantity, toGrid);
     chain->setRoute(m_amount, toGrid);
 
+    // A name chosen from the drop-down loads as Enter does; choosing the
+    // name already shown changes nothing.
+    connect(m_name, &QComboBox::textActivated, this, [this](const QString &chosen) {
+        if (chosen != m_shownName)
+            loadFormat(true);
+    });
+
     // An editable list takes the focus itself and hands its focus events
     // straight to its line edit, past any filter there.
     m_name->installEventFilter(this);

@@ -318,6 +318,20 @@ void MasterScreen::proposeKey()
     keyBox()->setText(QString::number(m_store.proposeKey()));
 }
 
+// The focus given while the screen was being built, before it was visible,
+// is not kept; the child window's activation would then hand it to the
+// first tab stop, the tool bar's Save. Given again once the screen shows, it
+// is the field the activation restores, so the clerk can type at once.
+void MasterScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (QWidget *first = control(m_description.focusAfterClear); first && !m_loadedKey)
+        first->setFocus(Qt::OtherFocusReason);
+}
+
 void MasterScreen::clearScreen()
 {
     // The code master's sub-broker list keeps its choice, so a run of codes

@@ -72,12 +72,14 @@ private:
     void setMode(bool editing);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     const MasterDescription &m_description;
     MasterStore m_store;
     std::unique_ptr<MasterStore> m_subBrokers; // the code master's list of sub-brokers
     MasterStore::Grid m_grid;
     std::optional<int> m_loadedKey;
+    bool m_shownOnce = false;
 
     QHash<QString, QWidget *> m_controls;
     ModeLabel *m_mode = nullptr;

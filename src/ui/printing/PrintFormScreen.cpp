@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/common/QuorvaneError.h"
 #include "core/formats/FormatStore.h"
+#include "core/printing/FieldsOffPaper.h"
 #include "core/printing/IssueDetailsFile.h"
 #include "core/printing/MeasurementTable.h"
 #include "core/printing/PaymentDetails.h"
@@ -47,6 +48,7 @@ const QString PrintFormScreen::Caption = QStringLiteral("Print Form");
 const QString PrintFormScreen::ChangeIssueQuestion = QStringLiteral(
     "If You Change Issue Then Entered Details of Client will be Lost.\r\nYou Want To Change Issue ? ");
 const QString PrintFormScreen::SaveFileQuestion = QStringLiteral("Do you want to Save file?");
+const QString PrintFormScreen::OffPaperQuestion = QStringLiteral("Print Anyway ?");
 
 namespace {
 
@@ -132,7 +134,10 @@ void PrintFormScreen::buildLayout()
     m_viewer->setCloseCaption(QStringLiteral(" X "));
     m_viewer->hide();
     connect(m_viewer, &ReportViewer::closed, this, [this] {
+        // The run kept the screen disabled behind the preview; closing the
+        // preview gives back the screen as it was before it.
         m_viewerFrame->hide();
+        m_main->setEnabled(true);
         m_main->show();
         m_toolBar->setEnabled(true);
         m_list->setFocus();
@@ -545,9 +550,15 @@ void PrintFormScreen::runForms(bool preview)
     try {
         const PrintRun::PreparedForms forms =
             PrintRun::prepare(m_session.programDir(), m_session.mainDb(), run);
-        if (showForms(forms, preview, time)) {
-            if (const QString notice = PrintRun::formatNotice(forms); !notice.isEmpty())
-                messages().information(notice);
+        // Fields the paper cannot hold would be lost without a word; the
+        // preview shows them missing, a print run asks first.
+        const QStringList offPaper = FieldsOffPaper::names(forms.report);
+        if (preview || offPaper.isEmpty() ||
+            messages().ask(FieldsOffPaper::describe(offPaper) + QStringLiteral(".\r\n") + OffPaperQuestion)) {
+            if (showForms(forms, preview, time)) {
+                if (const QString notice = PrintRun::formatNotice(forms); !notice.isEmpty())
+                    messages().information(notice);
+            }
         }
     } catch (const QuorvaneError &error) {
         if (error.number() == PrintErrors::LayoutMissing || error.number() == PrintErrors::NothingToPrint)

@@ -35,6 +35,8 @@ public:
     static const QString Caption;
     static const QString ChangeIssueQuestion;
     static const QString SaveFileQuestion;
+    // Asked before printing when some fields lie outside the chosen paper.
+    static const QString OffPaperQuestion;
 
     explicit PrintFormScreen(Session &session, QWidget *parent = nullptr);
     ~PrintFormScreen() override;

@@ -11,7 +11,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QLabel>
+#include <QToolButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -195,6 +199,153 @@ private slots:
         QTest::mouseClick(w.splash()->entryButton(), Qt::LeftButton);
         QTRY_VERIFY(w.entryMenu()->isVisible());
         w.entryMenu()->hide();
+    }
+
+    void closingAMaximisedScreenLeavesTheWorkspaceAsAtStart()
+    {
+        TestOffice office;
+        ScreenRegistry screens;
+        screens.add("frmEntry", [](MainWindow &) {
+            auto *screen = new QWidget;
+            screen->setProperty("openMaximized", true);
+            return screen;
+        });
+        screens.add("frmSBMaster", [](MainWindow &) {
+            auto *screen = new QWidget;
+            screen->setFixedSize(300, 200);
+            return screen;
+        });
+        MainWindow w(office.session(), screens);
+        w.load();
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QMdiSubWindow *splash = w.splash()->parentWidget()->inherits("QMdiSubWindow")
+                                    ? static_cast<QMdiSubWindow *>(w.splash()->parentWidget())
+                                    : nullptr;
+        QVERIFY(splash);
+        const QRect atStart = splash->geometry();
+
+        QVERIFY(w.openScreen("frmEntry")->isMaximized());
+        w.findScreen("frmEntry")->close();
+        QTRY_VERIFY(!w.findScreen("frmEntry"));
+        QTRY_VERIFY(!splash->isMaximized());
+        QTRY_COMPARE(splash->geometry(), atStart);
+
+        QMdiSubWindow *master = w.openScreen("frmSBMaster");
+        QVERIFY(!master->isMaximized());
+        QCOMPARE(master->size(), master->sizeHint());
+    }
+
+    void aScreenLargerThanTheWorkspaceCanBeScrolledIntoView_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("maximised screen") << true;
+        QTest::newRow("fixed-size screen") << false;
+    }
+
+    void aScreenLargerThanTheWorkspaceCanBeScrolledIntoView()
+    {
+        QFETCH(bool, maximised);
+        TestOffice office;
+        ScreenRegistry screens;
+        QPointer<QLineEdit> farCorner;
+        screens.add("frmEntry", [maximised, &farCorner](MainWindow &) {
+            auto *screen = new QWidget;
+            if (maximised) {
+                screen->setProperty("openMaximized", true);
+                screen->setMinimumSize(1500, 1100);
+            } else {
+                screen->setFixedSize(1500, 1100);
+            }
+            farCorner = new QLineEdit(screen);
+            farCorner->setGeometry(1400, 1060, 90, 30);
+            return screen;
+        });
+        MainWindow w(office.session(), screens);
+        w.load();
+        w.resize(900, 650);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.openScreen("frmEntry"));
+        QVERIFY(farCorner);
+
+        // Every scroll bar of the workspace taken to its end brings the far
+        // corner of the screen into the window.
+        QTRY_VERIFY(!w.centralWidget()->geometry().contains(
+            farCorner->mapTo(&w, farCorner->rect().bottomRight())));
+        for (int round = 0; round < 2; ++round) {
+            QApplication::processEvents();
+            for (QScrollBar *bar : w.centralWidget()->findChildren<QScrollBar *>()) {
+                if (bar->isVisible())
+                    bar->setValue(bar->maximum());
+            }
+        }
+        QTRY_VERIFY(w.centralWidget()->geometry().contains(
+            farCorner->mapTo(&w, farCorner->rect().bottomRight())));
+    }
+
+    void oneAltLetterPressDoesOneThing()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        ScreenRegistry screens;
+        int finds = 0;
+        QPointer<QLineEdit> search;
+        screens.add("frmSBMaster", [&](MainWindow &) {
+            auto *screen = new QWidget;
+            screen->setFixedSize(400, 200);
+            auto *find = new QToolButton(screen);
+            find->setText("&Find");
+            find->setFocusPolicy(Qt::NoFocus);
+            find->setGeometry(10, 10, 60, 30);
+            QObject::connect(find, &QToolButton::clicked, [&finds] { ++finds; });
+            auto *caption = new QLabel("Sub-&Broker Name :", screen);
+            caption->setGeometry(10, 60, 150, 25);
+            search = new QLineEdit(screen);
+            search->setGeometry(170, 60, 150, 25);
+            caption->setBuddy(search);
+            auto *other = new QLineEdit(screen);
+            other->setGeometry(170, 100, 150, 25);
+            return screen;
+        });
+        MainWindow w(office.session(), screens);
+        w.load();
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QMenu *brokerage = topMenu(w, "&Brokerage");
+
+        // Inside a screen, its own controls win and no letter cycles.
+        w.openScreen("frmSBMaster");
+        QVERIFY(search);
+        search->parentWidget()->findChildren<QLineEdit *>().last()->setFocus();
+        for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), search.data());
+            QVERIFY(!brokerage->isVisible());
+        }
+        for (int press = 1; press <= 2; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+            QTRY_COMPARE(finds, press);
+            QVERIFY(!w.formMenu()->isVisible());
+        }
+        // A letter the screen does not carry opens the menu at once.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+        QTRY_VERIFY(topMenu(w, "&Utility")->isVisible());
+        topMenu(w, "&Utility")->hide();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        // On the start screen, its buttons act at the first press.
+        w.findScreen("frmSBMaster")->close();
+        QTRY_VERIFY(!w.findScreen("frmSBMaster"));
+        QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(w.entryMenu()->isVisible());
+        w.entryMenu()->hide();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        messages.answer(false);
+        QTest::keyClick(&w, Qt::Key_Q, Qt::AltModifier);
+        QTRY_COMPARE(messages.texts(), QStringList{MainWindow::QuitQuestion});
     }
 
     void upgradeStepRunsWithWindowDisabled()

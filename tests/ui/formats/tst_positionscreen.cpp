@@ -10,6 +10,7 @@
 #include "ui/formats/PositionGrid.h"
 #include "ui/formats/PositionScreen.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -548,6 +549,53 @@ private slots:
         QCOMPARE(saved.left, 0.0);
         QCOMPARE(saved.top, 0.0);
         QVERIFY(saved.visible);
+    }
+
+    void choosingANameWithTheMouseLoadsIt()
+    {
+        Office office;
+        Format first = storedFormat("FIRST");
+        store(office, first);
+        Format second = storedFormat("SECOND");
+        second.header.topMargin = 1.25;
+        store(office, second);
+        RecordingMessages messages;
+        Screen s(office);
+        QComboBox *box = s.nameBox();
+        box->setFocus();
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        // The list ignores a release that comes as quickly as the press that opened it.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect item = list->visualRect(list->model()->index(box->findText("SECOND"), 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_COMPARE(s.mode(), QStringLiteral("Edit"));
+        QCOMPARE(box->currentText(), QStringLiteral("SECOND"));
+        QCOMPARE(s.find("txtTop")->text(), QStringLiteral("1.25"));
+        QVERIFY(s.find("txtTop")->hasFocus());
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    void headingsAndFieldNamesAreNotCut()
+    {
+        Office office;
+        Screen s(office);
+        PositionGrid *grid = s.grid();
+        QFont bold = grid->horizontalHeader()->font();
+        bold.setBold(true);
+        const QFontMetrics headings(bold);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString heading = grid->horizontalHeaderItem(c)->text().trimmed();
+            QVERIFY2(grid->columnWidth(c) >= headings.horizontalAdvance(heading) + 4, qPrintable(heading));
+        }
+        const int names = int(GridColumn::FieldName);
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString name = grid->item(r, names)->text();
+            QVERIFY2(grid->columnWidth(names) >= grid->fontMetrics().horizontalAdvance(name) + 4, qPrintable(name));
+        }
     }
 
     void leavingTheNameBoxUnchangedKeepsTheGrid()

@@ -176,6 +176,27 @@ private slots:
         QVERIFY(f.screen->toolBar()->isEnabled());
     }
 
+    void closingThePreviewGivesTheScreenBackAsItWas()
+    {
+        Fixture f;
+        f.tick(1);
+        QList<QWidget *> controls = f.screen->mainArea()->findChildren<QWidget *>();
+        controls.prepend(f.screen->mainArea());
+        QList<bool> before;
+        for (QWidget *w : controls)
+            before.append(w->isEnabled());
+        QVERIFY(f.screen->findChild<QComboBox *>("cmbFormat")->isEnabled());
+
+        f.button("cmdPreview")->click();
+        QVERIFY(f.screen->viewer()->isVisible());
+        f.screen->viewer()->closeBox()->click();
+
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            QVERIFY2(controls.at(i)->isEnabled() == before.at(i), qPrintable(controls.at(i)->objectName()));
+        QVERIFY(f.screen->list()->isEnabled());
+        QVERIFY(f.screen->findChild<QComboBox *>("cmbPaper")->isEnabled());
+    }
+
     void printingWithoutAPrinterKeepsTheDetailsAndLogsNothing()
     {
         if (!QPrinterInfo::defaultPrinter().isNull())
