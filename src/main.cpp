@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
                          error.description());
     }
 
-    window->showMaximized();
+    window->showAsLastTime();
     const int status = QApplication::exec();
     window.reset();
     return status;

@@ -148,10 +148,8 @@ private slots:
         QTest::newRow("one of two missing")
             << QStringList{"--clients", "1,9"} << 0
             << "quorvane-cli print: warning: No client has serial number 9." << 1;
-        QTest::newRow("no family") << QStringList{"--clients", "2"} << 1
-                                   << "quorvane-cli print: None of the chosen clients can be printed (a client "
-                                      "needs a family and a sub-broker with a broker code)."
-                                   << 0;
+        // A client without a family still gets its one form, the family empty.
+        QTest::newRow("no family") << QStringList{"--clients", "2"} << 0 << "" << 1;
         QTest::newRow("fits the paper") << QStringList{"--clients", "1"} << 0 << "" << 1;
         QTest::newRow("fields off A4")
             << QStringList{"--clients", "1", "--paper", "A4"} << 0

@@ -117,7 +117,7 @@ private slots:
         RemarkFile::save(office.dir(), QString());
         office.addClient(1, "ASHA");
         const Report forms =
-            PrintRun::prepareForms(office.dir(), office.db(), FormRun{{1}, QDate(2025, 1, 1), "Tabloid", 0});
+            PrintRun::prepareForms(office.dir(), office.db(), FormRun{{1}, QDate(2025, 1, 1), "Tabloid", 0, {}});
         bool hasRemarkObject = false;
         for (int i = 1; i <= forms.detailObjectCount(); ++i)
             hasRemarkObject |= forms.detailObject(i).name.compare("Remark1", Qt::CaseInsensitive) == 0;

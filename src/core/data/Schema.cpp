@@ -108,6 +108,8 @@ const char *const kFormatTable =
     "\"Current\" BOOLEAN, IRate DOUBLE, Comm DOUBLE)";
 
 const char *const kFormatDetailIndex = "CREATE INDEX idx_FormatDetail_fld7 ON tbl_FormatDetail (fld7)";
+// The brokerage calculation and the lists work on one issue's applications.
+const char *const kApplicationIndex = "CREATE INDEX IF NOT EXISTS idx_Application_ISrNo ON tbl_Application (ISrNo)";
 
 void runAll(QSqlDatabase &db, const QStringList &statements)
 {
@@ -175,6 +177,11 @@ QString tableStatement(const QString &table)
 QString formatDetailIndexStatement()
 {
     return QLatin1String(kFormatDetailIndex);
+}
+
+QString applicationIndexStatement()
+{
+    return QLatin1String(kApplicationIndex);
 }
 
 QString recordQueryStatement()
@@ -259,8 +266,7 @@ void createMain(QSqlDatabase &db)
                    QLatin1String(kFormatDetailIndex),
                    tableStatement(QStringLiteral("tbl_TempFormat")),
                    tableStatement(QStringLiteral("tbl_Application")),
-                   // The brokerage calculation and the lists work on one issue's applications.
-                   QStringLiteral("CREATE INDEX idx_Application_ISrNo ON tbl_Application (ISrNo)"),
+                   QLatin1String(kApplicationIndex),
                    tableStatement(QStringLiteral("tbl_Brokerage")),
                    tableStatement(QStringLiteral("tbl_AssignClient")),
                    tableStatement(QStringLiteral("tbl_Print")),

@@ -101,6 +101,7 @@ void step300(QSqlDatabase &db, QSqlDatabase &library, quint32 textColour, Upgrad
     for (const char *table : {"tbl_Application", "tbl_AssignClient", "tbl_Brokerage", "tbl_MBMaster",
                               "tbl_Print", "tbl_TempFormat"})
         Database::exec(db, Schema::tableStatement(QLatin1String(table)), kSource);
+    Database::exec(db, Schema::applicationIndexStatement(), kSource);
     // Its bank codes come with version 4.00, as in tbl_Record.
     Database::exec(
         db,

@@ -1,6 +1,8 @@
 #include "ui/app/MainWindow.h"
 
 #include "core/app/Session.h"
+#include "core/app/Settings.h"
+#include "core/app/SettingsFiles.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
 #include "ui/app/Look.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
@@ -313,7 +316,37 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_closingAll = true;
     m_workspace->closeAllSubWindows();
+    savePlacement();
     event->accept();
+}
+
+// The window's size, place and maximised state are the user's, not the
+// office's: they live in a file of the program's own beside it, never in
+// Config.ini. Kept as Qt's own geometry record, which also knows the screen.
+void MainWindow::savePlacement() const
+{
+    try {
+        const Settings placement =
+            SettingsFiles::open(m_session.programDir(), PlacementFile, PlacementSection, PlacementKey, {});
+        placement.WriteVal(PlacementSection, PlacementKey, QString::fromLatin1(saveGeometry().toBase64()));
+    } catch (const QuorvaneError &) {
+        // A window that opens maximised next time is no reason to stop quitting.
+    }
+}
+
+void MainWindow::showAsLastTime()
+{
+    QByteArray geometry;
+    const QString path = SettingsFiles::pathIn(m_session.programDir(), PlacementFile);
+    try {
+        if (QFileInfo::exists(path))
+            geometry = QByteArray::fromBase64(Settings(path).ReadVal(PlacementSection, PlacementKey).toLatin1());
+    } catch (const QuorvaneError &) {
+    }
+    if (!geometry.isEmpty() && restoreGeometry(geometry))
+        show();
+    else
+        showMaximized();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -27,6 +27,10 @@ public:
     // Colours the menus, runs `upgrade` (if any) step by step under the
     // upgrade window, shows the start screen, sets the caption and checks
     // that the client table is there. Throws QuorvaneError on failure.
+    // Shows the window where the user left it last time, maximised the
+    // first time.
+    void showAsLastTime();
+
     void load(const std::function<void(MainWindow &)> &upgrade = {});
 
     // Runs one upgrade step with this window disabled and the upgrade
@@ -53,6 +57,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void savePlacement() const;
+
+    static inline const QString PlacementFile = QStringLiteral("Quorvane.ini");
+    static inline const QString PlacementSection = QStringLiteral("Window");
+    static inline const QString PlacementKey = QStringLiteral("Geometry");
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -249,6 +250,7 @@ void ReportViewer::askSaveAsCsv()
         return;
     try {
         saveAsCsv(path);
+        messages().information(QStringLiteral("The rows are saved as:\r\n%1").arg(QDir::toNativeSeparators(path)));
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Export CSV"), error);
     }
@@ -262,6 +264,8 @@ void ReportViewer::askSaveAsPdf()
         return;
     try {
         saveAsPdf(path);
+        // A file dialog may well have put it somewhere the clerk did not mean.
+        messages().information(QStringLiteral("The PDF is saved as:\r\n%1").arg(QDir::toNativeSeparators(path)));
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Save as PDF"), error);
     }

@@ -1,3 +1,4 @@
+#include "core/app/Settings.h"
 #include "core/common/QuorvaneError.h"
 #include "support/RecordingMessages.h"
 #include "support/TestOffice.h"
@@ -6,6 +7,7 @@
 #include "ui/app/SplashScreen.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -163,6 +165,34 @@ private slots:
         messages.answer(true);
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());
+    }
+
+    // Where the user left the window is where it opens next time, from a
+    // file of the program's own, never the office's Config.ini.
+    void theWindowOpensWhereItWasLeft()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        ScreenRegistry screens;
+        {
+            MainWindow first(office.session(), screens);
+            first.load();
+            first.showAsLastTime();
+            QVERIFY(first.isMaximized()); // the first time
+            first.showNormal();
+            first.setGeometry(120, 90, 900, 640);
+            messages.answer(true);
+            QVERIFY(first.close());
+        }
+        QVERIFY(QFileInfo::exists(office.path("Quorvane.ini")));
+        QVERIFY(!Settings(office.path("Config.ini")).ReadVal("Window", "Geometry").size());
+
+        MainWindow second(office.session(), screens);
+        second.load();
+        second.showAsLastTime();
+        QVERIFY(!second.isMaximized());
+        QCOMPARE(second.geometry().size(), QSize(900, 640));
+        QCOMPARE(second.geometry().topLeft(), QPoint(120, 90));
     }
 
     void startScreenQuitButtonAsks()

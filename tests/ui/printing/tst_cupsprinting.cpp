@@ -156,11 +156,17 @@ private slots:
         QVERIFY(papers->currentIndex() >= 0);
         for (int row = 0; row < 3; ++row)
             screen.model()->setData(screen.model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        // The smaller paper cuts off fields the layout keeps low on the
+        // sheet: the clerk is asked first and goes on.
+        if (printedOn.isEmpty())
+            messages.answer(true);
         screen.findChild<QToolButton *>("cmdPrint")->click();
 
         if (printedOn.isEmpty()) {
             // Refused before anything went to the queue: no log rows.
-            QCOMPARE(messages.texts(), QStringList{"Printer Does Not Support 10X14 Paper Size"});
+            QCOMPARE(messages.texts().size(), 2);
+            QVERIFY(messages.texts().first().startsWith("These fields lie outside the paper: "));
+            QCOMPARE(messages.texts().last(), QStringLiteral("Printer Does Not Support 10X14 Paper Size"));
             QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Print").toInt(), 0);
             QCOMPARE(m_cups->waitForPdfs(m_printed + 1, 3000).size(), m_printed);
             return;
