@@ -310,7 +310,8 @@ private slots:
         pin.fontName = fontName;
         office.addCurrentFormat("FONTS", 0.0, 0.0, {pin});
         const Report report = PrintRun::prepareForms(office.dir(), office.db(), runFor({1}, 1));
-        const DisplayItem *item = itemOf(report.render().pages.first(), "PinCode11");
+        const RenderedReport rendered = report.render(); // the item points into it
+        const DisplayItem *item = itemOf(rendered.pages.first(), "PinCode11");
         QVERIFY(item);
         QCOMPARE(item->font.name, printedIn);
 
@@ -427,7 +428,8 @@ private slots:
             QCOMPARE(after->font.size, 12.0);
             QVERIFY(after->font.italic && after->font.bold);
             QCOMPARE(after->height, 12.5 * 0.015 * 1440);
-            const DisplayItem *item = itemOf(report.render().pages.first(), "Name11");
+            const RenderedReport rendered = report.render(); // the item points into it
+            const DisplayItem *item = itemOf(rendered.pages.first(), "Name11");
             QVERIFY(item);
             QCOMPARE(item->color, QColor(200, 0, 0));
         }
