@@ -12,6 +12,9 @@ scripts/install-deps.sh
 build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF
 cmake --build "$build" --parallel "$(nproc)"
+# The office folder holds clients' PAN, bank and address details: it is the
+# user's alone, however the install step made it.
+mkdir -p "$dir" && chmod 700 "$dir"
 cmake --install "$build" --prefix "$dir"
 
 "$dir/quorvane-cli" init "$dir"
