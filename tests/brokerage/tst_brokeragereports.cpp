@@ -5,6 +5,7 @@
 #include "core/report/ReportCsv.h"
 #include "report/PdfWords.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -200,7 +201,7 @@ private slots:
             QFAIL("prepared a report whose file is missing");
         } catch (const QuorvaneError &e) {
             QCOMPARE(e.number(), ErrorNumber::FileNotFound);
-            QCOMPARE(e.description(), OfficeReport::FileNotFoundText);
+            QCOMPARE(e.description(), OfficeReport::FileNotFoundText + "\r\n" + QDir::toNativeSeparators(office.path(d.reportFile)));
         }
     }
 };

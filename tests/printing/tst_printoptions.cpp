@@ -193,7 +193,7 @@ private slots:
                 .prepare(office.dir(), QDate(2025, 1, 1), QDate(2025, 1, 1), {}, {}, {});
             QFAIL("prepared a report whose file is missing");
         } catch (const QuorvaneError &e) {
-            QCOMPARE(e.description(), OfficeReport::FileNotFoundText);
+            QCOMPARE(e.description(), OfficeReport::FileNotFoundText + "\r\n" + QDir::toNativeSeparators(office.path(PrintRecordQuery::ReportFile)));
         }
     }
 };

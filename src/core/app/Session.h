@@ -46,7 +46,6 @@ public:
 
     // Opened read-only: nothing of the office's databases is changed.
     void setAccess(Database::Access access) { m_access = access; }
-    Database::Access access() const { return m_access; }
 
     // What start-up found worth telling but not worth stopping for, in order.
     const QStringList &warnings() const { return m_warnings; }

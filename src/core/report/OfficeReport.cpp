@@ -12,10 +12,17 @@ bool exists(const QString &programDir, const QString &fileName)
     return QFileInfo(QDir(programDir).filePath(fileName)).isFile();
 }
 
+QString fileNotFound(const QString &programDir, const QString &fileName)
+{
+    return FileNotFoundText + QStringLiteral("\r\n") +
+           QDir::toNativeSeparators(QFileInfo(QDir(programDir).filePath(fileName)).absoluteFilePath());
+}
+
 void require(const QString &programDir, const QString &fileName)
 {
     if (!exists(programDir, fileName))
-        throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Report"), FileNotFoundText);
+        throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Report"),
+                            fileNotFound(programDir, fileName));
 }
 
 Report prepare(const QString &programDir, const QString &fileName, const QString &firmName,

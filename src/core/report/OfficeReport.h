@@ -15,6 +15,10 @@ inline const QString FileNotFoundText = QStringLiteral("File Not Found");
 inline const QString PleaseWaitText = QStringLiteral("Printing Please Wait  . . . . . . . . . . . ");
 inline const QString SecondLineFormula = QStringLiteral("reset");
 
+// "File Not Found" with the missing file's path on a second line, so the
+// clerk knows which file to lay down again.
+QString fileNotFound(const QString &programDir, const QString &fileName);
+
 // Whether the report file lies in the program's folder.
 bool exists(const QString &programDir, const QString &fileName);
 // Throws QuorvaneError (ErrorNumber::FileNotFound, "File Not Found") unless

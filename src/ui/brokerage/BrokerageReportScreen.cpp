@@ -89,7 +89,7 @@ void BrokerageReportScreen::showReport()
     m_body->beginRun();
     if (!OfficeReport::exists(m_session.programDir(), m_report.reportFile)) {
         m_body->fileMissing();
-        messages().error(OfficeReport::FileNotFoundText);
+        messages().error(OfficeReport::fileNotFound(m_session.programDir(), m_report.reportFile));
         return;
     }
     try {

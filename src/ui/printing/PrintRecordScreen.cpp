@@ -105,7 +105,7 @@ void PrintRecordScreen::showReport()
     m_body->beginRun();
     if (!OfficeReport::exists(m_session.programDir(), PrintRecordQuery::ReportFile)) {
         m_body->fileMissing();
-        messages().error(OfficeReport::FileNotFoundText);
+        messages().error(OfficeReport::fileNotFound(m_session.programDir(), PrintRecordQuery::ReportFile));
         return;
     }
     const std::optional<QString> issue =

@@ -7,6 +7,7 @@
 #include "ui/report/ReportScreenBody.h"
 #include "ui/report/ReportViewer.h"
 
+#include <QDir>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -134,7 +135,7 @@ private slots:
         screen.findChild<QPushButton *>("cmdOK")->click();
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown.first().icon, MessageService::Icon::Error);
-        QCOMPARE(messages.lastText(), OfficeReport::FileNotFoundText);
+        QCOMPARE(messages.lastText(), OfficeReport::FileNotFoundText + "\r\n" + QDir::toNativeSeparators(office.path(d.reportFile)));
         QVERIFY(!screen.body()->mainArea()->isEnabled());
         QVERIFY(!screen.body()->notice()->isVisible());
         QVERIFY(!screen.body()->viewerFrame()->isVisible());

@@ -9,6 +9,7 @@
 #include "ui/report/ReportScreenBody.h"
 #include "ui/report/ReportViewer.h"
 
+#include <QDir>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -120,7 +121,7 @@ private slots:
         screen.body()->viewer()->closeBox()->click();
         QVERIFY(QFile::remove(office.path("PrintRecord.rpt")));
         screen.findChild<QPushButton *>("cmdOK")->click();
-        QCOMPARE(messages.lastText(), OfficeReport::FileNotFoundText);
+        QCOMPARE(messages.lastText(), OfficeReport::FileNotFoundText + "\r\n" + QDir::toNativeSeparators(office.path("PrintRecord.rpt")));
         QVERIFY(!screen.body()->mainArea()->isEnabled());
     }
 };
