@@ -96,16 +96,18 @@ int main(int argc, char *argv[])
     const Report filled =
         query.prepare(dir.path(), report, {}, {}, QStringLiteral("FIRM"), QStringLiteral("LINE"));
     const qint64 prepared = timer.elapsed();
-    const RenderedReport pages = filled.render();
-    const qint64 laidOut = timer.elapsed();
-    ReportPainter::writePdf(pages, dir.filePath(QStringLiteral("report.pdf")));
+    // Counted apart, as "page N of M" needs; the PDF then lays out and
+    // paints page by page, on two threads.
+    const qsizetype pageCount = filled.pages().count();
+    const qint64 counted = timer.elapsed();
+    ReportPainter::writePdf(filled, dir.filePath(QStringLiteral("report.pdf")));
     const qint64 total = timer.elapsed();
-    std::printf(
-        "%s, %lld rows, %lld pages into a PDF: %lld ms (query %lld ms, lay out %lld ms, paint %lld ms)\n",
-        qPrintable(report.reportFile), static_cast<long long>(filled.recordCount()),
-        static_cast<long long>(pages.pages.size()), static_cast<long long>(total),
-        static_cast<long long>(prepared), static_cast<long long>(laidOut - prepared),
-        static_cast<long long>(total - laidOut));
+    std::printf("%s, %lld rows, %lld pages into a PDF: %lld ms (query %lld ms, count the pages %lld ms, "
+                "lay out and paint %lld ms; target 3000 ms)\n",
+                qPrintable(report.reportFile), static_cast<long long>(filled.recordCount()),
+                static_cast<long long>(pageCount), static_cast<long long>(total),
+                static_cast<long long>(prepared), static_cast<long long>(counted - prepared),
+                static_cast<long long>(total - counted));
     std::printf("peak RSS: %.1f MB (%.1f MB after filling the database)\n", double(peakKb()) / 1024.0,
                 double(setupKb) / 1024.0);
     return 0;

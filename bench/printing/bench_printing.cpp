@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <malloc.h>
 
 #include <cstdio>
 
@@ -52,6 +53,7 @@ void addClients(const QSqlDatabase &db, int count)
 
 int main(int argc, char *argv[])
 {
+    if (qEnvironmentVariableIsSet("TUNE")) { mallopt(M_MMAP_THRESHOLD, 32 << 20); mallopt(M_TRIM_THRESHOLD, 128 << 20); }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
@@ -77,11 +79,12 @@ int main(int argc, char *argv[])
     timer.start();
     const Report report = PrintRun::prepareForms(dir.path(), db, run);
     const qint64 prepared = timer.elapsed();
-    const RenderedReport pages = report.render();
+    const qsizetype pageCount = report.pages().count();
     const qint64 laidOut = timer.elapsed();
-    ReportPainter::writePdf(pages, pdf);
+    ReportPainter::writePdf(report, pdf);
     const qint64 total = timer.elapsed();
-    std::printf("PrintForms, %d forms into a PDF: %lld ms (prepare %lld ms, lay out %lld ms, paint %lld ms), "
+    std::printf("pages: %lld\n", static_cast<long long>(pageCount));
+    std::printf("PrintForms, %d forms into a PDF: %lld ms (prepare %lld ms, count %lld ms, lay out and paint %lld ms), "
                 "%.3f ms a form\n",
                 forms, static_cast<long long>(total), static_cast<long long>(prepared),
                 static_cast<long long>(laidOut - prepared), static_cast<long long>(total - laidOut),

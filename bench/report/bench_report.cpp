@@ -115,18 +115,18 @@ int main(int argc, char *argv[])
     report.setDataSource(rows(count));
     report.readRecords();
     const qint64 data = step.restart();
-    const RenderedReport pages = report.render();
-    const qint64 layout = step.restart();
-    ReportPainter::writePdf(pages, out);
+    const qsizetype pages = report.pages().count();
+    const qint64 counting = step.restart();
+    ReportPainter::writePdf(report, out);
     const qint64 pdf = step.restart();
 
     std::printf("rows            %d\n", count);
-    std::printf("pages           %lld\n", static_cast<long long>(pages.pages.size()));
+    std::printf("pages           %lld\n", static_cast<long long>(pages));
     std::printf("start-up        %lld ms\n", static_cast<long long>(startup));
     std::printf("data            %lld ms\n", static_cast<long long>(data));
-    std::printf("layout          %lld ms (%.1f us a row)\n", static_cast<long long>(layout),
-                count > 0 ? 1000.0 * double(layout) / count : 0.0);
-    std::printf("pdf             %lld ms\n", static_cast<long long>(pdf));
+    std::printf("count pages     %lld ms (%.1f us a row)\n", static_cast<long long>(counting),
+                count > 0 ? 1000.0 * double(counting) / count : 0.0);
+    std::printf("lay out + pdf   %lld ms\n", static_cast<long long>(pdf));
     std::printf("total           %lld ms (target 1000)\n", static_cast<long long>(total.elapsed()));
     std::printf("peak rss        %.1f MB (target 150)\n", double(peakRssKb()) / 1024.0);
     return 0;

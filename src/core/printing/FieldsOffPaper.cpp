@@ -18,7 +18,7 @@ double bandHeight(const ReportSection &section)
 QStringList names(const Report &fitted)
 {
     const ReportDefinition &def = fitted.definition();
-    RenderedReport sheet;
+    ReportSheet sheet;
     sheet.pageSize = PaperSizes::pageSize(def.page.paper);
     sheet.orientation = def.page.orientation;
     const QSizeF paper = sheet.sheetSize();

@@ -2,7 +2,7 @@
 
 #include "core/common/Units.h"
 
-QSizeF RenderedReport::sheetSize() const
+QSizeF ReportSheet::sheetSize() const
 {
     // From the size as defined: the page size in points is rounded to whole
     // points, which would put an A4 sheet's bottom 2 twips too low.
@@ -15,7 +15,7 @@ QSizeF RenderedReport::sheetSize() const
     return orientation == QPageLayout::Landscape ? twips.transposed() : twips;
 }
 
-QPageLayout RenderedReport::pageLayout() const
+QPageLayout ReportSheet::pageLayout() const
 {
     QPageLayout layout(pageSize, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point,
                        QMarginsF(0, 0, 0, 0));

@@ -7,18 +7,24 @@
 #include <QPageSize>
 #include <QSizeF>
 
-// A report laid out into pages: what a preview, a printer and a PDF all
-// paint, so the three always agree.
-struct RenderedReport
+// The sheet a report is laid out on.
+struct ReportSheet
 {
-    using Page = QList<DisplayItem>;
-
     QPageSize pageSize;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QList<Page> pages;
 
     // The sheet in twips, turned for landscape.
     QSizeF sheetSize() const;
     // Full page, no margins: positions are measured from the paper edge.
     QPageLayout pageLayout() const;
+};
+
+// A report laid out into pages, all held at once: for the small reports and
+// checks that want every page in hand. Print runs take their pages one at a
+// time from ReportPages instead.
+struct RenderedReport : ReportSheet
+{
+    using Page = QList<DisplayItem>;
+
+    QList<Page> pages;
 };

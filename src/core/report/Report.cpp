@@ -102,6 +102,11 @@ void Report::selectPrinter(const QString &driver, const QString &device, const Q
     m_printer = {driver, device, port};
 }
 
+ReportPages Report::pages() const
+{
+    return ReportPages(m_def, rows(), runDate());
+}
+
 RenderedReport Report::render() const
 {
     return ReportLayout::render(m_def, rows(), runDate());
@@ -109,5 +114,5 @@ RenderedReport Report::render() const
 
 void Report::exportPdf(const QString &path, int firstPage, int lastPage) const
 {
-    ReportPainter::writePdf(render(), path, firstPage, lastPage);
+    ReportPainter::writePdf(*this, path, firstPage, lastPage);
 }

@@ -3,6 +3,7 @@
 #include "core/report/RenderedReport.h"
 #include "core/report/ReportData.h"
 #include "core/report/ReportDefinition.h"
+#include "core/report/ReportPages.h"
 
 #include <QDate>
 #include <QString>
@@ -77,7 +78,10 @@ public:
     void setRunDate(const QDate &date) { m_runDate = date; }
     QDate runDate() const { return m_runDate.isValid() ? m_runDate : QDate::currentDate(); }
 
-    // Lays the report out into pages. Needs a QGuiApplication (fonts).
+    // The report's pages, laid out one at a time as they are asked for. The
+    // report must outlive them. Needs a QGuiApplication (fonts).
+    ReportPages pages() const;
+    // Every page at once, for short reports and checks.
     RenderedReport render() const;
     // Writes pages `firstPage` to `lastPage` (from 1; 0 for all) as a PDF.
     void exportPdf(const QString &path, int firstPage = 0, int lastPage = 0) const;

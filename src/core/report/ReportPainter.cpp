@@ -2,19 +2,25 @@
 
 #include "core/common/QuorvaneError.h"
 #include "core/common/Units.h"
+#include "core/report/PageFeed.h"
+#include "core/report/Report.h"
 #include "core/report/ReportErrors.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
+
+#include <optional>
 
 namespace ReportPainter {
 
-std::pair<qsizetype, qsizetype> pageRange(const RenderedReport &report, int firstPage, int lastPage)
+std::pair<qsizetype, qsizetype> pageRange(ReportPages &pages, int firstPage, int lastPage)
 {
-    const qsizetype count = report.pages.size();
+    if (firstPage <= 1 && lastPage <= 0)
+        return {0, -1};
+    const qsizetype count = pages.count();
     const qsizetype first = firstPage <= 0 ? 0 : firstPage - 1;
     const qsizetype last = lastPage <= 0 ? count - 1 : qMin<qsizetype>(lastPage - 1, count - 1);
     if (first > last)
@@ -34,12 +40,18 @@ void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX,
     painter.scale(dpiX / Units::TwipsPerInch, dpiY / Units::TwipsPerInch);
     const double fontScale = Units::TwipsPerInch / dpiY;
     painter.setBrush(Qt::NoBrush);
+    // Neighbouring items mostly share a font: resolving it again for each
+    // was a good part of painting a form.
+    std::optional<ReportFont> current;
     for (const DisplayItem &item : page) {
         switch (item.kind) {
         case DisplayItem::Kind::Text: {
-            QFont font = item.font.toFont();
-            font.setPointSizeF(item.font.size * fontScale);
-            painter.setFont(font);
+            if (!current || !(*current == item.font)) {
+                QFont font = item.font.toFont();
+                font.setPointSizeF(item.font.size * fontScale);
+                painter.setFont(font);
+                current = item.font;
+            }
             painter.setPen(item.color);
             painter.drawText(item.baseline, item.text);
             break;
@@ -57,43 +69,66 @@ void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX,
     painter.restore();
 }
 
-void paint(const RenderedReport &report, QPagedPaintDevice &device, int firstPage, int lastPage)
+void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, int lastPage, const Progress &progress)
 {
-    const auto [first, last] = pageRange(report, firstPage, lastPage);
-    if (!device.setPageLayout(report.pageLayout()))
+    auto [first, last] = pageRange(pages, firstPage, lastPage);
+    // A caller that shows progress wants the whole to measure it against.
+    const qsizetype total = !progress ? -1 : last >= 0 ? last - first + 1 : pages.count() - first;
+    if (!device.setPageLayout(pages.sheet().pageLayout()))
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Report"),
                             QStringLiteral("The page of the report cannot be set on the output."));
+    PageFeed feed(std::move(pages), first, last);
     QPainter painter;
     if (!painter.begin(&device))
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Report"),
                             QStringLiteral("The output cannot be painted on."));
-    for (qsizetype p = first; p <= last; ++p) {
-        if (p > first)
-            device.newPage();
-        paintPage(painter, report.pages.at(p), device.logicalDpiX(), device.logicalDpiY());
-    }
+    paintFeed(feed, painter, device, total, progress);
     painter.end();
 }
 
-void writePdf(const RenderedReport &report, const QString &path, int firstPage, int lastPage)
+void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
+               const Progress &progress)
 {
-    pageRange(report, firstPage, lastPage); // before a file is made
+    RenderedReport::Page page;
+    for (qsizetype done = 0; feed.next(page); ++done) {
+        if (done > 0)
+            device.newPage();
+        paintPage(painter, page, device.logicalDpiX(), device.logicalDpiY());
+        if (progress)
+            progress(done + 1, total);
+    }
+}
+
+void writePdf(const Report &report, const QString &path, int firstPage, int lastPage)
+{
+    const auto cannotWrite = [&] {
+        return QuorvaneError(
+            ReportErrors::CannotWrite, QStringLiteral("Report"),
+            QStringLiteral("The PDF file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(path)));
+    };
+    ReportPages pages = report.pages();
+    pageRange(pages, firstPage, lastPage); // before a file is made
+    // Pages are laid out while the file is written, so a run can fail half
+    // way: the file appears only whole, and a file of that name stays as it
+    // was until then.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotWrite();
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&file);
         writer.setResolution(int(Units::TwipsPerInch));
         writer.setCreator(QStringLiteral("Quorvane"));
         try {
-            paint(report, writer, firstPage, lastPage);
-        } catch (const QuorvaneError &) {
-            throw QuorvaneError(
-                ReportErrors::CannotWrite, QStringLiteral("Report"),
-                QStringLiteral("The PDF file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(path)));
+            paint(std::move(pages), writer, firstPage, lastPage);
+        } catch (const QuorvaneError &error) {
+            file.cancelWriting();
+            if (error.number() != ReportErrors::PrintFailed)
+                throw;
+            throw cannotWrite();
         }
     }
-    if (QFileInfo(path).size() == 0)
-        throw QuorvaneError(
-            ReportErrors::CannotWrite, QStringLiteral("Report"),
-            QStringLiteral("The PDF file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(path)));
+    if (file.size() == 0 || !file.commit())
+        throw cannotWrite();
 }
 
 } // namespace ReportPainter

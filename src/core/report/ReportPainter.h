@@ -1,29 +1,47 @@
 #pragma once
 
 #include "core/report/RenderedReport.h"
+#include "core/report/ReportPages.h"
 
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 class QPagedPaintDevice;
 class QPainter;
+class PageFeed;
+class Report;
 
 // Paints laid-out pages: on a printer, a PDF or a preview. Positions are
 // from the paper's edge (full page, no margins), at their true size.
 namespace ReportPainter {
 
-// Sets the report's page on the device and paints pages `firstPage` to
-// `lastPage` (from 1; 0 for all). Throws QuorvaneError when the device
-// cannot be painted on or the range holds no page.
-void paint(const RenderedReport &report, QPagedPaintDevice &device, int firstPage = 0, int lastPage = 0);
+// Pages painted so far and the pages to paint in all.
+using Progress = std::function<void(qsizetype done, qsizetype total)>;
+
+// The pages `firstPage` to `lastPage` select (from 1; 0 for the first or
+// the last page), as indexes from 0. Only a range that names pages needs
+// the run counted; "to the end" is then -1. Throws QuorvaneError when the
+// range selects no page.
+std::pair<qsizetype, qsizetype> pageRange(ReportPages &pages, int firstPage, int lastPage);
+
+// Sets the report's page on the device and paints the pages `firstPage` to
+// `lastPage` (from 1; 0 for all), each laid out while the one before is
+// painted. Throws QuorvaneError when the device cannot be painted on or the
+// range holds no page.
+void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage = 0, int lastPage = 0,
+           const Progress &progress = {});
+
+// Paints the feed's pages with a painter begun on the device, a new page
+// before each but the first, telling `progress` after each.
+void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
+               const Progress &progress);
 
 // Paints one page with `painter` on a device of the given resolution.
 void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX, double dpiY);
 
 // Writes the pages to a PDF file. Throws QuorvaneError when it cannot.
-void writePdf(const RenderedReport &report, const QString &path, int firstPage = 0, int lastPage = 0);
-
-// The pages `firstPage` to `lastPage` select, as indexes from 0. Throws
-// QuorvaneError when they select none.
-std::pair<qsizetype, qsizetype> pageRange(const RenderedReport &report, int firstPage, int lastPage);
+void writePdf(const Report &report, const QString &path, int firstPage = 0, int lastPage = 0);
 
 } // namespace ReportPainter

@@ -1,6 +1,7 @@
 #include "ui/printing/FormOutput.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/report/PageFeed.h"
 #include "core/report/Report.h"
 #include "core/report/ReportErrors.h"
 #include "core/report/ReportPainter.h"
@@ -25,8 +26,11 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
            const Started &started)
 {
     const QPrinterInfo info = printerFor(report, setPrinterPaper);
-    const RenderedReport pages = report.render();
-    const auto [first, last] = ReportPainter::pageRange(pages, firstPage, lastPage);
+    ReportPages pages = report.pages();
+    auto [first, last] = ReportPainter::pageRange(pages, firstPage, lastPage);
+    // Counting is cheap for forms (a page each, nothing measured).
+    const qsizetype total = last >= 0 ? last - first + 1 : pages.count() - first;
+    const QPageLayout pageLayout = pages.sheet().pageLayout();
 
     // Page by page rather than through ReportPrinter::print, so that a long
     // run can say how far it has come.
@@ -35,12 +39,13 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
     printer.setFullPage(true);
     // The paper in the printer is the office's to choose: only the tick box
     // asks for the report's paper to be set as well.
-    const bool laidOut = setPrinterPaper ? printer.setPageLayout(pages.pageLayout())
-                                         : printer.setPageOrientation(pages.pageLayout().orientation());
+    const bool laidOut = setPrinterPaper ? printer.setPageLayout(pageLayout)
+                                         : printer.setPageOrientation(pageLayout.orientation());
     if (!laidOut)
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Printer"),
                             QStringLiteral("The printer \"%1\" does not take the page of the report.")
                                 .arg(info.printerName()));
+    PageFeed feed(std::move(pages), first, last);
     QPainter painter;
     if (!painter.begin(&printer))
         throw QuorvaneError(
@@ -48,14 +53,10 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
             QStringLiteral("The printer \"%1\" cannot be printed on.").arg(info.printerName()));
     if (started)
         started();
-    const int total = int(last - first + 1);
-    for (qsizetype p = first; p <= last; ++p) {
-        if (p > first)
-            printer.newPage();
-        ReportPainter::paintPage(painter, pages.pages.at(p), printer.logicalDpiX(), printer.logicalDpiY());
+    ReportPainter::paintFeed(feed, painter, printer, total, [&](qsizetype done, qsizetype all) {
         if (progress)
-            progress(int(p - first + 1), total);
-    }
+            progress(int(done), int(all));
+    });
     painter.end();
 }
 

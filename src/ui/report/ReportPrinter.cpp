@@ -52,10 +52,10 @@ bool supportsPaper(const QPrinterInfo &printer, const QPageSize &paper)
     return false;
 }
 
-void print(const RenderedReport &pages, QPrinter &printer, int firstPage, int lastPage)
+void print(const Report &report, QPrinter &printer, int firstPage, int lastPage)
 {
     printer.setFullPage(true);
-    ReportPainter::paint(pages, printer, firstPage, lastPage);
+    ReportPainter::paint(report.pages(), printer, firstPage, lastPage);
 }
 
 void printOut(const Report &report, int firstPage, int lastPage, bool checkPrinterPaper)
@@ -65,10 +65,9 @@ void printOut(const Report &report, int firstPage, int lastPage, bool checkPrint
         throw QuorvaneError(ReportErrors::PaperNotSupported, kSource,
                             QStringLiteral("The printer \"%1\" does not take %2 paper.")
                                 .arg(info.printerName(), report.pageSize().name()));
-    const RenderedReport pages = report.render();
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(report.title().isEmpty() ? QStringLiteral("Quorvane") : report.title());
-    print(pages, printer, firstPage, lastPage);
+    print(report, printer, firstPage, lastPage);
 }
 
 } // namespace ReportPrinter

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/report/RenderedReport.h"
-
 #include <QPageSize>
 #include <QPrinterInfo>
 
@@ -28,6 +26,6 @@ void printOut(const Report &report, int firstPage = 0, int lastPage = 0, bool ch
 
 // Paints the pages on a printer the caller has chosen (a print dialog, a
 // PDF file). Throws QuorvaneError when the printer refuses.
-void print(const RenderedReport &pages, QPrinter &printer, int firstPage = 0, int lastPage = 0);
+void print(const Report &report, QPrinter &printer, int firstPage = 0, int lastPage = 0);
 
 } // namespace ReportPrinter

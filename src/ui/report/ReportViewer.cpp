@@ -170,7 +170,7 @@ void ReportViewer::paintPages(QPrinter *printer)
     if (m_pages.pages.isEmpty())
         return;
     try {
-        ReportPrinter::print(m_pages, *printer);
+        ReportPrinter::print(*m_report, *printer);
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Preview"), error);
     }
@@ -223,7 +223,7 @@ void ReportViewer::saveAsPdf(const QString &path) const
     if (m_pages.pages.isEmpty())
         throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("Viewer"),
                             QStringLiteral("There is no report to save."));
-    ReportPainter::writePdf(m_pages, path);
+    ReportPainter::writePdf(*m_report, path);
 }
 
 QString ReportViewer::suggestedFileName(const QString &extension) const
@@ -288,7 +288,7 @@ void ReportViewer::printWithDialog()
         if (dialog.exec() != QDialog::Accepted)
             return;
         const bool range = printer.printRange() == QPrinter::PageRange;
-        ReportPrinter::print(m_pages, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+        ReportPrinter::print(*m_report, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Print"), error);
     }

@@ -141,7 +141,7 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-        ReportPrinter::print(threePages().render(), printer, 2, 3);
+        ReportPrinter::print(threePages(), printer, 2, 3);
         expectAtOneInch(pdfWords(pdf), {"TWO", "THREE"});
     }
 
