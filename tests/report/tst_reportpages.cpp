@@ -1,9 +1,17 @@
 // Pages laid out one at a time must be the pages of the whole run: the same
 // items, texts and positions, page numbers and page count included.
+#include "core/common/QuorvaneError.h"
+#include "core/common/Units.h"
+#include "core/report/PageFeed.h"
 #include "core/report/Report.h"
 #include "core/report/ReportFile.h"
+#include "core/report/ReportPainter.h"
+#include "report/PdfWords.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -54,14 +62,40 @@ QString describe(qsizetype page, const DisplayItem &item)
         .arg(item.text);
 }
 
+QStringList describe(qsizetype page, const RenderedReport::Page &items)
+{
+    QStringList lines;
+    for (const DisplayItem &item : items)
+        lines << describe(page, item);
+    return lines;
+}
+
 QStringList describe(const RenderedReport &pages)
 {
     QStringList lines;
-    for (qsizetype p = 0; p < pages.pages.size(); ++p) {
-        for (const DisplayItem &item : pages.pages.at(p))
-            lines << describe(p, item);
-    }
+    for (qsizetype p = 0; p < pages.pages.size(); ++p)
+        lines << describe(p, pages.pages.at(p));
     return lines;
+}
+
+QString wordsOf(const QString &pdf)
+{
+    QStringList out;
+    for (const PdfWord &w : pdfWords(pdf))
+        out << QStringLiteral("%1 %2 %3 %4").arg(w.page).arg(w.text).arg(w.box.left(), 0, 'f', 2).arg(w.box.top(), 0, 'f', 2);
+    return out.join('\n');
+}
+
+// Rows placed by position, one of them off every paper: the run fails on
+// the page where that row would go.
+Report tapeWithABadRow()
+{
+    Report report(ReportFile::parse(R"({"version": 1, "page": {"paper": 9, "margins": {"top": 0, "bottom": 0}},
+      "sections": {"details": {"height": 216, "rowTopColumn": "mTop", "objects": [
+        {"kind": "field", "name": "V", "column": "mTop", "top": 0, "left": 0, "width": 1000, "height": 216}]}}})",
+                                    QStringLiteral("tape")));
+    report.setDataSource(ReportData({"mTop"}, {{"0.3"}, {"0.6"}, {"99"}}));
+    return report;
 }
 
 } // namespace
@@ -80,6 +114,96 @@ private slots:
         QCOMPARE(laidOut.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
             QCOMPARE(laidOut.at(i), expected.at(i));
+    }
+
+    void anyPageLaidOutAloneIsThePageOfTheRun()
+    {
+        const Report report = pagedReport();
+        const RenderedReport whole = report.render();
+        ReportPages pages = report.pages();
+        QCOMPARE(pages.count(), whole.pages.size());
+        // Backwards, so that no page follows the one before it.
+        for (qsizetype p = whole.pages.size() - 1; p >= 0; --p)
+            QCOMPARE(describe(p, pages.page(p)), describe(p, whole.pages.at(p)));
+        // After a jump the run goes on in order to its end.
+        pages.seek(2);
+        RenderedReport::Page page;
+        for (qsizetype p = 2; p < whole.pages.size(); ++p) {
+            QVERIFY(pages.next(page));
+            QCOMPARE(describe(p, page), describe(p, whole.pages.at(p)));
+        }
+        QVERIFY(!pages.next(page));
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError, pages.seek(whole.pages.size()));
+    }
+
+    void theFeedGivesThePagesOfTheRunAndThenItsFailure()
+    {
+        const Report report = pagedReport();
+        const RenderedReport whole = report.render();
+        {
+            PageFeed feed(report.pages(), 3, 5);
+            RenderedReport::Page page;
+            for (qsizetype p = 3; p <= 5; ++p) {
+                QVERIFY(feed.next(page));
+                QCOMPARE(describe(p, page), describe(p, whole.pages.at(p)));
+            }
+            QVERIFY(!feed.next(page));
+        }
+        {
+            // Left after one page: the worker must stop, not run on.
+            PageFeed feed(report.pages());
+            RenderedReport::Page page;
+            QVERIFY(feed.next(page));
+        }
+        const Report tape = tapeWithABadRow();
+        PageFeed feed(tape.pages());
+        RenderedReport::Page page;
+        try {
+            while (feed.next(page)) {
+            }
+            QFAIL("a row off the paper was laid out");
+        } catch (const QuorvaneError &e) {
+            QVERIFY2(e.description().startsWith("Row 3 "), qPrintable(e.description()));
+        }
+    }
+
+    void aPdfWrittenWhileLaidOutIsTheOneOfASingleThread()
+    {
+        const Report report = pagedReport();
+        QTemporaryDir dir;
+        const QString streamed = dir.filePath("streamed.pdf");
+        ReportPainter::writePdf(report, streamed);
+
+        // Every page laid out first, then painted on this thread alone.
+        const QString single = dir.filePath("single.pdf");
+        const RenderedReport whole = report.render();
+        {
+            QPdfWriter writer(single);
+            writer.setResolution(int(Units::TwipsPerInch));
+            writer.setPageLayout(whole.pageLayout());
+            QPainter painter(&writer);
+            for (qsizetype p = 0; p < whole.pages.size(); ++p) {
+                if (p > 0)
+                    writer.newPage();
+                ReportPainter::paintPage(painter, whole.pages.at(p), writer.logicalDpiX(), writer.logicalDpiY());
+            }
+        }
+        const QString words = wordsOf(streamed);
+        QVERIFY(words.contains(QStringLiteral("9 1,236,850.00")));
+        QCOMPARE(words, wordsOf(single));
+    }
+
+    void aFailedRunLeavesNoPdf()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("tape.pdf");
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier file");
+        earlier.close();
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError, ReportPainter::writePdf(tapeWithABadRow(), pdf));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("an earlier file"));
     }
 };
 
