@@ -2,6 +2,7 @@
 #include "Version.h"
 
 #include "core/app/Startup.h"
+#include "core/common/Allocator.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Backups.h"
 #include "ui/app/MainWindow.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     // The office's files hold clients' PAN, bank and address details: what
     // the program creates is for its user alone.
     ::umask(S_IRWXG | S_IRWXO);
+    Allocator::keepLargeBlocks();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")

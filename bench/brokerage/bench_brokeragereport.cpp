@@ -1,6 +1,7 @@
 // The issue-wise brokerage report over 100,000 application entries (20
 // issues, 40 brokers) into a PDF, as "&OK" and `quorvane-cli report` build
 // it. Targets: 3 s in all, 200 MB peak.
+#include "core/common/Allocator.h"
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/brokerage/BrokerageReportQuery.h"
@@ -78,6 +79,7 @@ void addEntries(const QSqlDatabase &db, int count)
 
 int main(int argc, char *argv[])
 {
+    Allocator::keepLargeBlocks(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;

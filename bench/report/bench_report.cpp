@@ -3,6 +3,7 @@
 //
 // usage: bench_report [ROWS] [OUTPUT.pdf]
 
+#include "core/common/Allocator.h"
 #include "core/report/Report.h"
 #include "core/report/ReportPainter.h"
 
@@ -98,6 +99,7 @@ long peakRssKb()
 
 int main(int argc, char *argv[])
 {
+    Allocator::keepLargeBlocks(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QElapsedTimer total;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -84,33 +85,31 @@ QString noSuchClients(const QStringList &missing)
 QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients, QStringList &leftOut,
                          QStringList &missing)
 {
-    QList<int> numbers;
-    if (clients.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
-        QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("SELECT SrNo FROM tbl_Record")))
-            throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("print"),
-                                query.lastError().text());
-        while (query.next()) {
-            if (const std::optional<int> key = SqlValues::toKey(query.value(0)))
-                numbers.append(*key);
-            else
-                leftOut << query.value(0).toString();
-        }
-        return numbers;
+    // One pass over the clients: looking each number up on its own scanned
+    // the whole table once per number, minutes for a long list.
+    QList<int> onRecord;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT SrNo FROM tbl_Record")))
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("print"), query.lastError().text());
+    while (query.next()) {
+        if (const std::optional<int> key = SqlValues::toKey(query.value(0)))
+            onRecord.append(*key);
+        else
+            leftOut << query.value(0).toString();
     }
+    if (clients.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0)
+        return onRecord;
+    leftOut.clear(); // rows not asked for are no concern of this run
+    const QSet<int> known(onRecord.cbegin(), onRecord.cend());
+    QList<int> numbers;
     for (const QString &part : clients.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int n = part.trimmed().toInt(&ok);
         if (!ok)
             throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"),
                                 QStringLiteral("\"%1\" is not a client's serial number").arg(part));
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT 1 FROM tbl_Record WHERE SrNo = ?"));
-        query.addBindValue(n);
-        if (!query.exec())
-            throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("print"),
-                                query.lastError().text());
-        if (query.next())
+        if (known.contains(n))
             numbers.append(n);
         else
             missing.append(QString::number(n));

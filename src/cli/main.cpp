@@ -1,6 +1,8 @@
 #include "Command.h"
 #include "Version.h"
 
+#include "core/common/Allocator.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -48,6 +50,7 @@ int main(int argc, char *argv[])
     // the program creates (an office, a backup, a PDF of forms) is for its
     // user alone.
     ::umask(S_IRWXG | S_IRWXO);
+    Allocator::keepLargeBlocks();
     // Laying out forms and reports needs fonts, so `print` and `report` run a
     // GUI application; off screen unless told otherwise, as it shows no
     // window. `upgrade` needs the palette's text colour for the field rows it

@@ -30,10 +30,12 @@ void replace(const QString &path, const QByteArray &bytes)
 QStringList describe(const ReportData &data)
 {
     QStringList out;
-    for (const QVariantList &row : data.rows())
+    for (qsizetype r = 0; r < data.rowCount(); ++r) {
+        const QVariantList row = data.row(r);
         out << QStringLiteral("%1|%2|%3|%4|%5")
                    .arg(row[0].toString(), row[1].toDate().toString("dd/MM/yyyy"), row[2].toString(),
                         row[3].toString(), row[4].toString());
+    }
     return out;
 }
 

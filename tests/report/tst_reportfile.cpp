@@ -118,7 +118,7 @@ private slots:
         // Spot checks that the sample really reached the model.
         QCOMPARE(first.groups.size(), 1);
         QCOMPARE(first.details.objects.at(1).columns, QStringList({"Dp", "Acc"}));
-        QCOMPARE(first.savedData->rows().at(1).at(0).toString(), QStringLiteral("O'Neil \"Jr\""));
+        QCOMPARE(first.savedData->value(1, 0).toString(), QStringLiteral("O'Neil \"Jr\""));
         QCOMPARE(first.page.margins, QMarginsF(200, 100, 400, 300));
 
         QTemporaryDir dir;

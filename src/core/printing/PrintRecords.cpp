@@ -58,8 +58,8 @@ ReportData read(const QSqlDatabase &db, const QList<int> &srNos, const QString &
     QList<int> wanted = QSet<int>(srNos.begin(), srNos.end()).values();
     std::sort(wanted.begin(), wanted.end());
 
-    QList<QVariantList> rows;
-    rows.reserve(wanted.size());
+    data.reserve(wanted.size());
+    QVariantList row;
     for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
         const qsizetype count = std::min(kChunk, wanted.size() - from);
         QStringList marks(count, QStringLiteral("?"));
@@ -74,11 +74,10 @@ ReportData read(const QSqlDatabase &db, const QList<int> &srNos, const QString &
         if (!query.exec())
             Database::fail(kSource, query.lastError());
         while (query.next()) {
-            QVariantList row;
-            row.reserve(cols.size());
+            row.clear();
             for (int c = 0; c < cols.size(); ++c)
                 row.append(query.value(c));
-            rows.append(std::move(row));
+            data.addRow(row);
         }
     }
 
@@ -86,20 +85,30 @@ ReportData read(const QSqlDatabase &db, const QList<int> &srNos, const QString &
     // first, then names compared character by character, then the number.
     const int name = int(cols.indexOf(QStringLiteral("FirstName1")));
     const int srNo = int(cols.indexOf(QStringLiteral("SrNo")));
-    std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList &a, const QVariantList &b) {
-        const QVariant &na = a.at(name);
-        const QVariant &nb = b.at(name);
-        if (na.isNull() != nb.isNull())
-            return na.isNull();
-        const int byName = na.toString().compare(nb.toString());
+    // Only the keys are sorted: the rows stay where they were read.
+    struct Key
+    {
+        QVariant name;
+        double srNo;
+        qsizetype row;
+    };
+    QList<Key> keys;
+    keys.reserve(data.rowCount());
+    for (qsizetype r = 0; r < data.rowCount(); ++r)
+        keys.append({data.value(r, name), data.value(r, srNo).toDouble(), r});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        if (a.name.isNull() != b.name.isNull())
+            return a.name.isNull();
+        const int byName = a.name.toString().compare(b.name.toString());
         if (byName != 0)
             return byName < 0;
-        return a.at(srNo).toDouble() < b.at(srNo).toDouble();
+        return a.srNo < b.srNo;
     });
-    data.reserve(rows.size());
-    for (QVariantList &row : rows)
-        data.addRow(std::move(row));
-    return data;
+    QList<qsizetype> order;
+    order.reserve(keys.size());
+    for (const Key &k : keys)
+        order.append(k.row);
+    return data.reordered(order);
 }
 
 } // namespace PrintRecords

@@ -57,8 +57,8 @@ QByteArray encode(const ReportData &data)
     for (const QString &c : data.columns())
         heading << c;
     out += line(heading).toUtf8();
-    for (const QVariantList &row : data.rows())
-        out += line(row).toUtf8();
+    for (qsizetype r = 0; r < data.rowCount(); ++r)
+        out += line(data.row(r)).toUtf8();
     return out;
 }
 

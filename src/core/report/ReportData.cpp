@@ -4,10 +4,17 @@
 
 ReportData::ReportData(QStringList columns, QList<QVariantList> rows)
     : m_columns(std::move(columns))
+    , m_data(m_columns.size())
 {
-    m_rows.reserve(rows.size());
+    reserve(rows.size());
     for (QVariantList &row : rows)
         addRow(std::move(row));
+}
+
+void ReportData::reserve(qsizetype rows)
+{
+    for (Column &c : m_data)
+        c.rows.reserve(rows);
 }
 
 void ReportData::addRow(QVariantList row)
@@ -17,7 +24,46 @@ void ReportData::addRow(QVariantList row)
                             QStringLiteral("A row of %1 values was given for %2 columns.")
                                 .arg(row.size())
                                 .arg(m_columns.size()));
-    m_rows.append(std::move(row));
+    if (m_data.size() != m_columns.size())
+        m_data.resize(m_columns.size());
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        Column &c = m_data[i];
+        QVariant &v = row[i];
+        if (v.typeId() == QMetaType::QString) {
+            const QString text = v.toString();
+            auto it = c.texts.constFind(text);
+            if (it == c.texts.cend()) {
+                it = c.texts.insert(text, quint32(c.values.size()));
+                c.values.append(std::move(v));
+            }
+            c.rows.append(*it);
+        } else {
+            c.rows.append(quint32(c.values.size()));
+            c.values.append(std::move(v));
+        }
+    }
+    ++m_rowCount;
+}
+
+ReportData ReportData::reordered(const QList<qsizetype> &order) const
+{
+    Q_ASSERT(order.size() == m_rowCount);
+    ReportData out = *this;
+    for (Column &c : out.m_data) {
+        const QList<quint32> was = c.rows;
+        for (qsizetype r = 0; r < order.size(); ++r)
+            c.rows[r] = was.at(order.at(r));
+    }
+    return out;
+}
+
+QVariantList ReportData::row(qsizetype row) const
+{
+    QVariantList values;
+    values.reserve(m_data.size());
+    for (int c = 0; c < m_data.size(); ++c)
+        values.append(value(row, c));
+    return values;
 }
 
 int ReportData::columnIndex(const QString &name) const
@@ -27,4 +73,17 @@ int ReportData::columnIndex(const QString &name) const
             return i;
     }
     return -1;
+}
+
+bool ReportData::operator==(const ReportData &other) const
+{
+    if (m_columns != other.m_columns || m_rowCount != other.m_rowCount)
+        return false;
+    for (qsizetype r = 0; r < m_rowCount; ++r) {
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (value(r, c) != other.value(r, c))
+                return false;
+        }
+    }
+    return true;
 }

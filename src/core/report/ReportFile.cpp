@@ -619,8 +619,8 @@ QByteArray toJson(const ReportDefinition &d)
     }
     if (d.savedData) {
         QJsonArray rows;
-        for (const QVariantList &row : d.savedData->rows())
-            rows.append(QJsonArray::fromVariantList(row));
+        for (qsizetype r = 0; r < d.savedData->rowCount(); ++r)
+            rows.append(QJsonArray::fromVariantList(d.savedData->row(r)));
         root.insert(
             QLatin1String("savedData"),
             QJsonObject{{"columns", QJsonArray::fromStringList(d.savedData->columns())}, {"rows", rows}});
