@@ -5,7 +5,9 @@
 // office; the figures compared are the medians of the rounds, wall time and
 // processor time both, since another build may share the machine. Prints
 // figures; asserts nothing.
-// Usage: bench_import [lines] [clients already in the office] [rounds]
+// Usage: bench_import [lines] [clients already in the office] [rounds] [cp1252]
+// (cp1252: every fifth surname carries an accented letter in Windows-1252,
+// so the file is read as Windows-1252 and every field is converted.)
 #include "ClientGenerator.h"
 
 #include "core/app/OfficeSetup.h"
@@ -44,7 +46,7 @@ double cpuMs()
 }
 
 // About 260 bytes a line, as an office's export from a spreadsheet.
-void writeCsv(const QString &path, int lines)
+void writeCsv(const QString &path, int lines, bool cp1252)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -61,7 +63,7 @@ void writeCsv(const QString &path, int lines)
     for (int n = 1; n <= lines; ++n) {
         auto pick = [&](const char *const *list, int size) { return QByteArray(list[random.bounded(size)]); };
         const QByteArray name = pick(first, 8);
-        const QByteArray surname = pick(last, 8);
+        const QByteArray surname = cp1252 && n % 5 == 0 ? QByteArray("D\xC9SAI") : pick(last, 8);
         const QByteArray city = pick(cities, 6);
         const QByteArray number = QByteArray::number(n);
         const bool quoted = n % 3 == 0;
@@ -171,9 +173,11 @@ int main(int argc, char *argv[])
     }
     Database::close(QStringLiteral("bench"));
     const QString csv = dir.filePath(QStringLiteral("clients.csv"));
-    writeCsv(csv, lines);
-    std::printf("office: %d clients; file: %d lines, %.1f MB (made in %.0f ms); %d rounds\n", present, lines,
-                double(QFileInfo(csv).size()) / 1e6, double(t.elapsed()), rounds);
+    const bool cp1252 = argc > 4 && qstrcmp(argv[4], "cp1252") == 0;
+    writeCsv(csv, lines, cp1252);
+    std::printf("office: %d clients; file: %d lines, %.1f MB, %s (made in %.0f ms); %d rounds\n", present, lines,
+                double(QFileInfo(csv).size()) / 1e6, cp1252 ? "Windows-1252" : "UTF-8", double(t.elapsed()),
+                rounds);
 
     const double rssBefore = peakRssMb();
     QList<Timing> dryRuns;

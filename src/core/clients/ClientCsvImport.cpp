@@ -89,9 +89,15 @@ public:
     explicit Utf8Fields(bool utf8)
         : m_utf8(utf8)
     {
-        if (!utf8) {
-            for (int b = 0; b < 256; ++b)
-                m_encoded[std::size_t(b)] = QString(Windows1252::character(static_cast<unsigned char>(b))).toUtf8();
+        if (utf8)
+            return;
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray encoded = QString(Windows1252::character(static_cast<unsigned char>(b))).toUtf8();
+            // Every character of the page lies in the first 65,536: three bytes at most.
+            Q_ASSERT(encoded.size() <= 3);
+            Utf8Char &c = m_encoded[std::size_t(b)];
+            std::copy(encoded.begin(), encoded.end(), c.bytes.begin());
+            c.size = quint8(encoded.size());
         }
     }
 
@@ -102,24 +108,42 @@ public:
             std::copy(fields.begin(), fields.end(), m_views.begin());
             return;
         }
-        // Converted whole before any view is made, so that the buffer no
-        // longer moves under them.
-        m_buffer.clear();
-        std::array<qsizetype, ClientCsvImport::FieldCount + 1> ends{};
+        // A field of plain ASCII is UTF-8 as it stands. The others are
+        // converted into a buffer sized for three bytes a character up
+        // front, so that it never moves under the views already made.
+        qsizetype bytes = 0;
+        for (QByteArrayView f : fields)
+            bytes += f.size();
+        m_buffer.resize(3 * bytes);
+        char *out = m_buffer.data();
         for (int i = 0; i < ClientCsvImport::FieldCount; ++i) {
-            for (char b : fields.at(i))
-                m_buffer += m_encoded[static_cast<unsigned char>(b)];
-            ends[std::size_t(i) + 1] = m_buffer.size();
+            const QByteArrayView field = fields.at(i);
+            const auto at = std::size_t(i);
+            if (isAscii(field)) {
+                m_views[at] = field;
+                continue;
+            }
+            char *const from = out;
+            for (char b : field) {
+                const Utf8Char &c = m_encoded[static_cast<unsigned char>(b)];
+                std::copy(c.bytes.begin(), c.bytes.end(), out);
+                out += c.size;
+            }
+            m_views[at] = QByteArrayView(from, out - from);
         }
-        for (std::size_t i = 0; i < m_views.size(); ++i)
-            m_views[i] = QByteArrayView(m_buffer.constData() + ends[i], ends[i + 1] - ends[i]);
     }
 
     QByteArrayView operator[](int i) const { return m_views[std::size_t(i)]; }
 
 private:
+    struct Utf8Char
+    {
+        std::array<char, 3> bytes{};
+        quint8 size = 0;
+    };
+
     bool m_utf8;
-    std::array<QByteArray, 256> m_encoded;
+    std::array<Utf8Char, 256> m_encoded;
     QByteArray m_buffer;
     std::array<QByteArrayView, ClientCsvImport::FieldCount> m_views;
 };
