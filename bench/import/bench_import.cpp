@@ -1,8 +1,13 @@
 // Times the client import of a comma-separated file: a generated file of
 // 34-field lines (some addresses quoted, with commas) into an office that
-// already holds clients, and, for scale, `sqlite3 .import` of the same file
-// when sqlite3 is installed. Prints figures; asserts nothing.
-// Usage: bench_import [lines] [clients already in the office]
+// already holds clients, against `sqlite3 .import` of the same file when
+// sqlite3 is installed. Each round imports into a fresh copy of the same
+// office; the figures compared are the medians of the rounds, wall time and
+// processor time both, since another build may share the machine. Prints
+// figures; asserts nothing.
+// Usage: bench_import [lines] [clients already in the office] [rounds] [cp1252]
+// (cp1252: every fifth surname carries an accented letter in Windows-1252,
+// so the file is read as Windows-1252 and every field is converted.)
 #include "ClientGenerator.h"
 
 #include "core/app/OfficeSetup.h"
@@ -21,6 +26,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -40,7 +46,7 @@ double cpuMs()
 }
 
 // About 260 bytes a line, as an office's export from a spreadsheet.
-void writeCsv(const QString &path, int lines)
+void writeCsv(const QString &path, int lines, bool cp1252)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -57,7 +63,7 @@ void writeCsv(const QString &path, int lines)
     for (int n = 1; n <= lines; ++n) {
         auto pick = [&](const char *const *list, int size) { return QByteArray(list[random.bounded(size)]); };
         const QByteArray name = pick(first, 8);
-        const QByteArray surname = pick(last, 8);
+        const QByteArray surname = cp1252 && n % 5 == 0 ? QByteArray("D\xC9SAI") : pick(last, 8);
         const QByteArray city = pick(cities, 6);
         const QByteArray number = QByteArray::number(n);
         const bool quoted = n % 3 == 0;
@@ -78,7 +84,7 @@ void writeCsv(const QString &path, int lines)
     }
 }
 
-// `sqlite3 .import` of the same file into a table of 34 text columns.
+// Processor time of the finished children (sqlite3).
 double childCpuMs()
 {
     rusage usage{};
@@ -89,7 +95,13 @@ double childCpuMs()
 
 // Wall and processor time of `sqlite3 .import` of the same file into a table
 // of 34 text columns.
-std::pair<double, double> sqliteImportMs(const QString &sqlite3, const QString &dir, const QString &csv)
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+Timing sqliteImportMs(const QString &sqlite3, const QString &database, const QString &csv)
 {
     QStringList columns;
     for (int i = 0; i < ClientCsvImport::FieldCount; ++i)
@@ -100,7 +112,7 @@ std::pair<double, double> sqliteImportMs(const QString &sqlite3, const QString &
     const double cpu = childCpuMs();
     QElapsedTimer t;
     t.start();
-    p.start(sqlite3, {dir + QStringLiteral("/sqlite-import.db")});
+    p.start(sqlite3, {database});
     p.write(script.toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(-1);
@@ -110,6 +122,34 @@ std::pair<double, double> sqliteImportMs(const QString &sqlite3, const QString &
     return {ms, childCpuMs() - cpu};
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+Timing median(const QList<Timing> &runs)
+{
+    QList<double> wall;
+    QList<double> cpu;
+    for (const Timing &t : runs) {
+        wall << t.wall;
+        cpu << t.cpu;
+    }
+    return {median(wall), median(cpu)};
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2)
+                                       : QStringLiteral("unknown");
+}
+
+constexpr double kTargetRatio = 1.5;
+constexpr double kTargetRssMb = 150;
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -117,41 +157,80 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     const int present = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 100000;
+    const int rounds = std::max(1, argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 3);
+    std::printf("load average at start: %s\n", qPrintable(loadAverage()));
 
+    // The office is made once and copied for every round, so each import
+    // meets the same `present` clients.
     QTemporaryDir dir;
     OfficeSetup::init(dir.path());
-    QSqlDatabase db = Database::open(dir.filePath(QStringLiteral("Data.mdb")), QStringLiteral("bench"));
-
+    const QString office = dir.filePath(QStringLiteral("Data.mdb"));
     QElapsedTimer t;
     t.start();
-    ClientGenerator::fill(db, present);
+    {
+        QSqlDatabase db = Database::open(office, QStringLiteral("bench"));
+        ClientGenerator::fill(db, present);
+    }
+    Database::close(QStringLiteral("bench"));
     const QString csv = dir.filePath(QStringLiteral("clients.csv"));
-    writeCsv(csv, lines);
-    std::printf("office: %d clients; file: %d lines, %.1f MB (made in %.0f ms)\n", present, lines,
-                double(QFileInfo(csv).size()) / 1e6, double(t.elapsed()));
+    const bool cp1252 = argc > 4 && qstrcmp(argv[4], "cp1252") == 0;
+    writeCsv(csv, lines, cp1252);
+    std::printf("office: %d clients; file: %d lines, %.1f MB, %s (made in %.0f ms); %d rounds\n", present, lines,
+                double(QFileInfo(csv).size()) / 1e6, cp1252 ? "Windows-1252" : "UTF-8", double(t.elapsed()),
+                rounds);
 
     const double rssBefore = peakRssMb();
-    for (const auto mode : {ClientCsvImport::Mode::DryRun, ClientCsvImport::Mode::Store}) {
-        const double cpu = cpuMs();
-        t.restart();
-        const auto summary = ClientCsvImport(db).run(csv, mode);
-        const double wall = double(t.nsecsElapsed()) / 1e6;
-        std::printf("%-8s imported %d, skipped %lld: wall %.0f ms, cpu %.0f ms, %.2f us a line\n",
-                    mode == ClientCsvImport::Mode::Store ? "import" : "dry run", summary.imported,
-                    qlonglong(summary.skipped.size()), wall, cpuMs() - cpu, wall * 1000.0 / lines);
+    QList<Timing> dryRuns;
+    QList<Timing> imports;
+    for (int round = 1; round <= rounds; ++round) {
+        const QString copy = dir.filePath(QStringLiteral("round-%1.mdb").arg(round));
+        QFile::copy(office, copy);
+        {
+            QSqlDatabase db = Database::open(copy, QStringLiteral("bench"));
+            for (const auto mode : {ClientCsvImport::Mode::DryRun, ClientCsvImport::Mode::Store}) {
+                const double cpu = cpuMs();
+                t.restart();
+                const auto summary = ClientCsvImport(db).run(csv, mode);
+                const Timing took{double(t.nsecsElapsed()) / 1e6, cpuMs() - cpu};
+                const bool store = mode == ClientCsvImport::Mode::Store;
+                (store ? imports : dryRuns) << took;
+                std::printf("round %d %-8s imported %d, skipped %lld: wall %.0f ms, cpu %.0f ms\n", round,
+                            store ? "import" : "dry run", summary.imported, qlonglong(summary.skipped.size()),
+                            took.wall, took.cpu);
+            }
+        }
+        Database::close(QStringLiteral("bench"));
+        QFile::remove(copy);
     }
-    std::printf("peak RSS %.1f MB (%.1f MB before the imports)\n", peakRssMb(), rssBefore);
+    const double rss = peakRssMb();
+
+    const Timing dry = median(dryRuns);
+    const Timing import = median(imports);
+    std::printf("\nmedians of %d rounds\n", rounds);
+    std::printf("  dry run (reading and checking only): wall %6.0f ms, cpu %6.0f ms\n", dry.wall, dry.cpu);
+    std::printf("  import:                              wall %6.0f ms, cpu %6.0f ms, %.2f us a line\n",
+                import.wall, import.cpu, import.wall * 1000.0 / lines);
 
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite3.isEmpty()) {
-        std::printf("sqlite3 not installed: no comparison\n");
+        std::printf("  sqlite3 not installed: no comparison\n");
     } else {
-        const auto [wall, cpu] = sqliteImportMs(sqlite3, dir.path(), csv);
-        std::printf("sqlite3 .import of the same file: wall %.0f ms, cpu %.0f ms (1.5 x: wall %.0f ms, "
-                    "cpu %.0f ms)\n",
-                    wall, cpu, wall * 1.5, cpu * 1.5);
+        QList<Timing> references;
+        for (int round = 1; round <= rounds; ++round)
+            references << sqliteImportMs(sqlite3, dir.filePath(QStringLiteral("sqlite-%1.db").arg(round)), csv);
+        const Timing reference = median(references);
+        std::printf("  sqlite3 .import of the same file:    wall %6.0f ms, cpu %6.0f ms\n", reference.wall,
+                    reference.cpu);
+        const double wallRatio = import.wall / reference.wall;
+        const double cpuRatio = import.cpu / reference.cpu;
+        std::printf("import / sqlite3: wall %.2f x, cpu %.2f x (target <= %.1f x): %s\n", wallRatio, cpuRatio,
+                    kTargetRatio,
+                    wallRatio <= kTargetRatio && cpuRatio <= kTargetRatio ? "met"
+                    : cpuRatio <= kTargetRatio                            ? "met on cpu, not on wall"
+                                                                          : "NOT met");
     }
-    db = QSqlDatabase();
-    Database::close(QStringLiteral("bench"));
+    std::printf("peak RSS %.1f MB, %.1f MB before the imports (target <= %.0f MB): %s\n", rss, rssBefore,
+                kTargetRssMb, rss <= kTargetRssMb ? "met" : "NOT met");
+    std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -150,6 +150,9 @@ private slots:
         QCOMPARE(value(office, "Status", 1).toString(), QString("Active"));
         QCOMPARE(value(office, "City", 1).toString(), QString("  pune "));
         QCOMPARE(value(office, "PinCode", 1).toString(), QString(""));
+        // An empty field is empty text, not null.
+        QCOMPARE(office.scalar("SELECT typeof(PinCode) || typeof(SBACode) FROM tbl_Record").toString(),
+                 QString("texttext"));
         QCOMPARE(value(office, "NBDt", 1).toString(), QString("01/02/2010"));
         QCOMPARE(value(office, "Dt", 1).toString(), QString("2026-03-01"));
         QCOMPARE(value(office, "SBACode", 1).toString(), QString(""));
@@ -168,6 +171,13 @@ private slots:
         QTest::newRow("blank") << "" << QVariant();
         QTest::newRow("month first") << "08/15/1970" << QVariant();
         QTest::newRow("a word") << "UNKNOWN" << QVariant();
+        QTest::newRow("three-digit year") << "15/08/197" << QVariant();
+        QTest::newRow("a letter in the year") << "15/08/19x0" << QVariant();
+        QTest::newRow("five-digit year") << "15/08/19700" << QVariant();
+        QTest::newRow("year before 1000") << "1/2/0999" << QVariant("0999-02-01");
+        QTest::newRow("blanks around") << " \t15/08/1970 " << QVariant("1970-08-15");
+        QTest::newRow("no-break spaces around") << "\u00A015/08/1970\u00A0" << QVariant("1970-08-15");
+        QTest::newRow("a digit beyond ASCII") << "١٥/08/1970" << QVariant();
     }
     void birthDatesReadDayMonthYear()
     {
@@ -196,6 +206,12 @@ private slots:
                                                << " " << 1 << 1;
         QTest::newRow("trimmed numbers") << " 12 "
                                          << "3" << 12 << 3;
+        QTest::newRow("leading zeros and a sign") << "007"
+                                                  << "+5" << 7 << 5;
+        QTest::newRow("no-break spaces") << "\u00A09\u00A0"
+                                         << "\u00A0" << 9 << 1;
+        QTest::newRow("ten digits") << "2147483647"
+                                    << "1000000000" << 2147483647 << 1000000000;
     }
     void codesAreNumbersAndOneWhenEmpty()
     {
@@ -273,6 +289,7 @@ private slots:
         import(office, CsvFile(CsvFile::AsGiven, bytes));
         QCOMPARE(value(office, "FirstName1", 1).toString(), QString("JOSÉ MÜLLER"));
         QCOMPARE(value(office, "Address", 1).toString(), QString("CAFÉ “ROYAL”"));
+        QCOMPARE(office.scalar("SELECT typeof(Status) FROM tbl_Record").toString(), QString("text"));
     }
 
     void aRefusalHalfWayThroughALargeFileStoresNothing()
@@ -344,6 +361,26 @@ private slots:
             QCOMPARE(e.source(), ClientStore::AutoCodeSource);
         }
         QCOMPARE(clientCount(office), 1);
+    }
+
+    void aRowTheDatabaseRefusesStoresNothing()
+    {
+        TestOffice office;
+        addClient(office, 1, "THERE BEFORE");
+        office.exec("CREATE TRIGGER refuse_nowhere BEFORE INSERT ON tbl_Record WHEN NEW.City = 'NOWHERE' "
+                    "BEGIN SELECT RAISE(ABORT, 'no such city'); END");
+        // The refused client is on line 4, after two that went in.
+        try {
+            import(office, CsvFile({line(1), line(2), line(3, {{18, "NOWHERE"}}), line(4)}));
+            QFAIL("the import went on past a refused row");
+        } catch (const QuorvaneError &e) {
+            QCOMPARE(e.source(), ClientCsvImport::Source);
+            QCOMPARE(e.description(), QString("line 4: no such city"));
+        }
+        QCOMPARE(clients(office), QStringList{"1:THERE BEFORE"});
+        // The connection is left fit for the next import.
+        import(office, CsvFile({line(5)}));
+        QCOMPARE(clients(office), QStringList({"1:THERE BEFORE", "2:CLIENT 5"}));
     }
 
     void aFileThatCannotBeReadIsRefused()

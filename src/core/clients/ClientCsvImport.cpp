@@ -4,15 +4,17 @@
 #include "core/clients/CsvReader.h"
 #include "core/common/QuorvaneError.h"
 #include "core/common/Windows1252.h"
+#include "core/data/BulkInsert.h"
 #include "core/data/Database.h"
 #include "core/data/SerialNumbers.h"
 #include "core/data/SqlValues.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -47,11 +49,6 @@ constexpr std::array kRequiredFields = {1, 14, 16, 17, 18};
 // The columns the import fills itself, bound before the fields.
 constexpr int kOwnColumns = 3; // SrNo, Dt, SBACode
 
-// Rows added by one statement: fewer, larger statements cost far less per
-// row, and 25 rows of 37 values stay under the 999 parameters that every
-// SQLite build takes.
-constexpr int kRowsPerStatement = 25;
-
 // How often the progress hears from the import.
 constexpr int kProgressEvery = 512;
 
@@ -61,80 +58,13 @@ struct Cancelled
 {
 };
 
-QString insertStatement(int rows)
+QStringList insertColumns()
 {
     QStringList columns{QStringLiteral("SrNo"), QStringLiteral("Dt"), QStringLiteral("SBACode")};
     for (const FieldSpec &f : kFields)
         columns << QLatin1String(f.column);
-    const QString row =
-        QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(u','));
-    return QStringLiteral("INSERT INTO tbl_Record (%1) VALUES %2")
-        .arg(columns.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")));
+    return columns;
 }
-
-// Adds rows to tbl_Record a batch at a time.
-class RowWriter
-{
-public:
-    explicit RowWriter(const QSqlDatabase &db)
-        : m_batch(Database::prepare(db, insertStatement(kRowsPerStatement), ClientCsvImport::Source))
-        , m_single(Database::prepare(db, insertStatement(1), ClientCsvImport::Source))
-    {
-        m_values.reserve(kRowsPerStatement * (kOwnColumns + ClientCsvImport::FieldCount));
-    }
-
-    // Queues one row: its own columns, then the fields.
-    template <typename Values>
-    void add(int line, const QVariant &srNo, const QVariant &dt, const QVariant &sbaCode,
-             const Values &fields)
-    {
-        if (m_lines.isEmpty())
-            m_firstLine = line;
-        m_lines.append(line);
-        m_values << srNo << dt << sbaCode;
-        for (const QVariant &v : fields)
-            m_values << v;
-        if (m_lines.size() == kRowsPerStatement)
-            flush();
-    }
-
-    void flush()
-    {
-        if (m_lines.isEmpty())
-            return;
-        const int perRow = kOwnColumns + ClientCsvImport::FieldCount;
-        try {
-            if (m_lines.size() == kRowsPerStatement) {
-                run(m_batch, 0, int(m_values.size()));
-            } else {
-                for (qsizetype r = 0; r < m_lines.size(); ++r)
-                    run(m_single, int(r) * perRow, perRow);
-            }
-        } catch (const QuorvaneError &e) {
-            const QString lines = m_lines.size() == 1
-                                      ? QStringLiteral("line %1").arg(m_firstLine)
-                                      : QStringLiteral("lines %1 to %2").arg(m_firstLine).arg(m_lines.last());
-            throw QuorvaneError(e.number(), ClientCsvImport::Source,
-                                QStringLiteral("%1: %2").arg(lines, e.description()));
-        }
-        m_lines.clear();
-        m_values.clear();
-    }
-
-private:
-    void run(QSqlQuery &query, int from, int count)
-    {
-        for (int i = 0; i < count; ++i)
-            query.bindValue(i, m_values.at(from + i));
-        Database::run(query, ClientCsvImport::Source);
-    }
-
-    QSqlQuery m_batch;
-    QSqlQuery m_single;
-    QVariantList m_values;
-    QList<int> m_lines;
-    int m_firstLine = 0;
-};
 
 [[noreturn]] void refuse(int line, int field, const QString &reason)
 {
@@ -146,64 +76,146 @@ private:
                         QStringLiteral("line %1, field %2%3: %4").arg(line).arg(field).arg(name, reason));
 }
 
-class Decoder
+bool isAscii(QByteArrayView bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
+}
+
+// The fields of one line as UTF-8, the text the database keeps. A UTF-8 file
+// needs no conversion at all; a Windows-1252 one is converted once, here.
+class Utf8Fields
 {
 public:
-    explicit Decoder(bool utf8)
+    explicit Utf8Fields(bool utf8)
         : m_utf8(utf8)
-    {}
-
-    QString operator()(QByteArrayView bytes) const
     {
-        if (m_utf8)
-            return QString::fromUtf8(bytes);
-        QString out(bytes.size(), Qt::Uninitialized);
-        QChar *to = out.data();
-        for (char b : bytes)
-            *to++ = Windows1252::character(static_cast<unsigned char>(b));
-        return out;
+        if (utf8)
+            return;
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray encoded = QString(Windows1252::character(static_cast<unsigned char>(b))).toUtf8();
+            // Every character of the page lies in the first 65,536: three bytes at most.
+            Q_ASSERT(encoded.size() <= 3);
+            Utf8Char &c = m_encoded[std::size_t(b)];
+            std::copy(encoded.begin(), encoded.end(), c.bytes.begin());
+            c.size = quint8(encoded.size());
+        }
     }
 
+    // Takes the fields of one line; the views stay valid until the next call.
+    void take(const QList<QByteArrayView> &fields)
+    {
+        if (m_utf8) {
+            std::copy(fields.begin(), fields.end(), m_views.begin());
+            return;
+        }
+        // A field of plain ASCII is UTF-8 as it stands. The others are
+        // converted into a buffer sized for three bytes a character up
+        // front, so that it never moves under the views already made.
+        qsizetype bytes = 0;
+        for (QByteArrayView f : fields)
+            bytes += f.size();
+        m_buffer.resize(3 * bytes);
+        char *out = m_buffer.data();
+        for (int i = 0; i < ClientCsvImport::FieldCount; ++i) {
+            const QByteArrayView field = fields.at(i);
+            const auto at = std::size_t(i);
+            if (isAscii(field)) {
+                m_views[at] = field;
+                continue;
+            }
+            char *const from = out;
+            for (char b : field) {
+                const Utf8Char &c = m_encoded[static_cast<unsigned char>(b)];
+                std::copy(c.bytes.begin(), c.bytes.end(), out);
+                out += c.size;
+            }
+            m_views[at] = QByteArrayView(from, out - from);
+        }
+    }
+
+    QByteArrayView operator[](int i) const { return m_views[std::size_t(i)]; }
+
 private:
+    struct Utf8Char
+    {
+        std::array<char, 3> bytes{};
+        quint8 size = 0;
+    };
+
     bool m_utf8;
+    std::array<Utf8Char, 256> m_encoded;
+    QByteArray m_buffer;
+    std::array<QByteArrayView, ClientCsvImport::FieldCount> m_views;
 };
 
-// Day/month/year, as the client screen shows dates; nothing for a field
-// that is no real date (31/02/1970, blank, a word).
+// A whole number of `least` to `most` ASCII digits, else nothing.
+std::optional<int> digits(QByteArrayView part, qsizetype least, qsizetype most)
+{
+    if (part.size() < least || part.size() > most)
+        return std::nullopt;
+    int value = 0;
+    for (char c : part) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// Day/month/year, as the client screen shows dates, written into `iso` as it
+// is stored ("yyyy-MM-dd"); false for a field that is no real date
+// (31/02/1970, 15/08/197, blank, a word).
 // (Taken apart by hand: QDate::fromString with a format costs more than
 // the rest of a line together.)
-QVariant birthDate(const QString &text)
+bool birthDate(QByteArrayView field, std::array<char, 10> &iso)
 {
-    const QStringView t = QStringView(text).trimmed();
-    const qsizetype first = t.indexOf(u'/');
-    const qsizetype second = first < 0 ? -1 : t.indexOf(u'/', first + 1);
+    QByteArray ascii;
+    QByteArrayView t = field.trimmed();
+    if (!isAscii(t)) {
+        // Blanks beyond ASCII (a no-break space) are trimmed as well; any
+        // other character beyond ASCII is no digit.
+        ascii = QString::fromUtf8(t).trimmed().toUtf8();
+        if (!isAscii(ascii))
+            return false;
+        t = ascii;
+    }
+    const qsizetype first = t.indexOf('/');
+    const qsizetype second = first < 0 ? -1 : t.indexOf('/', first + 1);
     if (second < 0)
-        return SqlValues::fromDate(QDate());
-    const QStringView day = t.first(first);
-    const QStringView month = t.sliced(first + 1, second - first - 1);
-    const QStringView year = t.sliced(second + 1);
-    auto digits = [](QStringView part, qsizetype least, qsizetype most) {
-        if (part.size() < least || part.size() > most)
-            return -1;
-        for (QChar c : part) {
-            if (c < u'0' || c > u'9')
-                return -1;
-        }
-        return part.toInt();
+        return false;
+    const auto day = digits(t.first(first), 1, 2);
+    const auto month = digits(t.sliced(first + 1, second - first - 1), 1, 2);
+    const auto year = digits(t.sliced(second + 1), 4, 4);
+    if (!day || !month || !year || !QDate::isValid(*year, *month, *day))
+        return false;
+    auto put = [&iso](std::size_t at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            iso[at + std::size_t(i)] = char('0' + value % 10);
     };
-    return SqlValues::fromDate(QDate(digits(year, 4, 4), digits(month, 1, 2), digits(day, 1, 2)));
+    put(0, *year, 4);
+    iso[4] = '-';
+    put(5, *month, 2);
+    iso[7] = '-';
+    put(8, *day, 2);
+    return true;
 }
 
 // A sub-broker or family code: a whole number, 1 when the field is blank.
-QVariant code(const QString &text, int line, int field)
+int code(QByteArrayView field, int line, int index)
 {
-    const QString t = text.trimmed();
+    const QByteArrayView t = field.trimmed();
     if (t.isEmpty())
         return 1;
+    if (const auto plain = digits(t, 1, 9))
+        return *plain;
+    // Anything else (a sign, a blank beyond ASCII, a word) as QString reads it.
+    const QString text = QString::fromUtf8(field).trimmed();
+    if (text.isEmpty())
+        return 1;
     bool ok = false;
-    const int value = t.toInt(&ok);
+    const int value = text.toInt(&ok);
     if (!ok)
-        refuse(line, field, QStringLiteral("\"%1\" is not a whole number").arg(t));
+        refuse(line, index, QStringLiteral("\"%1\" is not a whole number").arg(text));
     return value;
 }
 
@@ -268,7 +280,6 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
     if (text.startsWith(kByteOrderMark))
         text = text.sliced(kByteOrderMark.size());
     const bool utf8 = text.isValidUtf8();
-    const Decoder decode(utf8);
 
     Summary summary;
     summary.encoding = utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
@@ -280,12 +291,13 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
         CsvReader::Record record;
         reader.next(record); // the header, whatever it holds
 
-        std::optional<RowWriter> writer;
+        std::optional<BulkInsert> insert;
         if (store)
-            writer.emplace(m_db);
+            insert.emplace(m_db, QStringLiteral("tbl_Record"), insertColumns(), Source);
         const QVariant dt = SqlValues::fromDate(today);
-        const QVariant noBrokerCode = QStringLiteral("");
-        std::array<QVariant, FieldCount> values;
+        const QByteArray dtText = dt.toString().toUtf8();
+        Utf8Fields fields(utf8);
+        std::array<std::array<char, 10>, FieldCount> dates{};
         qint64 nextSrNo = 0;
         qsizetype done = 0;
 
@@ -314,12 +326,27 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
                 continue;
             }
 
+            // Every field is checked on a dry run too; only storing binds.
+            fields.take(record.fields);
             for (int i = 0; i < FieldCount; ++i) {
-                const QString field = decode(record.fields.at(i));
-                switch (kFields[static_cast<std::size_t>(i)].kind) {
-                case Kind::Text: values[static_cast<std::size_t>(i)] = field; break;
-                case Kind::Date: values[static_cast<std::size_t>(i)] = birthDate(field); break;
-                case Kind::Code: values[static_cast<std::size_t>(i)] = code(field, record.line, i); break;
+                const auto at = static_cast<std::size_t>(i);
+                const int column = kOwnColumns + i;
+                switch (kFields[at].kind) {
+                case Kind::Text:
+                    if (insert)
+                        insert->setText(column, fields[i]);
+                    break;
+                case Kind::Date:
+                    // Left unbound, a column stays null.
+                    if (birthDate(fields[i], dates[at]) && insert)
+                        insert->setText(column, QByteArrayView(dates[at].data(), qsizetype(dates[at].size())));
+                    break;
+                case Kind::Code: {
+                    const int value = code(fields[i], record.line, i);
+                    if (insert)
+                        insert->setInteger(column, value);
+                    break;
+                }
                 }
             }
 
@@ -338,13 +365,21 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
             summary.lastSrNo = srNo;
             ++summary.imported;
 
-            if (writer)
-                writer->add(record.line, srNo, dt, noBrokerCode, values);
+            if (insert) {
+                insert->setInteger(0, srNo);
+                if (!dt.isNull())
+                    insert->setText(1, dtText);
+                insert->setText(2, ""); // SBACode: empty, not null
+                try {
+                    insert->add();
+                } catch (const QuorvaneError &e) {
+                    throw QuorvaneError(e.number(), Source,
+                                        QStringLiteral("line %1: %2").arg(record.line).arg(e.description()));
+                }
+            }
         }
         if (const auto &fault = reader.fault())
             refuse(fault->line, fault->field, fault->reason);
-        if (writer)
-            writer->flush();
         if (progress && !progress(done, total))
             throw Cancelled{};
     };

@@ -1,0 +1,102 @@
+#include "core/data/BulkInsert.h"
+
+#include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    return QStringLiteral("\"%1\"").arg(name);
+}
+
+// The driver's handle is only ours to use when the driver runs the very
+// SQLite we were built against; a Qt that carries its own copy would hand us
+// a connection of another library. The source id names one build exactly.
+bool driverRunsOurSqlite(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("SELECT sqlite_source_id()")) && query.next() &&
+           query.value(0).toString() == QLatin1String(sqlite3_sourceid());
+}
+
+} // namespace
+
+BulkInsert::BulkInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                       const QString &source)
+    : m_columns(int(columns.size()))
+    , m_source(source)
+{
+    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !driverRunsOurSqlite(db)) {
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, source,
+                            QStringLiteral("Rows cannot be added in bulk: the connection is not one to the "
+                                           "SQLite library Quorvane was built with (%1).")
+                                .arg(QLatin1String(sqlite3_libversion())));
+    }
+    m_db = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!m_db || sqlite3_get_autocommit(m_db)) {
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, source,
+                            QStringLiteral("Rows are added in bulk only inside a transaction."));
+    }
+
+    QStringList names;
+    for (const QString &c : columns)
+        names << quoted(c);
+    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(quoted(table), names.join(QStringLiteral(", ")),
+                                    QStringList(columns.size(), QStringLiteral("?")).join(u','))
+                               .toUtf8();
+    check(sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_statement,
+                             nullptr));
+}
+
+BulkInsert::~BulkInsert()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void BulkInsert::setText(int column, QByteArrayView utf8)
+{
+    // A null pointer would bind null; an empty field is empty text.
+    check(sqlite3_bind_text64(m_statement, column + 1, utf8.isNull() ? "" : utf8.data(),
+                              sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8));
+}
+
+void BulkInsert::setInteger(int column, qint64 value)
+{
+    check(sqlite3_bind_int64(m_statement, column + 1, value));
+}
+
+void BulkInsert::setNull(int column)
+{
+    check(sqlite3_bind_null(m_statement, column + 1));
+}
+
+void BulkInsert::add()
+{
+    const int result = sqlite3_step(m_statement);
+    if (result != SQLITE_DONE) {
+        const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(m_db)), QSqlError::StatementError,
+                              QString::number(sqlite3_extended_errcode(m_db)));
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+        Database::fail(m_source, error);
+    }
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+void BulkInsert::check(int result) const
+{
+    if (result == SQLITE_OK)
+        return;
+    Database::fail(m_source, QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(m_db)),
+                                       QSqlError::StatementError, QString::number(result)));
+}

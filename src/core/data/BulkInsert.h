@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Adds many rows to one table of an SQLite connection opened by `Database`,
+// through SQLite's own statement interface: one INSERT prepared once, its
+// parameters bound straight from bytes and the statement reused for every
+// row. Qt SQL's binding builds a placeholder name and a QVariant for every
+// value, which costs more than SQLite's work for a file of many thousand
+// lines.
+//
+// Rows are only ever added inside a transaction the caller holds
+// (`Database::inTransaction`), so a failure half-way is rolled back with
+// everything else; the constructor refuses a connection that is not inside
+// one. Every value is a bound parameter; the table and column names come from
+// the caller's constants.
+class BulkInsert
+{
+public:
+    // Prepares `INSERT INTO table (columns) VALUES (?, ...)`. Throws
+    // QuorvaneError for `source` when the connection is not SQLite, not in a
+    // transaction, or the statement cannot be prepared.
+    BulkInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QString &source);
+    ~BulkInsert();
+    BulkInsert(const BulkInsert &) = delete;
+    BulkInsert &operator=(const BulkInsert &) = delete;
+
+    int columnCount() const { return m_columns; }
+
+    // The value of `column` (from 0) in the row being made. Text is UTF-8 and
+    // is not copied: its bytes must stay as they are until `add` returns. A
+    // column given no value is null.
+    void setText(int column, QByteArrayView utf8);
+    void setInteger(int column, qint64 value);
+    void setNull(int column);
+
+    // Stores the row made so far, then starts the next one with every column
+    // null. Throws QuorvaneError with SQLite's words when the row is refused.
+    void add();
+
+private:
+    void check(int result) const;
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    int m_columns = 0;
+    QString m_source;
+};
