@@ -36,9 +36,10 @@ void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX,
 {
     painter.save();
     // Items are in twips; fonts are sized in points against the device's
-    // resolution, so undo the scale for them.
+    // own resolution, so undo the scale for them. A preview's image paints
+    // at the zoom's resolution, which is not the image's own.
     painter.scale(dpiX / Units::TwipsPerInch, dpiY / Units::TwipsPerInch);
-    const double fontScale = Units::TwipsPerInch / dpiY;
+    const double fontScale = Units::TwipsPerInch / painter.device()->logicalDpiY();
     painter.setBrush(Qt::NoBrush);
     // Neighbouring items mostly share a font: resolving it again for each
     // was a good part of painting a form.

@@ -38,7 +38,8 @@ void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage = 0, int 
 void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
                const Progress &progress);
 
-// Paints one page with `painter` on a device of the given resolution.
+// Paints one page with `painter`, `dpiX` and `dpiY` painter units to the
+// inch: the device's resolution, or what a preview's zoom makes of it.
 void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX, double dpiY);
 
 // Writes the pages to a PDF file. Throws QuorvaneError when it cannot.

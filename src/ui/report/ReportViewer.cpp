@@ -1,9 +1,11 @@
 #include "ui/report/ReportViewer.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/common/Units.h"
 #include "core/report/ReportCsv.h"
 #include "core/report/ReportPainter.h"
 #include "ui/app/MessageService.h"
+#include "ui/report/PagePreview.h"
 #include "ui/report/ReportPrinter.h"
 
 #include <QAction>
@@ -13,7 +15,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QStyle>
@@ -21,20 +22,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 ReportViewer::ReportViewer(QWidget *parent)
     : QWidget(parent)
-    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("crViewer"));
-    // The preview paints through a PDF printer, so that any paper can be
-    // shown whatever the installed printers offer.
-    m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setFullPage(true);
-
-    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
-    m_preview->setObjectName(QStringLiteral("preview"));
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ReportViewer::paintPages);
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportViewer::updatePageControls);
+    m_preview = new PagePreview(this);
+    connect(m_preview, &PagePreview::previewChanged, this, &ReportViewer::updatePageControls);
+    connect(m_preview, &PagePreview::currentPageChanged, this, &ReportViewer::updatePageControls);
+    connect(m_preview, &PagePreview::pageFailed, this,
+            [](int, const QString &description) { messages().failure(QStringLiteral("Preview"), description); });
 
     buildToolBar();
     auto *layout = new QVBoxLayout(this);
@@ -113,9 +111,9 @@ void ReportViewer::buildToolBar()
 
 void ReportViewer::clearSource()
 {
+    m_preview->clearDocument();
+    m_pages.reset(); // before the report it refers to
     m_report.reset();
-    m_pages = RenderedReport();
-    m_preview->updatePreview();
     for (QAction *a : m_navigation + m_zoom + m_output)
         a->setEnabled(false);
     updatePageControls();
@@ -139,6 +137,8 @@ bool ReportViewer::zoomShown() const
 
 void ReportViewer::setSource(const Report &report)
 {
+    m_preview->clearDocument();
+    m_pages.reset(); // before the report it refers to
     m_report = report;
 }
 
@@ -148,10 +148,15 @@ void ReportViewer::refresh()
         clearSource();
         return;
     }
-    m_pages = m_report->render();
-    m_printer->setPageLayout(m_pages.pageLayout());
-    m_preview->updatePreview();
-    m_preview->setCurrentPage(1);
+    m_preview->clearDocument();
+    m_pages.reset();
+    ReportPages pages = m_report->pages();
+    const int count = int(qMin<qsizetype>(pages.count(), std::numeric_limits<int>::max()));
+    const QSizeF inches = pages.sheet().sheetSize() / Units::TwipsPerInch;
+    m_pages.emplace(std::move(pages));
+    m_preview->setDocument(count, inches, [this](QPainter &painter, int index, double dotsPerInch) {
+        ReportPainter::paintPage(painter, m_pages->page(index), dotsPerInch, dotsPerInch);
+    });
     for (QAction *a : m_navigation + m_zoom + m_output)
         a->setEnabled(true);
     updatePageControls();
@@ -165,25 +170,14 @@ void ReportViewer::showReport()
     m_preview->fitToWidth();
 }
 
-void ReportViewer::paintPages(QPrinter *printer)
-{
-    if (m_pages.pages.isEmpty())
-        return;
-    try {
-        ReportPrinter::print(*m_report, *printer);
-    } catch (const QuorvaneError &error) {
-        messages().failure(QStringLiteral("Preview"), error);
-    }
-}
-
 int ReportViewer::pageCount() const
 {
-    return m_pages.pages.isEmpty() ? 0 : m_preview->pageCount();
+    return m_preview->pageCount();
 }
 
 int ReportViewer::currentPage() const
 {
-    return pageCount() == 0 ? 0 : m_preview->currentPage();
+    return m_preview->currentPage();
 }
 
 void ReportViewer::setCurrentPage(int page)
@@ -220,7 +214,7 @@ double ReportViewer::zoomFactor() const
 
 void ReportViewer::saveAsPdf(const QString &path) const
 {
-    if (m_pages.pages.isEmpty())
+    if (!m_report || pageCount() == 0)
         throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("Viewer"),
                             QStringLiteral("There is no report to save."));
     ReportPainter::writePdf(*m_report, path);
@@ -273,7 +267,7 @@ void ReportViewer::askSaveAsPdf()
 
 void ReportViewer::printWithDialog()
 {
-    if (m_pages.pages.isEmpty())
+    if (!m_report || pageCount() == 0)
         return;
     try {
         // Without a printer chosen for the report, the dialog starts on the
@@ -281,8 +275,8 @@ void ReportViewer::printWithDialog()
         QPrinter printer(QPrinter::HighResolution);
         if (!m_report->printer().device.isEmpty())
             printer.setPrinterName(ReportPrinter::printerFor(*m_report).printerName());
-        printer.setPageLayout(m_pages.pageLayout());
-        printer.setFromTo(1, int(m_pages.pages.size()));
+        printer.setPageLayout(m_pages->sheet().pageLayout());
+        printer.setFromTo(1, pageCount());
         QPrintDialog dialog(&printer, this);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange);
         if (dialog.exec() != QDialog::Accepted)

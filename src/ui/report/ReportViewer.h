@@ -1,24 +1,24 @@
 #pragma once
 
-#include "core/report/RenderedReport.h"
 #include "core/report/Report.h"
+#include "core/report/ReportPages.h"
 
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
 class QAction;
 class QLabel;
-class QPrintPreviewWidget;
-class QPrinter;
+class PagePreview;
 class QSpinBox;
 class QToolBar;
 class QToolButton;
 
 // The report viewer of a printing screen: the pages of a report with page
 // navigation and zoom, printing, "Save as PDF", and a close box. It fills
-// its parent, the screen's viewer frame, whenever that is resized.
+// its parent, the screen's viewer frame, whenever that is resized. Pages are
+// laid out and painted as they come into sight: a run of thousands of forms
+// opens at once and holds a few pages, never all of them.
 class ReportViewer : public QWidget
 {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     bool hasSource() const { return m_report.has_value(); }
     const Report *source() const { return m_report ? &*m_report : nullptr; }
 
-    // Lays the report out again and shows its first page. Throws
+    // Counts the report's pages again and shows its first page. Throws
     // QuorvaneError when the report cannot be laid out.
     void refresh();
     // Shows the viewer over its frame.
@@ -71,7 +71,6 @@ protected:
 
 private:
     void buildToolBar();
-    void paintPages(QPrinter *printer);
     void updatePageControls();
     void askSaveAsPdf();
     void askSaveAsCsv();
@@ -80,9 +79,9 @@ private:
     void fillFrame();
 
     std::optional<Report> m_report;
-    RenderedReport m_pages;
-    std::unique_ptr<QPrinter> m_printer;
-    QPrintPreviewWidget *m_preview = nullptr;
+    // Lays out the pages the preview asks for; refers to m_report.
+    std::optional<ReportPages> m_pages;
+    PagePreview *m_preview = nullptr;
     QToolBar *m_toolBar = nullptr;
     QList<QAction *> m_navigation;
     QList<QAction *> m_zoom;
