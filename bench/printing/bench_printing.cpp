@@ -23,9 +23,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -78,9 +80,14 @@ ChildRun runCli(const QStringList &arguments)
     argv.push_back(nullptr);
     QElapsedTimer timer;
     timer.start();
+    // Its report of each run would only clutter the figures.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawn(&pid, QUORVANE_CLI, nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, QUORVANE_CLI, &quiet, nullptr, argv.data(), environ) != 0)
         qFatal("cannot start %s", QUORVANE_CLI);
+    posix_spawn_file_actions_destroy(&quiet);
     ChildRun run;
     rusage usage{};
     wait4(pid, &run.status, 0, &usage);

@@ -4,10 +4,12 @@
 #include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSqlQuery>
 
 #include <cmath>
 
@@ -87,6 +89,10 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
     session->openMain(dataPath);
     if (access == Database::Access::ReadWrite) {
         quickCheck(session->mainDb(), dataPath);
+        // An office made before clients were indexed by serial number gets
+        // the index now. It only makes lookups faster: should it fail, the
+        // office works as before.
+        QSqlQuery(session->mainDb()).exec(Schema::recordIndexStatement());
         if (OfficeFiles::readableByOthers(dataPath)) {
             session->addWarning(
                 QStringLiteral("The database \"%1\" can be read by other users of this computer, and it "

@@ -109,6 +109,9 @@ const char *const kFormatTable =
 
 const char *const kFormatDetailIndex = "CREATE INDEX idx_FormatDetail_fld7 ON tbl_FormatDetail (fld7)";
 // The brokerage calculation and the lists work on one issue's applications.
+// Clients are read, saved and printed by serial number, one row at a time:
+// without it each lookup reads the whole table.
+const char *const kRecordIndex = "CREATE INDEX IF NOT EXISTS idx_Record_SrNo ON tbl_Record (SrNo)";
 const char *const kApplicationIndex = "CREATE INDEX IF NOT EXISTS idx_Application_ISrNo ON tbl_Application (ISrNo)";
 
 void runAll(QSqlDatabase &db, const QStringList &statements)
@@ -177,6 +180,11 @@ QString tableStatement(const QString &table)
 QString formatDetailIndexStatement()
 {
     return QLatin1String(kFormatDetailIndex);
+}
+
+QString recordIndexStatement()
+{
+    return QLatin1String(kRecordIndex);
 }
 
 QString applicationIndexStatement()
@@ -254,6 +262,7 @@ void createMain(QSqlDatabase &db)
 {
     runAll(db, {
                    createTable(QStringLiteral("tbl_Record"), kRecordColumns),
+                   QLatin1String(kRecordIndex),
                    // The same types as tbl_Record, so a deleted client always copies across.
                    createTable(QStringLiteral("tbl_DeletedRecord"), kRecordColumns),
                    tableStatement(QStringLiteral("tbl_FamilyMaster")),

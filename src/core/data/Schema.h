@@ -34,6 +34,7 @@ QString fieldRowTableStatement(const QString &table); // fld1..fld16, all long t
 // list from the caller (any table but the two client tables), by name in any case.
 QString tableStatement(const QString &table);
 QString formatDetailIndexStatement();
+QString recordIndexStatement();
 QString applicationIndexStatement();
 QString recordQueryStatement(); // Qur_Record as it is now
 // Qur_Record as version 2.00 defined it: the first 47 client columns, from

@@ -102,6 +102,7 @@ void step300(QSqlDatabase &db, QSqlDatabase &library, quint32 textColour, Upgrad
                               "tbl_Print", "tbl_TempFormat"})
         Database::exec(db, Schema::tableStatement(QLatin1String(table)), kSource);
     Database::exec(db, Schema::applicationIndexStatement(), kSource);
+    Database::exec(db, Schema::recordIndexStatement(), kSource);
     // Its bank codes come with version 4.00, as in tbl_Record.
     Database::exec(
         db,

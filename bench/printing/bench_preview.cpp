@@ -1,0 +1,105 @@
+// The preview of a long form run: 10,000 forms (or the number given) of the
+// DEFAULT format. Times the press of Preview to the first page on screen
+// (target 0.5 s) and the move to the last page (target 0.2 s), and reads the
+// peak memory (target 150 MB).
+#include "core/app/OfficeSetup.h"
+#include "core/app/Startup.h"
+#include "core/common/Allocator.h"
+#include "core/printing/PrintRun.h"
+#include "ui/report/ReportViewer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+double peakMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void addClients(const QSqlDatabase &db, int count)
+{
+    QSqlDatabase conn = db;
+    conn.transaction();
+    QSqlQuery q(conn);
+    q.exec("INSERT INTO tbl_FamilyMaster VALUES (1, 'FAMILY')");
+    q.exec("INSERT INTO tbl_SBMaster VALUES (1, 'SUB BROKER')");
+    q.exec("INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'MAIN', 'BRK-77')");
+    q.prepare("INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, FirstName2, Address, City, PinCode, "
+              "Status, DPType, DPID, AccNo, Qty, QtyW, Price, PriceW, PAmt, PAmtW, BName, PDt) "
+              "VALUES (?, 1, 1, ?, 'SECOND APPLICANT', '12 MG ROAD, FORT', 'MUMBAI', '400001', "
+              "'[IND] Individual(s)', 'National Securities Depository Limited', 'IN300123', '10203040', 150, "
+              "'ONE HUNDRED FIFTY ', 0, 'CUT-OFF', 15000, 'FIFTEEN THOUSAND ', 'STATE BANK', '2025-03-05')");
+    for (int i = 1; i <= count; ++i) {
+        q.addBindValue(i);
+        q.addBindValue(QStringLiteral("CLIENT %1").arg((i * 7919) % count, 6, 10, QLatin1Char('0')));
+        q.exec();
+    }
+    conn.commit();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Allocator::keepLargeBlocks();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int forms = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 10000;
+    QTemporaryDir dir;
+    OfficeSetup::init(dir.path());
+    const auto session = Startup::start(dir.path(), {4, 0, 0});
+    addClients(session->mainDb(), forms);
+    const double setupMb = peakMb();
+
+    QWidget frame;
+    frame.resize(1200, 900);
+    frame.show();
+    ReportViewer viewer(&frame);
+    viewer.enableDisplayOptions();
+    QApplication::processEvents();
+
+    FormRun run;
+    for (int i = 1; i <= forms; ++i)
+        run.srNos.append(i);
+    run.date = QDate(2025, 1, 1);
+    run.paperName = QStringLiteral("Tabloid");
+    run.printMode = 1;
+
+    // As the Print Form screen does on Preview.
+    QElapsedTimer timer;
+    timer.start();
+    viewer.setSource(PrintRun::prepareForms(dir.path(), session->mainDb(), run));
+    const qint64 prepared = timer.elapsed();
+    viewer.refresh();
+    viewer.showReport();
+    QWidget *pages = viewer.findChild<QWidget *>(QStringLiteral("preview"));
+    QApplication::processEvents();
+    pages->repaint();
+    const qint64 firstPage = timer.elapsed();
+    std::printf("Preview of %d forms: first page on screen after %lld ms (prepare %lld ms; target 500), "
+                "%d pages\n",
+                forms, static_cast<long long>(firstPage), static_cast<long long>(prepared), viewer.pageCount());
+
+    timer.restart();
+    viewer.setCurrentPage(viewer.pageCount());
+    pages->repaint();
+    std::printf("to the last page: %lld ms (target 200), now on page %d\n",
+                static_cast<long long>(timer.elapsed()), viewer.currentPage());
+    timer.restart();
+    viewer.setCurrentPage(viewer.pageCount() / 2);
+    pages->repaint();
+    std::printf("to the middle page: %lld ms\n", static_cast<long long>(timer.elapsed()));
+    std::printf("peak RSS: %.1f MB (target 150; %.1f MB before the preview)\n", peakMb(), setupMb);
+    return 0;
+}
