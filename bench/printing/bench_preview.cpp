@@ -5,6 +5,7 @@
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/common/Allocator.h"
+#include "core/printing/PaymentDetails.h"
 #include "core/printing/PrintRun.h"
 #include "ui/report/ReportViewer.h"
 
@@ -76,9 +77,28 @@ int main(int argc, char *argv[])
     run.paperName = QStringLiteral("Tabloid");
     run.printMode = 1;
 
-    // As the Print Form screen does on Preview.
+    QList<PaymentRow> ticked;
+    for (int i = 1; i <= forms; ++i) {
+        PaymentRow row;
+        row.srNo = i;
+        row.qty = QStringLiteral("150");
+        row.price = QStringLiteral("100");
+        row.amount = QStringLiteral("15000");
+        row.type = QStringLiteral("Cheq.");
+        row.number = QStringLiteral("123456");
+        row.date = QStringLiteral("05/03/2025");
+        row.bank = QStringLiteral("STATE BANK");
+        ticked.append(row);
+    }
+
+    // As the Print Form screen does on Preview: the ticked rows' payment
+    // details stored, the run prepared, the viewer shown.
     QElapsedTimer timer;
     timer.start();
+    const PaymentDetails::Outcome saved = PaymentDetails::save(session->mainDb(), ticked);
+    if (saved.failure)
+        qFatal("%s", qPrintable(saved.failure->description()));
+    const qint64 stored = timer.elapsed();
     viewer.setSource(PrintRun::prepareForms(dir.path(), session->mainDb(), run));
     const qint64 prepared = timer.elapsed();
     viewer.refresh();
@@ -87,9 +107,10 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     pages->repaint();
     const qint64 firstPage = timer.elapsed();
-    std::printf("Preview of %d forms: first page on screen after %lld ms (prepare %lld ms; target 500), "
-                "%d pages\n",
-                forms, static_cast<long long>(firstPage), static_cast<long long>(prepared), viewer.pageCount());
+    std::printf("Preview of %d forms: first page on screen after %lld ms (payment details stored %lld ms, "
+                "run prepared %lld ms; target 500), %d pages\n",
+                forms, static_cast<long long>(firstPage), static_cast<long long>(stored),
+                static_cast<long long>(prepared - stored), viewer.pageCount());
 
     timer.restart();
     viewer.setCurrentPage(viewer.pageCount());

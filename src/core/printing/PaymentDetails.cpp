@@ -103,6 +103,10 @@ bool isCutOff(const QString &price)
 Outcome save(const QSqlDatabase &db, const QList<PaymentRow> &rows)
 {
     Outcome outcome;
+    // One commit for the run rather than one per client, which cost a disk
+    // sync per form. The rows written before a failing one are still kept.
+    QSqlDatabase connection = db;
+    const bool batched = connection.transaction();
     try {
         QSqlQuery write(db);
         if (!write.prepare(QStringLiteral("UPDATE tbl_Record SET Qty = ?, QtyW = ?, Price = ?, PriceW = ?, "
@@ -120,6 +124,16 @@ Outcome save(const QSqlDatabase &db, const QList<PaymentRow> &rows)
         }
     } catch (const QuorvaneError &error) {
         outcome.failure = error;
+    }
+    if (batched) {
+        try {
+            if (!connection.commit())
+                Database::fail(kSource, connection.lastError());
+        } catch (const QuorvaneError &error) {
+            connection.rollback();
+            outcome.saved = 0; // nothing of the run is stored, so nothing may print
+            outcome.failure = error;
+        }
     }
     return outcome;
 }
