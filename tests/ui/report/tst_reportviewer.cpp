@@ -7,6 +7,7 @@
 #include "ui/report/ReportPrinter.h"
 #include "ui/report/ReportViewer.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -28,6 +29,45 @@ Report threePages()
     Report report(ReportFile::parse(json, QStringLiteral("pages")));
     report.setDataSource(ReportData({"Name"}, {{"ONE"}, {"TWO"}, {"THREE"}}));
     return report;
+}
+
+// One page per row; each row's text in a colour of its own, so that the
+// screen tells which row's page is shown.
+QColor colourOfRow(int row)
+{
+    return QColor(20 + row % 200, 10 + 20 * (row / 200), 100);
+}
+
+Report longReport(int rows)
+{
+    const QByteArray json =
+        "{\"version\": 1, \"page\": {\"paper\": 9},"
+        " \"sections\": {\"pageHeader\": {\"height\": 400, \"objects\": ["
+        "  {\"kind\": \"special\", \"name\": \"Pages\", \"special\": \"pageCount\","
+        "   \"top\": 0, \"left\": 1440, \"width\": 2000, \"height\": 300}]},"
+        " \"details\": {\"height\": 2000, \"newPageAfter\": true, \"objects\": ["
+        "  {\"kind\": \"field\", \"name\": \"N\", \"column\": \"Name\", \"colorCondition\": \"{Colour}\","
+        "   \"font\": {\"name\": \"DejaVu Sans\", \"size\": 40, \"bold\": true},"
+        "   \"top\": 1440, \"left\": 1440, \"width\": 9000, \"height\": 1000}]}}}";
+    Report report(ReportFile::parse(json, QStringLiteral("long")));
+    ReportData data({"Name", "Colour"});
+    for (int r = 0; r < rows; ++r) {
+        const QColor c = colourOfRow(r);
+        data.addRow({QStringLiteral("WWWW"), QString::number(c.red() | c.green() << 8 | c.blue() << 16)});
+    }
+    report.setDataSource(data);
+    return report;
+}
+
+bool shows(const QImage &shot, const QColor &colour)
+{
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixelColor(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
 }
 
 QAction *action(const ReportViewer &viewer, const char *name)
@@ -93,6 +133,32 @@ private slots:
         viewer->clearSource();
         QCOMPARE(viewer->pageCount(), 0);
         QVERIFY(!action(*viewer, "actSaveAsPdf")->isEnabled());
+    }
+
+    void aLongReportOpensAtItsFirstPageAndReachesItsLast()
+    {
+        QWidget frame;
+        frame.resize(900, 700);
+        auto *viewer = new ReportViewer(&frame);
+        frame.show();
+        viewer->enableDisplayOptions();
+        viewer->setSource(longReport(2000));
+        viewer->refresh();
+        viewer->showReport();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(viewer->pageCount(), 2000);
+        QCOMPARE(viewer->currentPage(), 1);
+        auto *pages = viewer->findChild<QAbstractScrollArea *>(QStringLiteral("preview"));
+        QVERIFY(pages);
+        QImage shot = pages->viewport()->grab().toImage();
+        QVERIFY(shows(shot, colourOfRow(0)));
+        QVERIFY(!shows(shot, colourOfRow(1999)));
+
+        action(*viewer, "actLastPage")->trigger();
+        QCOMPARE(viewer->currentPage(), 2000);
+        shot = pages->viewport()->grab().toImage();
+        QVERIFY(shows(shot, colourOfRow(1999)));
+        QVERIFY(!shows(shot, colourOfRow(0)));
     }
 
     void fillsItsFrameAndClosesWithTheCloseBox()
