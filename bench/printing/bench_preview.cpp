@@ -2,6 +2,8 @@
 // DEFAULT format. Times the press of Preview to the first page on screen
 // (target 0.5 s) and the move to the last page (target 0.2 s), and reads the
 // peak memory (target 150 MB).
+#include "FormClients.h"
+
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/common/Allocator.h"
@@ -11,44 +13,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
-
-namespace {
-
-double peakMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-void addClients(const QSqlDatabase &db, int count)
-{
-    QSqlDatabase conn = db;
-    conn.transaction();
-    QSqlQuery q(conn);
-    q.exec("INSERT INTO tbl_FamilyMaster VALUES (1, 'FAMILY')");
-    q.exec("INSERT INTO tbl_SBMaster VALUES (1, 'SUB BROKER')");
-    q.exec("INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'MAIN', 'BRK-77')");
-    q.prepare("INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, FirstName2, Address, City, PinCode, "
-              "Status, DPType, DPID, AccNo, Qty, QtyW, Price, PriceW, PAmt, PAmtW, BName, PDt) "
-              "VALUES (?, 1, 1, ?, 'SECOND APPLICANT', '12 MG ROAD, FORT', 'MUMBAI', '400001', "
-              "'[IND] Individual(s)', 'National Securities Depository Limited', 'IN300123', '10203040', 150, "
-              "'ONE HUNDRED FIFTY ', 0, 'CUT-OFF', 15000, 'FIFTEEN THOUSAND ', 'STATE BANK', '2025-03-05')");
-    for (int i = 1; i <= count; ++i) {
-        q.addBindValue(i);
-        q.addBindValue(QStringLiteral("CLIENT %1").arg((i * 7919) % count, 6, 10, QLatin1Char('0')));
-        q.exec();
-    }
-    conn.commit();
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -60,8 +27,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     OfficeSetup::init(dir.path());
     const auto session = Startup::start(dir.path(), {4, 0, 0});
-    addClients(session->mainDb(), forms);
-    const double setupMb = peakMb();
+    addFormClients(session->mainDb(), forms);
+    const double setupMb = peakRssMb();
 
     QWidget frame;
     frame.resize(1200, 900);
@@ -121,6 +88,6 @@ int main(int argc, char *argv[])
     viewer.setCurrentPage(viewer.pageCount() / 2);
     pages->repaint();
     std::printf("to the middle page: %lld ms\n", static_cast<long long>(timer.elapsed()));
-    std::printf("peak RSS: %.1f MB (target 150; %.1f MB before the preview)\n", peakMb(), setupMb);
+    std::printf("peak RSS: %.1f MB (target 150; %.1f MB before the preview)\n", peakRssMb(), setupMb);
     return 0;
 }

@@ -7,6 +7,8 @@
 //   the press to the first page painted. Target ≤ 0.3 s.
 // - the Print Form list of all clients read and put into its model.
 //   Target 300 ms.
+#include "FormClients.h"
+
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/common/Allocator.h"
@@ -20,7 +22,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QGuiApplication>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -32,34 +33,6 @@
 #include <cstdio>
 
 namespace {
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-void addClients(const QSqlDatabase &db, int count)
-{
-    QSqlDatabase conn = db;
-    conn.transaction();
-    QSqlQuery q(conn);
-    q.exec("INSERT INTO tbl_FamilyMaster VALUES (1, 'FAMILY')");
-    q.exec("INSERT INTO tbl_SBMaster VALUES (1, 'SUB BROKER')");
-    q.exec("INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'MAIN', 'BRK-77')");
-    q.prepare("INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, FirstName2, Address, City, PinCode, "
-              "Status, DPType, DPID, AccNo, Qty, QtyW, Price, PriceW, PAmt, PAmtW, BName, PDt) "
-              "VALUES (?, 1, 1, ?, 'SECOND APPLICANT', '12 MG ROAD, FORT', 'MUMBAI', '400001', "
-              "'[IND] Individual(s)', 'National Securities Depository Limited', 'IN300123', '10203040', 150, "
-              "'ONE HUNDRED FIFTY ', 0, 'CUT-OFF', 15000, 'FIFTEEN THOUSAND ', 'STATE BANK', '2025-03-05')");
-    for (int i = 1; i <= count; ++i) {
-        q.addBindValue(i);
-        q.addBindValue(QStringLiteral("CLIENT %1").arg((i * 7919) % count, 6, 10, QLatin1Char('0')));
-        q.exec();
-    }
-    conn.commit();
-}
 
 struct ChildRun
 {
@@ -118,7 +91,7 @@ int main(int argc, char *argv[])
     const int clients = argc > 2 ? qMax(10000, QByteArray(argv[2]).toInt()) : 10000;
     {
         const auto session = Startup::start(dir.path(), {4, 0, 0});
-        addClients(session->mainDb(), clients);
+        addFormClients(session->mainDb(), clients);
         std::printf("office: %d clients, format rows: %lld\n", clients,
                     static_cast<long long>(FormatStore(session->mainDb()).loadCurrent()->rows.size()));
     }
@@ -191,6 +164,6 @@ int main(int argc, char *argv[])
     const QList<PaymentRow> ticked = model.tickedRows();
     std::printf("Select All and read the ticked rows: %lld ms (%lld rows)\n",
                 static_cast<long long>(timer.elapsed()), static_cast<long long>(ticked.size()));
-    std::printf("this process's peak RSS: %.1f MB\n", double(peakKb()) / 1024.0);
+    std::printf("this process's peak RSS: %.1f MB\n", peakRssMb());
     return 0;
 }
