@@ -86,7 +86,7 @@ QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients, QString
                          QStringList &missing)
 {
     // One pass over the clients: looking each number up on its own scanned
-    // the whole table once per number, minutes for a long list.
+    // the whole table once per number, seconds for a long list.
     QList<int> onRecord;
     QSqlQuery query(db);
     query.setForwardOnly(true);

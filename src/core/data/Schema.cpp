@@ -108,10 +108,10 @@ const char *const kFormatTable =
     "\"Current\" BOOLEAN, IRate DOUBLE, Comm DOUBLE)";
 
 const char *const kFormatDetailIndex = "CREATE INDEX idx_FormatDetail_fld7 ON tbl_FormatDetail (fld7)";
-// The brokerage calculation and the lists work on one issue's applications.
 // Clients are read, saved and printed by serial number, one row at a time:
 // without it each lookup reads the whole table.
 const char *const kRecordIndex = "CREATE INDEX IF NOT EXISTS idx_Record_SrNo ON tbl_Record (SrNo)";
+// The brokerage calculation and the lists work on one issue's applications.
 const char *const kApplicationIndex = "CREATE INDEX IF NOT EXISTS idx_Application_ISrNo ON tbl_Application (ISrNo)";
 
 void runAll(QSqlDatabase &db, const QStringList &statements)

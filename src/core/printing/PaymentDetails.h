@@ -34,11 +34,12 @@ struct Outcome
     std::optional<QuorvaneError> failure;
 };
 
-// Writes `rows` in order, each on its own, and stops at the first that
-// fails (a quantity, price or amount that cannot be put into words, or is
-// 100 crore or more; a failing statement): the rows before it stay written. A row whose quantity
-// is blank or not above 0 has its nine payment columns cleared; its bank
-// stays as stored.
+// Writes `rows` in order and stops at the first that fails (a quantity,
+// price or amount that cannot be put into words, or is 100 crore or more; a
+// failing statement): the rows before it stay written. They are committed
+// together at the end; should that commit fail, no row is written. A row
+// whose quantity is blank or not above 0 has its nine payment columns
+// cleared; its bank stays as stored.
 Outcome save(const QSqlDatabase &db, const QList<PaymentRow> &rows);
 
 } // namespace PaymentDetails
