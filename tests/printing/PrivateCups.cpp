@@ -191,13 +191,22 @@ QString PrivateCups::start()
         QThread::msleep(100);
     }
     // A known paper as the queue's own, whatever the machine's papersize.
-    if (const QString failed =
-            run(lpadmin, {QStringLiteral("-p"), QueueName, QStringLiteral("-E"), QStringLiteral("-v"),
-                          QStringLiteral("cups-pdf:/") + device, QStringLiteral("-P"), kPpd,
-                          QStringLiteral("-o"), QStringLiteral("PageSize=A4")});
-        !failed.isEmpty())
-        return failed;
-    return run(lpadmin, {QStringLiteral("-d"), QueueName});
+    // A scheduler that has just begun to answer may still refuse to add a
+    // queue for a moment, so the set-up is tried again for a few seconds.
+    const QStringList addQueue = {QStringLiteral("-p"), QueueName, QStringLiteral("-E"), QStringLiteral("-v"),
+                                  QStringLiteral("cups-pdf:/") + device, QStringLiteral("-P"), kPpd,
+                                  QStringLiteral("-o"), QStringLiteral("PageSize=A4")};
+    QString failed;
+    clock.restart();
+    do {
+        failed = run(lpadmin, addQueue);
+        if (failed.isEmpty())
+            failed = run(lpadmin, {QStringLiteral("-d"), QueueName});
+        if (failed.isEmpty())
+            return {};
+        QThread::msleep(200);
+    } while (clock.elapsed() < 10000);
+    return failed + QStringLiteral("\n") + log();
 }
 
 QStringList PrivateCups::waitForPdfs(qsizetype count, int timeoutMs) const
