@@ -2,6 +2,7 @@
 #include "core/app/Settings.h"
 #include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,6 +203,31 @@ private slots:
         QVERIFY(second.created.isEmpty());
         QCOMPARE(second.kept, first.created);
         QCOMPARE(readIni(dir.filePath("updateVer4.00.ini"), "Version4.00", "Updated"), QStringLiteral("0"));
+    }
+
+    void anOfficeWithoutTheClientIndexGetsItOnOpening()
+    {
+        QTemporaryDir dir;
+        OfficeSetup::init(dir.path());
+        auto indexed = [](const QSqlDatabase &db) {
+            QSqlQuery q(db);
+            return q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND "
+                                         "name = 'idx_Record_SrNo'")) &&
+                   q.next();
+        };
+        {
+            const auto session = Startup::start(dir.path(), {4, 0, 0});
+            QVERIFY(indexed(session->mainDb()));
+            QVERIFY(QSqlQuery(session->mainDb()).exec(QStringLiteral("DROP INDEX idx_Record_SrNo")));
+            QVERIFY(!indexed(session->mainDb()));
+        }
+        // Reading only leaves the file as it is.
+        {
+            const auto session = Startup::start(dir.path(), {4, 0, 0}, Database::Access::ReadOnly);
+            QVERIFY(!indexed(session->mainDb()));
+        }
+        const auto session = Startup::start(dir.path(), {4, 0, 0});
+        QVERIFY(indexed(session->mainDb()));
     }
 };
 

@@ -32,6 +32,12 @@ std::pair<qsizetype, qsizetype> pageRange(ReportPages &pages, int firstPage, int
     return {first, last};
 }
 
+qsizetype pagesIn(ReportPages &pages, std::pair<qsizetype, qsizetype> range)
+{
+    const auto [first, last] = range;
+    return last >= 0 ? last - first + 1 : pages.count() - first;
+}
+
 void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX, double dpiY)
 {
     painter.save();
@@ -72,13 +78,13 @@ void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX,
 
 void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, int lastPage, const Progress &progress)
 {
-    auto [first, last] = pageRange(pages, firstPage, lastPage);
+    const auto range = pageRange(pages, firstPage, lastPage);
     // A caller that shows progress wants the whole to measure it against.
-    const qsizetype total = !progress ? -1 : last >= 0 ? last - first + 1 : pages.count() - first;
+    const qsizetype total = progress ? pagesIn(pages, range) : -1;
     if (!device.setPageLayout(pages.sheet().pageLayout()))
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Report"),
                             QStringLiteral("The page of the report cannot be set on the output."));
-    PageFeed feed(std::move(pages), first, last);
+    PageFeed feed(std::move(pages), range.first, range.second);
     QPainter painter;
     if (!painter.begin(&device))
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Report"),

@@ -25,6 +25,9 @@ using Progress = std::function<void(qsizetype done, qsizetype total)>;
 // the run counted; "to the end" is then -1. Throws QuorvaneError when the
 // range selects no page.
 std::pair<qsizetype, qsizetype> pageRange(ReportPages &pages, int firstPage, int lastPage);
+// How many pages a range from pageRange holds; counts the run when it runs
+// to the end.
+qsizetype pagesIn(ReportPages &pages, std::pair<qsizetype, qsizetype> range);
 
 // Sets the report's page on the device and paints the pages `firstPage` to
 // `lastPage` (from 1; 0 for all), each laid out while the one before is

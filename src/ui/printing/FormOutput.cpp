@@ -27,9 +27,9 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
 {
     const QPrinterInfo info = printerFor(report, setPrinterPaper);
     ReportPages pages = report.pages();
-    auto [first, last] = ReportPainter::pageRange(pages, firstPage, lastPage);
+    const auto range = ReportPainter::pageRange(pages, firstPage, lastPage);
     // Counting is cheap for forms (a page each, nothing measured).
-    const qsizetype total = last >= 0 ? last - first + 1 : pages.count() - first;
+    const qsizetype total = ReportPainter::pagesIn(pages, range);
     const QPageLayout pageLayout = pages.sheet().pageLayout();
 
     // Page by page rather than through ReportPrinter::print, so that a long
@@ -45,7 +45,7 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Printer"),
                             QStringLiteral("The printer \"%1\" does not take the page of the report.")
                                 .arg(info.printerName()));
-    PageFeed feed(std::move(pages), first, last);
+    PageFeed feed(std::move(pages), range.first, range.second);
     QPainter painter;
     if (!painter.begin(&printer))
         throw QuorvaneError(
