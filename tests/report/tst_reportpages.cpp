@@ -9,6 +9,7 @@
 #include "report/PdfWords.h"
 
 #include <QFile>
+#include <QSet>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -84,6 +85,54 @@ QString wordsOf(const QString &pdf)
     for (const PdfWord &w : pdfWords(pdf))
         out << QStringLiteral("%1 %2 %3 %4").arg(w.page).arg(w.text).arg(w.box.left(), 0, 'f', 2).arg(w.box.top(), 0, 'f', 2);
     return out.join('\n');
+}
+
+void writePages(const QString &path, const RenderedReport &report)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(int(Units::TwipsPerInch));
+    writer.setPageLayout(report.pageLayout());
+    QPainter painter(&writer);
+    ReportPainter::PagePainter pagePainter;
+    for (qsizetype p = 0; p < report.pages.size(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        pagePainter.paint(painter, report.pages.at(p), writer.logicalDpiX(), writer.logicalDpiY());
+    }
+}
+
+// Texts of every kind side by side: plain ones in two fonts and colours,
+// right-aligned amounts, and those the text engine must shape itself.
+Report mixedTexts()
+{
+    Report report(ReportFile::parse(R"({"version": 1, "page": {"paper": 9},
+      "sections": {"details": {"height": 1800, "objects": [
+        {"kind": "field", "name": "Name", "column": "Name", "top": 0, "left": 0, "width": 3000, "height": 240},
+        {"kind": "field", "name": "Amt", "column": "Amt", "top": 0, "left": 3000, "width": 1500, "height": 240,
+         "align": "right", "numberFormat": "#,##0.00"},
+        {"kind": "field", "name": "Bold", "column": "Name", "top": 300, "left": 0, "width": 3000, "height": 300,
+         "font": {"name": "DejaVu Sans", "size": 12, "bold": true}, "color": "#c00000"},
+        {"kind": "field", "name": "Under", "column": "Name", "top": 300, "left": 4000, "width": 3000, "height": 300,
+         "font": {"name": "DejaVu Sans", "size": 10, "underline": true}},
+        {"kind": "field", "name": "Other", "column": "Other", "top": 700, "left": 0, "width": 6000, "height": 300},
+        {"kind": "line", "name": "Rule", "top": 1100, "left": 0, "width": 6000, "height": 0},
+        {"kind": "text", "name": "After", "text": "Total carried", "top": 1200, "left": 0, "width": 3000, "height": 240}]}}})",
+                                    QStringLiteral("mixed")));
+    // Enough rows for three pages: a stretch of glyphs crosses rows, colours
+    // and fonts change along it, and pages end and begin.
+    const QList<QVariantList> samples = {{"RAMESH KUMAR", 1250.5, "office fittings"},
+                                         {"Anjali Desai", 37.25, "Tab\there"},
+                                         {QString::fromUtf8("Zoë Ångström"), 100000.0, QString::fromUtf8("नमस्ते Mumbai")},
+                                         {"AVAWAY Ltd.", 0.0, QString::fromUtf8("Şahin Ünal")}};
+    ReportData data({"Name", "Amt", "Other"});
+    for (int row = 0; row < 20; ++row) {
+        QVariantList values = samples[row % samples.size()];
+        values[0] = values[0].toString() + QStringLiteral(" %1").arg(row);
+        data.addRow(values);
+    }
+    report.setDataSource(data);
+    report.readRecords();
+    return report;
 }
 
 // Rows placed by position, one of them off every paper: the run fails on
@@ -191,6 +240,53 @@ private slots:
         const QString words = wordsOf(streamed);
         QVERIFY(words.contains(QStringLiteral("9 1,236,850.00")));
         QCOMPARE(words, wordsOf(single));
+    }
+
+    // The layout hands its shaped glyphs to painting; painting them must put
+    // every word where the text engine put it, and the PDF's text must read
+    // the same. A page's glyphs in one font go out as one text object, whose
+    // steps the PDF writes to about nine digits: a word may land a few
+    // millionths of a point away.
+    void shapedGlyphsPaintWhereTheTextEngineDid()
+    {
+        const RenderedReport shaped = mixedTexts().render();
+        QVERIFY(shaped.pages.size() > 1);
+        RenderedReport unshaped = shaped;
+        QSet<QString> plain;
+        QSet<QString> left;
+        for (RenderedReport::Page &page : unshaped.pages) {
+            for (DisplayItem &item : page) {
+                if (item.kind == DisplayItem::Kind::Text && !item.text.isEmpty())
+                    (item.glyphs ? plain : left).insert(item.text);
+                item.glyphs.reset();
+            }
+        }
+        QVERIFY(plain.contains("RAMESH KUMAR 4"));
+        QVERIFY(plain.contains(QString::fromUtf8("Zoë Ångström 2")));
+        QVERIFY(plain.contains("1,250.50"));
+        QVERIFY(plain.contains(QString::fromUtf8("Şahin Ünal")));
+        // A ligature, a tab and Devanagari are the text engine's to shape.
+        QVERIFY(left.contains("office fittings"));
+        QVERIFY(left.contains("Tab\there"));
+        QVERIFY(left.contains(QString::fromUtf8("नमस्ते Mumbai")));
+
+        QTemporaryDir dir;
+        writePages(dir.filePath("shaped.pdf"), shaped);
+        writePages(dir.filePath("unshaped.pdf"), unshaped);
+        const QList<PdfWord> words = pdfWords(dir.filePath("shaped.pdf"));
+        const QList<PdfWord> expected = pdfWords(dir.filePath("unshaped.pdf"));
+        QVERIFY(words.size() > 200);
+        QCOMPARE(words.size(), expected.size());
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const PdfWord &w = words[i];
+            const PdfWord &e = expected[i];
+            const QString where = QStringLiteral("word %1 \"%2\" on page %3").arg(i).arg(e.text).arg(e.page);
+            QCOMPARE(w.page, e.page);
+            QCOMPARE(w.text, e.text);
+            for (const auto &[got, want] : {std::pair{w.box.left(), e.box.left()}, {w.box.top(), e.box.top()},
+                                            {w.box.right(), e.box.right()}, {w.box.bottom(), e.box.bottom()}})
+                QVERIFY2(std::abs(got - want) < 0.001, qPrintable(where));
+        }
     }
 
     void aFailedRunLeavesNoPdf()

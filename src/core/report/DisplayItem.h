@@ -3,9 +3,22 @@
 #include "core/report/ReportFont.h"
 
 #include <QColor>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+
+#include <memory>
+
+// A line of text as the layout shaped it to measure it: the glyphs of the
+// item's font and where each sits from the start of its baseline, in twips.
+// Shaping is the dearest part of painting text; painting these glyphs
+// spares doing it twice.
+struct GlyphLine
+{
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
 
 // One thing to paint on a page, in twips from the paper's top left edge.
 struct DisplayItem
@@ -19,6 +32,11 @@ struct DisplayItem
     QRectF rect;
     QPointF baseline; // Text: where the line's first glyph sits
     QString text;
+    // Text: the shaped line, shared by every item of the same text; null
+    // when the text needs shaping as it is painted (a ligature, a script
+    // written right to left or in joined letters, a character of another
+    // font, a tab).
+    std::shared_ptr<const GlyphLine> glyphs;
     ReportFont font;
     QColor color = QColor(Qt::black);
     double lineWidth = 20;

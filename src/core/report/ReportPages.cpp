@@ -8,15 +8,18 @@
 #include "core/report/ReportValues.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -29,30 +32,116 @@ const QString kSource = QStringLiteral("Report");
 class Measure
 {
 public:
-    Measure()
+    // A line's width and, where painting may use them, its glyphs.
+    struct Shaped
+    {
+        double width = 0;
+        std::shared_ptr<const GlyphLine> glyphs;
+    };
+
+    // Counting pages needs only widths: glyphs would be thrown away.
+    explicit Measure(bool withGlyphs)
         : m_device(1, 1, QImage::Format_ARGB32)
+        , m_withGlyphs(withGlyphs)
     {
         const int dotsPerMeter = qRound(Units::TwipsPerInch / 0.0254);
         m_device.setDotsPerMeterX(dotsPerMeter);
         m_device.setDotsPerMeterY(dotsPerMeter);
     }
 
-    // Keyed by the font's place in the definition, which outlives the
-    // layout: building a key from the font's values for every object of
-    // every row cost more than the lookup saved.
-    const QFontMetricsF &metrics(const ReportFont &f)
+    const QFontMetricsF &metrics(const ReportFont &f) { return fontOf(f).metrics; }
+
+    // The width of one line of text and its glyphs. A report repeats many
+    // of its texts (names of issues and brokers, rates, amounts): each is
+    // shaped once while it keeps coming.
+    Shaped shape(const ReportFont &f, const QString &text)
     {
-        auto it = m_metrics.find(&f);
-        if (it == m_metrics.end())
-            it = m_metrics.insert(&f, QFontMetricsF(f.toFont(), &m_device));
-        return *it;
+        FontEntry &font = fontOf(f);
+        if (text.isEmpty())
+            return {};
+        if (const auto it = font.shaped.constFind(text); it != font.shaped.cend())
+            return *it;
+        Shaped shaped;
+        if (!isPlain(text)) {
+            shaped.width = font.metrics.horizontalAdvance(text);
+        } else {
+            QTextLayout layout(text, font.font, &m_device);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            shaped.width = line.horizontalAdvance();
+            if (m_withGlyphs)
+                shaped.glyphs = glyphsOf(layout, line, text, font);
+        }
+        // Texts met once (names, form numbers) pass through: starting over
+        // now and then keeps the memory small and the repeated texts in.
+        if (font.shaped.size() >= 4096)
+            font.shaped.clear();
+        font.shaped.insert(text, shaped);
+        return shaped;
     }
 
     QPaintDevice *device() { return &m_device; }
 
 private:
+    struct FontEntry
+    {
+        QFont font;
+        QFontMetricsF metrics;
+        QRawFont primary; // the font's own face, not one standing in
+        QHash<QString, Shaped> shaped;
+    };
+
+    // Keyed by the font's place in the definition, which outlives the
+    // layout: building a key from the font's values for every object of
+    // every row cost more than the lookup saved.
+    FontEntry &fontOf(const ReportFont &f)
+    {
+        auto it = m_fonts.find(&f);
+        if (it == m_fonts.end()) {
+            const QFont font(f.toFont(), &m_device);
+            it = m_fonts.emplace(&f, FontEntry{font, QFontMetricsF(font, &m_device), QRawFont::fromFont(font), {}})
+                     .first;
+        }
+        return it->second;
+    }
+
+    // Text that shapes as the same in all text engines' cases: letters
+    // written left to right one by one, no tabs or controls. Other text
+    // keeps being measured and painted by the text engine in full.
+    static bool isPlain(const QString &text)
+    {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u >= 0x20 && u < 0x0590 && (u < 0x7F || u > 0x9F);
+        });
+    }
+
+    // The glyphs as painting would place them, when they are one to a
+    // character in the font's own face: a ligature or a character drawn
+    // from another font is left to the text engine, which also tells a PDF
+    // reader what such glyphs spell.
+    static std::shared_ptr<const GlyphLine> glyphsOf(const QTextLayout &layout, const QTextLine &line,
+                                                     const QString &text, const FontEntry &font)
+    {
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() != 1)
+            return nullptr;
+        const QGlyphRun &run = runs.front();
+        if (run.rawFont() != font.primary || run.isRightToLeft() || run.glyphIndexes().size() != text.size())
+            return nullptr;
+        auto glyphs = std::make_shared<GlyphLine>();
+        glyphs->indexes = run.glyphIndexes();
+        glyphs->positions = run.positions();
+        const QPointF baseline(line.x(), line.y() + line.ascent());
+        for (QPointF &position : glyphs->positions)
+            position -= baseline;
+        return glyphs;
+    }
+
     QImage m_device;
-    QHash<const ReportFont *, QFontMetricsF> m_metrics;
+    const bool m_withGlyphs;
+    std::unordered_map<const ReportFont *, FontEntry> m_fonts;
 };
 
 struct Line
@@ -62,6 +151,7 @@ struct Line
     double ascent;
     double height;
     double width; // natural width of the text
+    std::shared_ptr<const GlyphLine> glyphs = nullptr;
 };
 
 // Which rows a band stands for: its row, and for summaries the range.
@@ -253,6 +343,7 @@ Layouter::Layouter(const ReportDefinition &d, const ReportData &data, const QDat
     , m_data(data)
     , m_runDate(runDate.isValid() ? runDate : QDate::currentDate())
     , m_mode(mode)
+    , m_measure(mode != Mode::Heights)
 {
     m_sheet.pageSize = PaperSizes::pageSize(d.page.paper);
     m_sheet.orientation = d.page.orientation;
@@ -376,16 +467,22 @@ QColor Layouter::objectColor(const ReportObject &o, qsizetype row)
 QList<Line> Layouter::lines(const ReportObject &o, const QString &text, double *height)
 {
     const QFontMetricsF &fm = m_measure.metrics(o.font);
+    const auto shape = [&](const QString &line) { return m_measure.shape(o.font, line); };
     QList<Line> out;
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList paragraphs = plain.split(QLatin1Char('\n'));
+    QStringList paragraphs;
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        QString plain = text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        paragraphs = plain.split(QLatin1Char('\n'));
+    } else {
+        paragraphs = {text};
+    }
     const double spacing = fm.lineSpacing();
     double y = 0;
-    for (const QString &paragraph : paragraphs) {
-        const double width = fm.horizontalAdvance(paragraph);
-        if (o.width <= 0 || width <= o.width) {
-            out.append({paragraph, y, fm.ascent(), fm.height(), width});
+    for (const QString &paragraph : std::as_const(paragraphs)) {
+        const Measure::Shaped whole = shape(paragraph);
+        if (o.width <= 0 || whole.width <= o.width) {
+            out.append({paragraph, y, fm.ascent(), fm.height(), whole.width, whole.glyphs});
             y += spacing;
             continue;
         }
@@ -397,7 +494,7 @@ QList<Line> Layouter::lines(const ReportObject &o, const QString &text, double *
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(o.width);
             const QString part = paragraph.mid(line.textStart(), line.textLength());
-            out.append({part, y, fm.ascent(), fm.height(), line.naturalTextWidth()});
+            out.append({part, y, fm.ascent(), fm.height(), line.naturalTextWidth(), shape(part).glyphs});
             y += spacing;
         }
         layout.endLayout();
@@ -500,6 +597,7 @@ Band Layouter::build(const ReportSection &section, const BandRows &rows)
         item.font = o.font;
         for (const Line &line : p.lines) {
             item.text = line.text;
+            item.glyphs = line.glyphs;
             item.rect = QRectF(o.left, top + line.top, o.width, line.height);
             item.baseline = QPointF(lineLeft(o, line.width), top + line.top + line.ascent);
             if (o.kind == Kind::Special && item.text.isEmpty())

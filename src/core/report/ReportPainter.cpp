@@ -7,6 +7,7 @@
 #include "core/report/ReportErrors.h"
 
 #include <QDir>
+#include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -40,6 +41,11 @@ qsizetype pagesIn(ReportPages &pages, std::pair<qsizetype, qsizetype> range)
 
 void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX, double dpiY)
 {
+    PagePainter().paint(painter, page, dpiX, dpiY);
+}
+
+void PagePainter::paint(QPainter &painter, const RenderedReport::Page &page, double dpiX, double dpiY)
+{
     painter.save();
     // Items are in twips; fonts are sized in points against the device's
     // own resolution, so undo the scale for them. A preview's image paints
@@ -50,9 +56,45 @@ void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX,
     // Neighbouring items mostly share a font: resolving it again for each
     // was a good part of painting a form.
     std::optional<ReportFont> current;
+    // Shaped text goes out as one glyph run for each stretch of items in
+    // one font and colour: the PDF engine sets up its font, colour and
+    // text object once for the stretch instead of once for every item.
+    // Nothing else is painted in between, so what overlaps stays in order.
+    const ReportFont *runFont = nullptr;
+    QColor runColor;
+    QList<quint32> runGlyphs;
+    QList<QPointF> runPositions;
+    const auto paintRun = [&] {
+        if (runGlyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(rawFont(*runFont));
+        run.setGlyphIndexes(runGlyphs);
+        run.setPositions(runPositions);
+        painter.setPen(runColor);
+        painter.drawGlyphRun(QPointF(), run);
+        runGlyphs.clear();
+        runPositions.clear();
+    };
     for (const DisplayItem &item : page) {
         switch (item.kind) {
         case DisplayItem::Kind::Text: {
+            // The glyph run would draw one line under or through the whole
+            // stretch, gaps included.
+            if (item.glyphs && !item.font.underline && !item.font.strikeout) {
+                if (!runGlyphs.isEmpty() && (runColor != item.color || !(*runFont == item.font)))
+                    paintRun();
+                runFont = &item.font;
+                runColor = item.color;
+                runGlyphs.append(item.glyphs->indexes);
+                // The text engine starts a line on a 64th of a unit; so do
+                // the glyphs, which then land exactly where it puts them.
+                const QPointF origin(qRound(item.baseline.x() * 64) / 64.0, item.baseline.y());
+                for (const QPointF &position : item.glyphs->positions)
+                    runPositions.append(origin + position);
+                break;
+            }
+            paintRun();
             if (!current || !(*current == item.font)) {
                 QFont font = item.font.toFont();
                 font.setPointSizeF(item.font.size * fontScale);
@@ -64,16 +106,31 @@ void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX,
             break;
         }
         case DisplayItem::Kind::Line:
+            paintRun();
             painter.setPen(QPen(item.color, item.lineWidth, Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
             break;
         case DisplayItem::Kind::Box:
+            paintRun();
             painter.setPen(QPen(item.color, item.lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             painter.drawRect(item.rect);
             break;
         }
     }
+    paintRun();
     painter.restore();
+}
+
+// The layout shaped the glyphs in the font's own face at 1440 dots to the
+// inch; painter units are twips, so the face is sized in twips.
+const QRawFont &PagePainter::rawFont(const ReportFont &font)
+{
+    for (const auto &[known, raw] : m_fonts)
+        if (known == font)
+            return raw;
+    QRawFont raw = QRawFont::fromFont(font.toFont());
+    raw.setPixelSize(font.size * Units::TwipsPerPoint);
+    return m_fonts.emplace_back(font, raw).second;
 }
 
 void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, int lastPage, const Progress &progress)
@@ -97,10 +154,11 @@ void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsi
                const Progress &progress)
 {
     RenderedReport::Page page;
+    PagePainter pagePainter;
     for (qsizetype done = 0; feed.next(page); ++done) {
         if (done > 0)
             device.newPage();
-        paintPage(painter, page, device.logicalDpiX(), device.logicalDpiY());
+        pagePainter.paint(painter, page, device.logicalDpiX(), device.logicalDpiY());
         if (progress)
             progress(done + 1, total);
     }

@@ -3,10 +3,12 @@
 #include "core/report/RenderedReport.h"
 #include "core/report/ReportPages.h"
 
+#include <QRawFont>
 #include <QString>
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -44,6 +46,19 @@ void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsi
 // Paints one page with `painter`, `dpiX` and `dpiY` painter units to the
 // inch: the device's resolution, or what a preview's zoom makes of it.
 void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX, double dpiY);
+
+// Paints pages one after another as paintPage does, keeping the fonts that
+// the pages share. For the thread that paints.
+class PagePainter
+{
+public:
+    void paint(QPainter &painter, const RenderedReport::Page &page, double dpiX, double dpiY);
+
+private:
+    const QRawFont &rawFont(const ReportFont &font);
+
+    std::vector<std::pair<ReportFont, QRawFont>> m_fonts;
+};
 
 // Writes the pages to a PDF file. Throws QuorvaneError when it cannot.
 void writePdf(const Report &report, const QString &path, int firstPage = 0, int lastPage = 0);
