@@ -364,6 +364,16 @@ private slots:
                                   << "-1,500";
         QTest::newRow("negative zero") << -0.001 << "0.00"
                                        << "0.00";
+        QTest::newRow("one group") << 1000.0 << "#,##0"
+                                   << "1,000";
+        QTest::newRow("just under a group") << 999.99 << "#,##0.00"
+                                            << "999.99";
+        QTest::newRow("crore") << 1000000000.0 << "#,##,##0"
+                               << "1,00,00,00,000";
+        QTest::newRow("groups of four") << 123456789.0 << "#,####"
+                                        << "1,2345,6789";
+        QTest::newRow("decimals of both kinds") << 2.5 << "0.0#"
+                                                << "2.50";
     }
 
     void numberPatterns()

@@ -199,7 +199,18 @@ private slots:
             QVERIFY(!feed.next(page));
         }
         {
-            // Left after one page: the worker must stop, not run on.
+            // A long range: on a machine of several cores, two workers take
+            // turns, and the pages must still come in order.
+            PageFeed feed(report.pages(), 1);
+            RenderedReport::Page page;
+            for (qsizetype p = 1; p < whole.pages.size(); ++p) {
+                QVERIFY(feed.next(page));
+                QCOMPARE(describe(p, page), describe(p, whole.pages.at(p)));
+            }
+            QVERIFY(!feed.next(page));
+        }
+        {
+            // Left after one page: the workers must stop, not run on.
             PageFeed feed(report.pages());
             RenderedReport::Page page;
             QVERIFY(feed.next(page));

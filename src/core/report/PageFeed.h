@@ -5,10 +5,13 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
-// The pages of a run laid out on a worker thread, a few ahead of the page
-// the caller is painting: layout and painting each keep a core busy, and at
-// most a handful of pages are held at any time.
+// The pages of a run laid out on worker threads, a few ahead of the page the
+// caller is painting, so that layout and painting keep the cores busy while
+// at most a handful of pages are held at any time. A long run on a machine
+// of several cores is laid out by two workers taking turns by page (layout
+// costs about twice what painting does); other runs by one.
 class PageFeed
 {
 public:
@@ -26,6 +29,10 @@ public:
 
 private:
     struct Queue;
+    static void layOut(Queue &queue, size_t lane, ReportPages pages, qsizetype first, qsizetype last,
+                       qsizetype step);
+
     std::shared_ptr<Queue> m_queue;
-    std::jthread m_worker;
+    std::vector<std::jthread> m_workers;
+    size_t m_turn = 0; // the worker whose page comes next
 };

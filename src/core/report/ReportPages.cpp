@@ -65,13 +65,14 @@ public:
         if (!isPlain(text)) {
             shaped.width = font.metrics.horizontalAdvance(text);
         } else {
-            QTextLayout layout(text, font.font, &m_device);
+            QTextLayout &layout = *font.layout;
+            layout.setText(text);
             layout.beginLayout();
             const QTextLine line = layout.createLine();
             layout.endLayout();
             shaped.width = line.horizontalAdvance();
             if (m_withGlyphs)
-                shaped.glyphs = glyphsOf(layout, line, text, font);
+                shaped.glyphs = glyphsOf(line, text, font);
         }
         // Texts met once (names, form numbers) pass through: starting over
         // now and then keeps the memory small and the repeated texts in.
@@ -89,6 +90,9 @@ private:
         QFont font;
         QFontMetricsF metrics;
         QRawFont primary; // the font's own face, not one standing in
+        // One layout for every text in the font: kept with its working
+        // memory, it shapes a text in about half the time of a new one.
+        std::unique_ptr<QTextLayout> layout;
         QHash<QString, Shaped> shaped;
     };
 
@@ -100,7 +104,11 @@ private:
         auto it = m_fonts.find(&f);
         if (it == m_fonts.end()) {
             const QFont font(f.toFont(), &m_device);
-            it = m_fonts.emplace(&f, FontEntry{font, QFontMetricsF(font, &m_device), QRawFont::fromFont(font), {}})
+            auto layout = std::make_unique<QTextLayout>(QString(), font, &m_device);
+            layout->setCacheEnabled(true);
+            it = m_fonts
+                     .emplace(&f, FontEntry{font, QFontMetricsF(font, &m_device), QRawFont::fromFont(font),
+                                            std::move(layout), {}})
                      .first;
         }
         return it->second;
@@ -121,10 +129,10 @@ private:
     // character in the font's own face: a ligature or a character drawn
     // from another font is left to the text engine, which also tells a PDF
     // reader what such glyphs spell.
-    static std::shared_ptr<const GlyphLine> glyphsOf(const QTextLayout &layout, const QTextLine &line,
-                                                     const QString &text, const FontEntry &font)
+    static std::shared_ptr<const GlyphLine> glyphsOf(const QTextLine &line, const QString &text,
+                                                     const FontEntry &font)
     {
-        const QList<QGlyphRun> runs = layout.glyphRuns();
+        const QList<QGlyphRun> runs = line.glyphRuns();
         if (runs.size() != 1)
             return nullptr;
         const QGlyphRun &run = runs.front();
@@ -945,6 +953,18 @@ void ReportPages::seek(qsizetype index)
         return;
     }
     d->layouter.resumeAt(index, d->starts.at(index));
+}
+
+std::optional<ReportPages> ReportPages::sibling()
+{
+    if (d->layouter.placesRowsByPosition())
+        return std::nullopt;
+    count();
+    ReportPages other(d->definition, d->data, d->runDate);
+    other.d->count = d->count;
+    other.d->starts = d->starts;
+    other.d->layouter.pageCount = d->count;
+    return other;
 }
 
 RenderedReport::Page ReportPages::page(qsizetype index)

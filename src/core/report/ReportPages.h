@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include <memory>
+#include <optional>
 
 // A report laid out one page at a time, so that a run holds one page in
 // memory whatever its length. Pages come in order from next(). count() lays
@@ -39,6 +40,12 @@ public:
     void seek(qsizetype index);
     // Page `index` alone.
     RenderedReport::Page page(qsizetype index);
+
+    // Another instance over the same report and rows, knowing what counting
+    // found, for laying out other pages of the run on another thread. Counts
+    // the run first. None for a run whose rows are placed by their own
+    // position: any of its pages is laid out from the run's start.
+    std::optional<ReportPages> sibling();
 
 private:
     struct State;

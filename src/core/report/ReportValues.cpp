@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,21 +23,6 @@ bool isNumeric(const QVariant &v)
     }
 }
 
-QString grouped(const QString &digits, int primary, int secondary)
-{
-    if (primary <= 0 || digits.size() <= primary)
-        return digits;
-    QString out = digits.right(primary);
-    qsizetype rest = digits.size() - primary;
-    const int step = secondary > 0 ? secondary : primary;
-    while (rest > 0) {
-        const qsizetype take = qMin<qsizetype>(step, rest);
-        out.prepend(digits.mid(rest - take, take) + QLatin1Char(','));
-        rest -= take;
-    }
-    return out;
-}
-
 } // namespace
 
 namespace ReportValues {
@@ -45,32 +31,43 @@ QString number(double value, const QString &pattern)
 {
     if (pattern.isEmpty())
         return QString::number(value, 'g', 15);
+    // Every amount of a report passes here: the pattern is read without
+    // making strings of its parts. Decimals are the digits after its point;
+    // digit groups are as long as the last part between commas ("#,##0"),
+    // and those further left as long as the one before it ("#,##,##0").
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? pattern : pattern.left(point);
+    const qsizetype wholeEnd = point < 0 ? pattern.size() : point;
     int decimals = 0;
-    if (point >= 0) {
-        for (qsizetype i = point + 1; i < pattern.size(); ++i) {
-            if (pattern.at(i) == QLatin1Char('0') || pattern.at(i) == QLatin1Char('#'))
-                ++decimals;
-        }
+    for (qsizetype i = wholeEnd + 1; i < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('0') || pattern.at(i) == QLatin1Char('#'))
+            ++decimals;
     }
-    int primary = 0;
-    int secondary = 0;
-    const QStringList parts = whole.split(QLatin1Char(','));
-    if (parts.size() > 1) {
-        primary = int(parts.last().size());
-        secondary = parts.size() > 2 ? int(parts.at(parts.size() - 2).size()) : primary;
+    qsizetype commas[2] = {-1, -1}; // the last comma of the whole part, and the one before it
+    for (qsizetype i = wholeEnd - 1; i >= 0 && commas[1] < 0; --i) {
+        if (pattern.at(i) == QLatin1Char(','))
+            (commas[0] < 0 ? commas[0] : commas[1]) = i;
     }
+    const qsizetype primary = commas[0] < 0 ? 0 : wholeEnd - commas[0] - 1;
+    const qsizetype secondary = commas[1] < 0 ? primary : commas[0] - commas[1] - 1;
+
     const QString fixed = QString::number(std::fabs(value), 'f', decimals);
     const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
-    const QString intPart = dot < 0 ? fixed : fixed.left(dot);
-    const QString fraction = dot < 0 ? QString() : fixed.mid(dot);
-    QString result = grouped(intPart, primary, secondary) + fraction;
-    const bool zero =
-        result.count(QLatin1Char('0')) + result.count(QLatin1Char(',')) + result.count(QLatin1Char('.')) ==
-        result.size();
+    const qsizetype digits = dot < 0 ? fixed.size() : dot;
+    const bool zero = std::none_of(fixed.cbegin(), fixed.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    QString result;
+    result.reserve(fixed.size() + digits / 2 + 1);
     if (value < 0 && !zero)
-        result.prepend(QLatin1Char('-'));
+        result.append(QLatin1Char('-'));
+    for (qsizetype i = 0; i < digits; ++i) {
+        // Digits still to come after this one: a comma goes before each
+        // group's first digit.
+        const qsizetype after = digits - i;
+        if (primary > 0 && i > 0 && after >= primary
+            && (after == primary || (secondary > 0 && (after - primary) % secondary == 0)))
+            result.append(QLatin1Char(','));
+        result.append(fixed.at(i));
+    }
+    result.append(QStringView(fixed).mid(digits));
     return result;
 }
 
