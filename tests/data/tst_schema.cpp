@@ -1,4 +1,5 @@
 #include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
 #include "core/data/Schema.h"
 #include "core/data/SerialNumbers.h"
 #include "core/data/SqlValues.h"
@@ -26,6 +27,29 @@ private slots:
         QCOMPARE(office.db().record("Qur_Record").fieldName(49), QStringLiteral("BCode"));
         QCOMPARE(office.db().record("Qur_IssueWise").count(), 13);
         QVERIFY(office.db().record("tbl_Map").contains("mTOp"));
+    }
+
+    // A long query's larger page cache lasts as long as the query, and one
+    // already larger is left alone.
+    void aLargerCacheIsGivenBack()
+    {
+        TestOffice office;
+        const auto cacheSize = [&] {
+            QSqlQuery q(office.db());
+            return q.exec("PRAGMA cache_size") && q.next() ? q.value(0).toLongLong() : 0;
+        };
+        const qlonglong own = cacheSize();
+        QVERIFY(own != -4096);
+        {
+            const Database::LargerCache larger(office.db(), 4096);
+            QCOMPARE(cacheSize(), -4096);
+            {
+                const Database::LargerCache smaller(office.db(), 1024);
+                QCOMPARE(cacheSize(), -4096);
+            }
+            QCOMPARE(cacheSize(), -4096);
+        }
+        QCOMPARE(cacheSize(), own);
     }
 
     void serialNumbers_data()

@@ -83,6 +83,8 @@ QString BrokerageReportQuery::selectText(const BrokerageReportDescription &repor
 ReportData BrokerageReportQuery::rows(const BrokerageReportDescription &report, const QStringList &issues,
                                       const QStringList &brokers) const
 {
+    // A season's applications are some 100,000 rows to sort.
+    const Database::LargerCache cache(m_db, 64 * 1024);
     QSqlQuery query = Database::prepare(m_db, selectText(report, issues.size(), brokers.size()), kSource);
     for (const QString &name : issues + brokers)
         query.addBindValue(name);

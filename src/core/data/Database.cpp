@@ -193,4 +193,25 @@ void run(QSqlQuery &query, const QString &source)
         fail(source, query.lastError());
 }
 
+LargerCache::LargerCache(const QSqlDatabase &db, int kibibytes)
+    : m_db(db)
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("PRAGMA cache_size")) || !query.next())
+        return;
+    const qlonglong previous = query.value(0).toLongLong();
+    if (previous < 0 && -previous >= kibibytes)
+        return;
+    if (query.exec(QStringLiteral("PRAGMA cache_size = %1").arg(-qlonglong(kibibytes))))
+        m_previous = QString::number(previous);
+}
+
+LargerCache::~LargerCache()
+{
+    if (m_previous.isEmpty())
+        return;
+    QSqlQuery query(m_db);
+    query.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous));
+}
+
 } // namespace Database

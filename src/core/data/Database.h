@@ -65,6 +65,23 @@ QSqlQuery prepare(const QSqlDatabase &db, const QString &sql, const QString &sou
 // Executes a prepared statement; throws on failure.
 void run(QSqlQuery &query, const QString &source);
 
+// Gives one long query a page cache of `kibibytes` while it lives, then the
+// connection's own again. SQLite sorts within the page cache and spills a
+// larger sort to temporary files, which took a third of a long report's
+// query. Only speed depends on it: a failure to change the size is ignored.
+class LargerCache
+{
+public:
+    LargerCache(const QSqlDatabase &db, int kibibytes);
+    ~LargerCache();
+    LargerCache(const LargerCache &) = delete;
+    LargerCache &operator=(const LargerCache &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    QString m_previous; // the cache_size pragma's value before
+};
+
 // Runs `work` as one transaction: committed when it returns, rolled back
 // (and the failure passed on) when it throws or the commit fails.
 template <typename Work> void inTransaction(QSqlDatabase &db, const QString &source, Work &&work)

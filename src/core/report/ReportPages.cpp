@@ -20,6 +20,7 @@
 #include <deque>
 #include <numeric>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -76,17 +77,24 @@ public:
         }
         // Texts met once (names, form numbers) pass through: starting over
         // now and then keeps the memory small and the repeated texts in.
-        if (font.shaped.size() >= 4096)
-            font.shaped.clear();
+        if (m_shapedCount >= kShapedTexts) {
+            for (const std::unique_ptr<FontEntry> &entry : m_fonts)
+                entry->shaped.clear();
+            m_shapedCount = 0;
+        }
         font.shaped.insert(text, shaped);
+        ++m_shapedCount;
         return shaped;
     }
 
     QPaintDevice *device() { return &m_device; }
 
 private:
+    static constexpr qsizetype kShapedTexts = 1024;
+
     struct FontEntry
     {
+        ReportFont reportFont;
         QFont font;
         QFontMetricsF metrics;
         QRawFont primary; // the font's own face, not one standing in
@@ -96,22 +104,26 @@ private:
         QHash<QString, Shaped> shaped;
     };
 
-    // Keyed by the font's place in the definition, which outlives the
+    // Found by the font's place in the definition, which outlives the
     // layout: building a key from the font's values for every object of
-    // every row cost more than the lookup saved.
+    // every row cost more than the lookup saved. Objects in the same font
+    // share its entry.
     FontEntry &fontOf(const ReportFont &f)
     {
-        auto it = m_fonts.find(&f);
-        if (it == m_fonts.end()) {
+        if (const auto it = m_byObject.find(&f); it != m_byObject.end())
+            return *it->second;
+        auto same = std::find_if(m_fonts.begin(), m_fonts.end(),
+                                 [&](const std::unique_ptr<FontEntry> &entry) { return entry->reportFont == f; });
+        if (same == m_fonts.end()) {
             const QFont font(f.toFont(), &m_device);
             auto layout = std::make_unique<QTextLayout>(QString(), font, &m_device);
             layout->setCacheEnabled(true);
-            it = m_fonts
-                     .emplace(&f, FontEntry{font, QFontMetricsF(font, &m_device), QRawFont::fromFont(font),
-                                            std::move(layout), {}})
-                     .first;
+            m_fonts.push_back(std::make_unique<FontEntry>(FontEntry{
+                f, font, QFontMetricsF(font, &m_device), QRawFont::fromFont(font), std::move(layout), {}}));
+            same = std::prev(m_fonts.end());
         }
-        return it->second;
+        m_byObject.emplace(&f, same->get());
+        return **same;
     }
 
     // Text that shapes as the same in all text engines' cases: letters
@@ -149,7 +161,9 @@ private:
 
     QImage m_device;
     const bool m_withGlyphs;
-    std::unordered_map<const ReportFont *, FontEntry> m_fonts;
+    std::vector<std::unique_ptr<FontEntry>> m_fonts;
+    std::unordered_map<const ReportFont *, FontEntry *> m_byObject;
+    qsizetype m_shapedCount = 0; // texts held in all the fonts' `shaped`
 };
 
 struct Line
