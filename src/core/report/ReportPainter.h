@@ -48,7 +48,8 @@ void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsi
 void paintPage(QPainter &painter, const RenderedReport::Page &page, double dpiX, double dpiY);
 
 // Paints pages one after another as paintPage does, keeping the fonts that
-// the pages share. For the thread that paints.
+// the pages share. Those fonts belong to the thread that made them: one
+// PagePainter serves one thread.
 class PagePainter
 {
 public:

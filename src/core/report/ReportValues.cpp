@@ -48,7 +48,8 @@ QString number(double value, const QString &pattern)
             (commas[0] < 0 ? commas[0] : commas[1]) = i;
     }
     const qsizetype primary = commas[0] < 0 ? 0 : wholeEnd - commas[0] - 1;
-    const qsizetype secondary = commas[1] < 0 ? primary : commas[0] - commas[1] - 1;
+    const qsizetype between = commas[1] < 0 ? 0 : commas[0] - commas[1] - 1;
+    const qsizetype secondary = between > 0 ? between : primary;
 
     const QString fixed = QString::number(std::fabs(value), 'f', decimals);
     const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
@@ -63,7 +64,7 @@ QString number(double value, const QString &pattern)
         // group's first digit.
         const qsizetype after = digits - i;
         if (primary > 0 && i > 0 && after >= primary
-            && (after == primary || (secondary > 0 && (after - primary) % secondary == 0)))
+            && (after - primary) % secondary == 0)
             result.append(QLatin1Char(','));
         result.append(fixed.at(i));
     }
