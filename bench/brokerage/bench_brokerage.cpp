@@ -5,6 +5,7 @@
 #include "core/app/Startup.h"
 #include "core/brokerage/BrokerageCalculation.h"
 #include "core/brokerage/BrokerageRuleStore.h"
+#include "PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,13 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // User and system time of the process so far, in ms: on a busy machine the
 // wall clock also counts the time spent waiting for a core.
@@ -141,6 +135,6 @@ int main(int argc, char *argv[])
     std::printf("processor time of the calculation: %.0f ms\n", cpu);
     std::printf("sum AmtR %.2f, sum AmtP %.2f, rows with a sub-broker %d\n", check.value(1).toDouble(),
                 check.value(2).toDouble(), check.value(3).toInt());
-    std::printf("peak RSS: %.1f MB\n", double(peakKb()) / 1024.0);
+    std::printf("peak RSS: %.1f MB\n", peakRssMb());
     return 0;
 }

@@ -6,24 +6,16 @@
 #include "core/app/Startup.h"
 #include "core/brokerage/BrokerageReportQuery.h"
 #include "core/report/ReportPainter.h"
+#include "PeakMemory.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 void addEntries(const QSqlDatabase &db, int count)
 {
@@ -88,7 +80,7 @@ int main(int argc, char *argv[])
     // bench_brokeragereport [ENTRIES]: fewer for a run under a profiler.
     const int entries = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     addEntries(session->mainDb(), entries);
-    const long setupKb = peakKb();
+    const double setupMb = peakRssMb();
 
     const BrokerageReportDescription &report =
         BrokerageReportDescription::of(BrokerageReportDescription::Kind::IssueWise);
@@ -110,7 +102,6 @@ int main(int argc, char *argv[])
                 static_cast<long long>(pageCount), static_cast<long long>(total),
                 static_cast<long long>(prepared), static_cast<long long>(counted - prepared),
                 static_cast<long long>(total - counted));
-    std::printf("peak RSS: %.1f MB (%.1f MB after filling the database)\n", double(peakKb()) / 1024.0,
-                double(setupKb) / 1024.0);
+    std::printf("peak RSS: %.1f MB (%.1f MB after filling the database)\n", peakRssMb(), setupMb);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/clients/ClientStore.h"
 #include "ui/clients/ClientFindPanel.h"
 #include "ui/clients/ClientScreen.h"
+#include "PeakMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -27,13 +27,6 @@
 #include <vector>
 
 namespace {
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 // Thread CPU time: on a shared machine the wall clock also counts the time
 // other programs held the processor.

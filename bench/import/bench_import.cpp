@@ -13,6 +13,7 @@
 #include "core/app/OfficeSetup.h"
 #include "core/clients/ClientCsvImport.h"
 #include "core/data/Database.h"
+#include "PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,13 +31,6 @@
 #include <cstdio>
 
 namespace {
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 double cpuMs()
 {

@@ -13,6 +13,7 @@
 #include "core/data/Schema.h"
 #include "core/migration/JetMigration.h"
 #include "core/migration/UpgradeChain.h"
+#include "PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,13 +36,6 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long peakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 void exec(QSqlQuery &q, const QString &sql)
@@ -142,7 +136,7 @@ int main(int argc, char *argv[])
         std::printf(
             "built a version 1 folder: %d clients, %d formats of 88 rows (main and library) in %.3f s\n",
             clients, formats, timer.nsecsElapsed() / 1e9);
-        const long rssBefore = peakRssKb();
+        const double rssBefore = peakRssMb();
 
         double total = 0;
         int batch = 0;
@@ -166,8 +160,7 @@ int main(int argc, char *argv[])
                 timer.nsecsElapsed() / 1e9, total, cpuSeconds() - cpuBefore);
         }
         Database::close("bench");
-        std::printf("peak RSS: %.1f MB before the chain, %.1f MB after\n", rssBefore / 1024.0,
-                    peakRssKb() / 1024.0);
+        std::printf("peak RSS: %.1f MB before the chain, %.1f MB after\n", rssBefore, peakRssMb());
     } catch (const QuorvaneError &e) {
         std::fprintf(stderr, "bench_migration: %s\n", qPrintable(e.description()));
         return 1;

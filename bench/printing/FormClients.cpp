@@ -3,8 +3,6 @@
 #include <QSqlQuery>
 #include <QString>
 
-#include <sys/resource.h>
-
 void addFormClients(const QSqlDatabase &db, int count)
 {
     QSqlDatabase conn = db;
@@ -24,11 +22,4 @@ void addFormClients(const QSqlDatabase &db, int count)
         q.exec();
     }
     conn.commit();
-}
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }

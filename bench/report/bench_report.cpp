@@ -6,12 +6,11 @@
 #include "core/common/Allocator.h"
 #include "core/report/Report.h"
 #include "core/report/ReportPainter.h"
+#include "PeakMemory.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,13 +87,6 @@ ReportData rows(int count)
     return data;
 }
 
-long peakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -130,6 +122,6 @@ int main(int argc, char *argv[])
                 count > 0 ? 1000.0 * double(counting) / count : 0.0);
     std::printf("lay out + pdf   %lld ms\n", static_cast<long long>(pdf));
     std::printf("total           %lld ms (target 1000)\n", static_cast<long long>(total.elapsed()));
-    std::printf("peak rss        %.1f MB (target 150)\n", double(peakRssKb()) / 1024.0);
+    std::printf("peak rss        %.1f MB (target 150)\n", peakRssMb());
     return 0;
 }
