@@ -87,6 +87,7 @@ QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients, QString
 {
     // One pass over the clients: looking each number up on its own scanned
     // the whole table once per number, seconds for a long list.
+    const bool all = clients.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
     QList<int> onRecord;
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -95,12 +96,11 @@ QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients, QString
     while (query.next()) {
         if (const std::optional<int> key = SqlValues::toKey(query.value(0)))
             onRecord.append(*key);
-        else
+        else if (all) // rows not asked for are no concern of a run by number
             leftOut << query.value(0).toString();
     }
-    if (clients.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0)
+    if (all)
         return onRecord;
-    leftOut.clear(); // rows not asked for are no concern of this run
     const QSet<int> known(onRecord.cbegin(), onRecord.cend());
     QList<int> numbers;
     for (const QString &part : clients.split(QLatin1Char(','), Qt::SkipEmptyParts)) {

@@ -155,7 +155,7 @@ void ReportViewer::refresh()
     const QSizeF inches = pages.sheet().sheetSize() / Units::TwipsPerInch;
     m_pages.emplace(std::move(pages));
     m_preview->setDocument(count, inches, [this](QPainter &painter, int index, double dotsPerInch) {
-        ReportPainter::paintPage(painter, m_pages->page(index), dotsPerInch, dotsPerInch);
+        m_pagePainter.paint(painter, m_pages->page(index), dotsPerInch, dotsPerInch);
     });
     for (QAction *a : m_navigation + m_zoom + m_output)
         a->setEnabled(true);

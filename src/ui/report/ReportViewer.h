@@ -2,6 +2,7 @@
 
 #include "core/report/Report.h"
 #include "core/report/ReportPages.h"
+#include "core/report/ReportPainter.h"
 
 #include <QWidget>
 
@@ -81,6 +82,7 @@ private:
     std::optional<Report> m_report;
     // Lays out the pages the preview asks for; refers to m_report.
     std::optional<ReportPages> m_pages;
+    ReportPainter::PagePainter m_pagePainter; // keeps the fonts from page to page
     PagePreview *m_preview = nullptr;
     QToolBar *m_toolBar = nullptr;
     QList<QAction *> m_navigation;
