@@ -2,8 +2,30 @@
 
 #include "core/app/OfficeSetup.h"
 #include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
+#include "core/migration/UpgradeChain.h"
 
 #include <QDir>
+#include <QUuid>
+
+namespace {
+
+// Whether the main database init kept is of an older version. Read only:
+// init never changes a database it did not make.
+bool keptDatabaseIsOlder(const QString &dir)
+{
+    const QString connection = QStringLiteral("init-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool older = false;
+    {
+        QSqlDatabase db =
+            Database::open(QDir(dir).filePath(Database::DataFile), connection, Database::Access::ReadOnly);
+        older = UpgradeChain::isDue(db, dir);
+    }
+    Database::close(connection);
+    return older;
+}
+
+} // namespace
 
 int runInit(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -27,6 +49,18 @@ int runInit(const QStringList &args, QTextStream &out, QTextStream &err)
                 << "the newest copy in the Backup folder instead) and run quorvane-cli init \"" << shown
                 << "\" again to lay them down anew.\n";
             return 1;
+        }
+        if (result.kept.contains(Database::DataFile) && Database::kindOf(QDir(dir).filePath(Database::DataFile)) ==
+                                                            Database::FileKind::Jet) {
+            out << Database::DataFile << " is a Microsoft Access (Jet) database of the older program: run "
+                << "quorvane-cli migrate \"" << shown << "\", then quorvane-cli upgrade \"" << shown << "\".\n";
+            return 0;
+        }
+        if (result.kept.contains(Database::DataFile) && keptDatabaseIsOlder(dir)) {
+            out << Database::DataFile << " is of an older version. The office in " << shown
+                << " is ready once it is upgraded: run quorvane-cli upgrade \"" << shown
+                << "\" (starting Quorvane there does the same).\n";
+            return 0;
         }
         out << "The office in " << shown << " is ready.\n";
         return 0;

@@ -1,11 +1,14 @@
 #include "Command.h"
 
+#include "core/app/OfficeSetup.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/Schema.h"
 #include "core/formats/FieldRow.h"
 #include "core/migration/UpgradeChain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QUuid>
@@ -40,10 +43,20 @@ int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err)
                 out << line << '\n';
             }
         };
-        if (!UpgradeChain::isDue(dir)) {
+        const bool due = UpgradeChain::isDue(db, dir);
+        UpgradeChain::Result result = UpgradeChain::run(db, options);
+        // The program opens the second library at start; an office that
+        // lost it (or never had it) gets an empty one, as a new office has.
+        const QString second = QDir(dir).filePath(Database::SecondLibraryFile);
+        if (!QFileInfo::exists(second)) {
+            OfficeSetup::createDatabase(second, Schema::createPlainLibrary);
+            result.created << second;
+        }
+        for (const QString &made : result.created)
+            out << "created  " << QDir::toNativeSeparators(made) << '\n';
+        if (!due) {
             out << "The database in " << QDir::toNativeSeparators(dir) << " is current.\n";
         } else {
-            const UpgradeChain::Result result = UpgradeChain::run(db, options);
             for (const QString &copy : result.backups)
                 out << "backup   " << QDir::toNativeSeparators(copy) << '\n';
             failed = failed || result.failed;

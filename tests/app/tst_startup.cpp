@@ -161,8 +161,8 @@ private slots:
         QTest::addColumn<QByteArray>("replacement"); // empty: the file is removed
         QTest::addColumn<QString>("says");
         QTest::newRow("no Data.mdb") << "Data.mdb" << QByteArray() << "quorvane-cli init";
-        QTest::newRow("no Import.mdb") << "Import.mdb" << QByteArray() << "quorvane-cli init";
-        QTest::newRow("no Import V2.mdb") << "Import V2.mdb" << QByteArray() << "quorvane-cli init";
+        QTest::newRow("no Import.mdb") << "Import.mdb" << QByteArray() << "quorvane-cli upgrade";
+        QTest::newRow("no Import V2.mdb") << "Import V2.mdb" << QByteArray() << "quorvane-cli upgrade";
         QByteArray jet(64, '\0');
         jet.replace(4, 15, "Standard Jet DB");
         QTest::newRow("Access Data.mdb") << "Data.mdb" << jet << "Access";

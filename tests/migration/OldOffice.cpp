@@ -135,6 +135,17 @@ void OldOffice::bringToStep1() const
     writeMarker(QStringLiteral("updateVer2.00.ini"), QStringLiteral("Version2.00"), QStringLiteral("0"));
 }
 
+void OldOffice::bringToVersion2() const
+{
+    bringToStep1();
+    for (const char *column : {"Qty DOUBLE", "QtyW TEXT", "Price DOUBLE", "PriceW TEXT", "PAmt DOUBLE", "PAmtW TEXT",
+                               "PType VARCHAR(50)", "ChNo VARCHAR(50)", "PDt DATETIME", "BName VARCHAR(250)"})
+        exec(QStringLiteral("ALTER TABLE tbl_Record ADD COLUMN ") + QLatin1String(column));
+    exec(QStringLiteral("DROP VIEW Qur_Record"));
+    exec(Schema::recordQueryVersion2Statement());
+    writeMarker(QStringLiteral("updateVer2.00.ini"), QStringLiteral("Version2.00"), QStringLiteral("1"));
+}
+
 void OldOffice::writeMarker(const QString &file, const QString &section, const QString &value) const
 {
     QFile f(path(file));

@@ -31,6 +31,8 @@ public:
 
     // Step 1 already done: its columns and the map table, marker 2.00 at "0".
     void bringToStep1() const;
+    // Steps 1 and 2.00 done (names joined as they stand), marker 2.00 at "1".
+    void bringToVersion2() const;
     void writeMarker(const QString &file, const QString &section, const QString &value) const;
     QString readMarker(const QString &file, const QString &section) const;
     QStringList markerFiles() const;

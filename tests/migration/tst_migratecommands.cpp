@@ -1,6 +1,7 @@
 #include "OldOffice.h"
 
 #include <QDir>
+#include <QSqlRecord>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -44,14 +45,64 @@ private slots:
                               "Database Updated.", "Query Updated", "Database Updated For Version 2.00",
                               "Database Updated.", "Import Database Converted Successfully",
                               "Database Converted Successfully"}));
-        QCOMPARE(first.out.size(), 11); // and the two backup copies
-        QVERIFY(first.out[9].startsWith("backup"));
+        // The office had no second library: it gets an empty one. Then the two backup copies.
+        QCOMPARE(first.out.size(), 12);
+        QVERIFY(first.out[9].startsWith("created") && first.out[9].endsWith("Import V2.mdb"));
+        QVERIFY(first.out[10].startsWith("backup"));
         QCOMPARE(office.markerFiles(), QStringList{"updateVer4.00.ini"});
 
         const Run again = cli({"upgrade", office.dir()});
         QCOMPARE(again.status, 0);
         QCOMPARE(again.out.size(), 1);
         QVERIFY(again.out.first().contains("is current"));
+    }
+
+    // init beside an older Data.mdb keeps it and leaves it to the upgrade:
+    // no marker calls it current, and upgrade then brings it forward.
+    void initBesideAnOlderDatabaseLeavesItToTheUpgrade()
+    {
+        OldOffice office;
+        office.exec("INSERT INTO tbl_Record (SrNo, FirstName1, SecondName1, LastName1) VALUES (1, 'R', 'K', 'M')");
+        office.closeConnections();
+
+        const Run init = cli({"init", office.dir()});
+        QCOMPARE(init.status, 0);
+        QVERIFY(init.out.contains("kept     Data.mdb (already there)"));
+        QVERIFY2(init.out.last().contains("quorvane-cli upgrade"), qPrintable(init.out.join('\n')));
+        QVERIFY(office.markerFiles().isEmpty());
+
+        const Run upgrade = cli({"upgrade", office.dir()});
+        QCOMPARE(upgrade.status, 0);
+        office.openConnections();
+        QCOMPARE(office.db().record("tbl_Record").count(), 49);
+        QCOMPARE(office.scalar("SELECT FirstName1 FROM tbl_Record").toString(), QStringLiteral("R K M"));
+        QCOMPARE(office.markerFiles(), QStringList{"updateVer4.00.ini"});
+    }
+
+    // A current office that lost its marker is current still: upgrade says
+    // so, writes the marker and leaves the databases byte for byte.
+    void currentOfficeWithoutMarkerIsLeftAsItIs()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        // Opened once for writing, as the program does every day (it then
+        // keeps a write-ahead log, which marks the file's header).
+        QCOMPARE(cli({"upgrade", dir.path()}).status, 0);
+        QVERIFY(QFile::remove(dir.filePath("updateVer4.00.ini")));
+        const auto bytes = [&](const QString &name) {
+            QFile f(dir.filePath(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray data = bytes("Data.mdb");
+        const QByteArray library = bytes("Import.mdb");
+
+        const Run run = cli({"upgrade", dir.path()});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.last().contains("is current"), qPrintable(run.out.join('\n')));
+        QCOMPARE(bytes("Data.mdb"), data);
+        QCOMPARE(bytes("Import.mdb"), library);
+        QVERIFY(QFile::exists(dir.filePath("updateVer4.00.ini")));
+        QVERIFY(!QFile::exists(dir.filePath("Backup")));
     }
 
     void failedStepExitsNonZero()

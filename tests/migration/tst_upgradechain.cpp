@@ -1,5 +1,6 @@
 #include "OldOffice.h"
 
+#include "core/app/Settings.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
@@ -135,6 +136,41 @@ void addClient(const OldOffice &office, double srNo, const QStringList &names)
         "'1970-01-01', '1971-02-02', 'ABCDE1234F')",
         {srNo, names.value(0), names.value(1), names.value(2), names.value(3), names.value(4),
          names.value(5)});
+}
+
+// The folder's state as a reader sees it: the schema, the clients' names and
+// the field rows of both databases, decoded.
+struct Contents
+{
+    QStringList shape;
+    QStringList names;
+    QList<QStringList> rows;
+    QList<QStringList> libraryRows;
+
+    friend bool operator==(const Contents &, const Contents &) = default;
+};
+
+Contents contentsOf(const OldOffice &office)
+{
+    Contents c;
+    c.shape = shapeOf(office.db());
+    QSqlQuery q(office.db());
+    q.exec("SELECT FirstName1 || '|' || FirstName2 || '|' || coalesce(BirthDt2, '<null>') || '|' || "
+           "coalesce(Pan1, '<null>') FROM tbl_Record ORDER BY SrNo");
+    while (q.next())
+        c.names << q.value(0).toString();
+    c.rows = decodedRows(office.db());
+    c.libraryRows = decodedRows(office.library());
+    return c;
+}
+
+// An older program's step 3.00 stopped after renaming the field table and
+// writing part of the new one.
+void leaveConversionHalfDone(const OldOffice &office)
+{
+    office.exec("ALTER TABLE tbl_FormatDetail RENAME TO tbl_FormatDetail_Old");
+    office.exec(Schema::fieldRowTableStatement("tbl_FormatDetail"));
+    office.exec("INSERT INTO tbl_FormatDetail (fld3) VALUES ('1|2|3')");
 }
 
 } // namespace
@@ -452,6 +488,178 @@ private slots:
         }
     }
 
+    // Whatever state an office arrives in (every set of markers the older
+    // program leaves, markers that do not match the tables, a step half
+    // done, a library already converted or kept elsewhere), the upgrade ends
+    // with the current tables, names joined exactly once, every field row
+    // converted exactly once, one marker, and a second run that changes nothing.
+    void everyStartingStateEndsCurrent_data()
+    {
+        QTest::addColumn<QString>("state");
+        for (const char *state :
+             {"version 1, no markers", "version 1, marker 2.00 at 0", "version 1, markers say current",
+              "version 1, markers 2.00 and 3.00 at 1, 4.00 at 0", "version 2, marker 2.00 at 0 (joined)",
+              "version 2, no markers", "version 2, marker 3.00 lost", "version 2, step 3.00 half done",
+              "version 2, library already stored", "version 2, library at Location",
+              "version 3 with RTGS, marker 4.00 at 0", "current, marker 4.00 at 0"})
+            QTest::newRow(state) << QString::fromLatin1(state);
+    }
+
+    void everyStartingStateEndsCurrent()
+    {
+        QFETCH(QString, state);
+        OldOffice office;
+        addClient(office, 1, {"R", "K", "M", "", "", ""});
+        addClient(office, 2, {"S", "", "T", "U", "V", "W"});
+        office.addOlderRow(false, 1, "Name1", 1.5);
+        office.addOlderRow(false, 1, "Name2", 2.5);
+        office.addOlderRow(true, 7, "Name1", 2);
+        const QString v200 = "updateVer2.00.ini", v300 = "updateVer3.00.ini", v400 = "updateVer4.00.ini";
+        QStringList libraryCodes{"Name1"};
+        if (state.startsWith("version 2") || state.startsWith("version 3") || state.startsWith("current")) {
+            office.exec("UPDATE tbl_Record SET FirstName1 = FirstName1 || ' ' || SecondName1 || ' ' || LastName1, "
+                        "SecondName1 = '', LastName1 = '', FirstName2 = FirstName2 || ' ' || SecondName2 || ' ' "
+                        "|| LastName2, SecondName2 = '', LastName2 = ''");
+            office.bringToVersion2();
+            office.exec("UPDATE tbl_Record SET BirthDt2 = NULL, Pan1 = '' WHERE trim(FirstName2) = ''");
+        }
+        if (state.startsWith("version 3") || state.startsWith("current")) {
+            upgrade(office); // the whole way, then back where the state says
+            QDir(office.path("Backup")).removeRecursively();
+            office.writeMarker(v200, "Version2.00", "1");
+            office.writeMarker(v300, "Version3.00", "1");
+            office.writeMarker(v400, "Version4.00", "0");
+        }
+        if (state == "version 1, marker 2.00 at 0") {
+            office.writeMarker(v200, "Version2.00", "0");
+        } else if (state == "version 1, markers say current") {
+            office.writeMarker(v400, "Version4.00", "1"); // what init used to write beside it
+        } else if (state == "version 1, markers 2.00 and 3.00 at 1, 4.00 at 0") {
+            office.writeMarker(v200, "Version2.00", "1");
+            office.writeMarker(v300, "Version3.00", "1");
+            office.writeMarker(v400, "Version4.00", "0");
+        } else if (state == "version 2, marker 2.00 at 0 (joined)") {
+            office.writeMarker(v200, "Version2.00", "0");
+        } else if (state == "version 2, no markers") {
+            QFile::remove(office.path(v200));
+        } else if (state == "version 2, marker 3.00 lost") {
+            office.exec(Schema::tableStatement("tbl_Application"));
+            office.exec(Schema::tableStatement("tbl_AssignClient"));
+        } else if (state == "version 2, step 3.00 half done") {
+            office.writeMarker(v300, "Version3.00", "0");
+            office.exec(Schema::tableStatement("tbl_Application"));
+            office.exec(Schema::tableStatement("tbl_AssignClient"));
+            leaveConversionHalfDone(office);
+        } else if (state == "version 2, library already stored") {
+            // Received from a newer office: its rows are in the stored layout.
+            office.execLibrary("DROP TABLE tbl_FormatDetail");
+            office.execLibrary(Schema::fieldRowTableStatement("tbl_FormatDetail"));
+            const FieldRow row = FormatConversion::defaultRow("Stored1", kColour);
+            const StoredFieldRow::Columns columns = StoredFieldRow::toColumns(row, 7);
+            QVariantList values(columns.begin(), columns.end());
+            office.execLibrary("INSERT INTO tbl_FormatDetail (" + StoredFieldRow::columnList() +
+                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                               values);
+            libraryCodes = QStringList{"Stored1"};
+        } else if (state == "version 2, library at Location") {
+            office.closeConnections(); // the rows are in the file only then
+            QVERIFY(QFile::copy(office.path("Import.mdb"), office.path("Other.mdb")));
+            office.openConnections();
+            office.writeMarker("Config.ini", "Import Database", "");
+            Settings(office.path("Config.ini")).WriteVal("Import Database", "Location", "Other.mdb");
+        } else if (state == "version 3 with RTGS, marker 4.00 at 0") {
+            // A version 3.00 office whose client table has the bank codes already.
+            office.exec("DROP VIEW Qur_Record");
+            office.exec(Schema::recordQueryVersion2Statement());
+            office.exec("DELETE FROM tbl_FormatDetail WHERE fld3 IN (?, ?, ?)",
+                        {StoredTextCodec::encode(u"FCode1"), StoredTextCodec::encode(u"RTGS1"),
+                         StoredTextCodec::encode(u"IFCI1")});
+            office.exec("ALTER TABLE tbl_DeletedRecord DROP COLUMN RTGS");
+            office.exec("ALTER TABLE tbl_DeletedRecord DROP COLUMN IFCI");
+        }
+
+        const Run first = upgrade(office);
+        QVERIFY(!first.result.failed);
+
+        // Current, with one marker.
+        QCOMPARE(shapeOf(office.db()), currentShape());
+        QCOMPARE(office.markerFiles(), QStringList{v400});
+        QCOMPARE(office.readMarker(v400, "Version4.00"), QStringLiteral("1"));
+        // Names joined once; the second applicant of client 1 was blank.
+        const Contents after = contentsOf(office);
+        QCOMPARE(after.names, (QStringList{"R K M|  |<null>|", "S  T|U V W|1971-02-02|<null>"}));
+        // Each format's rows converted once: eight added, its own, three bank codes.
+        QStringList codes;
+        for (const QStringList &row : after.rows)
+            codes << row[2];
+        QCOMPARE(codes, (QStringList{"Occupation11", "Occupation21", "Occupation31", "Occupation41",
+                                     "Occupation51", "Occupation61", "Occupation71", "City3", "Name1", "Name2",
+                                     "FCode1", "RTGS1", "IFCI1"}));
+        QStringList stored;
+        for (const QStringList &row : after.libraryRows)
+            stored << row[2];
+        QCOMPARE(stored, libraryCodes);
+        if (state == "version 2, library at Location") {
+            office.closeConnections();
+            office.openConnections();
+            QSqlDatabase other = Database::open(office.path("Other.mdb"), "other-library");
+            QCOMPARE(decodedRows(other).size(), 1);
+            QCOMPARE(decodedRows(other).first()[2], QStringLiteral("Name1"));
+            other = QSqlDatabase();
+            Database::close("other-library");
+        }
+
+        // A second run changes nothing, not even a byte.
+        office.closeConnections();
+        const QByteArray data = hashOf(office.path("Data.mdb"));
+        const QByteArray library = hashOf(office.path("Import.mdb"));
+        office.openConnections();
+        const Run second = upgrade(office);
+        QVERIFY(second.notices.isEmpty());
+        QCOMPARE(second.windows, 0);
+        QVERIFY(second.result.backups.isEmpty());
+        QCOMPARE(contentsOf(office), after);
+        office.closeConnections();
+        QCOMPARE(hashOf(office.path("Data.mdb")), data);
+        QCOMPARE(hashOf(office.path("Import.mdb")), library);
+        office.openConnections();
+    }
+
+    // A try that fails, and every try after it until one succeeds, share the
+    // copies the first took; the failure names them.
+    void failedTriesKeepTheFirstCopies()
+    {
+        OldOffice office;
+        addClient(office, 1, {"A", "B", "C"});
+        office.addOlderRow(false, 1, "Name1", QVariant()); // a null the conversion refuses
+        QStringList messages;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            try {
+                upgrade(office);
+                QFAIL("the upgrade did not fail");
+            } catch (const QuorvaneError &e) {
+                messages << e.description();
+            }
+        }
+        const QStringList copies = QDir(office.path("Backup")).entryList({"Data *", "Import *"}, QDir::Files);
+        QCOMPARE(copies.size(), 2);
+        for (const QString &message : messages) {
+            for (const QString &copy : copies)
+                QVERIFY2(message.contains(copy), qPrintable(message));
+        }
+        // The copies hold the office as it was before the first try.
+        office.exec("DELETE FROM tbl_FormatDetail WHERE mLeft IS NULL");
+        const Run done = upgrade(office);
+        QCOMPARE(done.result.backups.size(), 2);
+        QCOMPARE(QDir(office.path("Backup")).entryList({"Data *", "Import *"}, QDir::Files), copies);
+        QSqlDatabase before = Database::open(office.path("Backup/" + copies.first()), "before");
+        QCOMPARE(before.record("tbl_Record").count(), 30);
+        before = QSqlDatabase();
+        Database::close("before");
+        // The next upgrade (there is none due) takes none.
+        QVERIFY(upgrade(office).result.backups.isEmpty());
+    }
+
     void failedStepLeavesDatabaseAsBackup_data()
     {
         QTest::addColumn<QString>("step");
@@ -478,7 +686,7 @@ private slots:
             marker = "updateVer2.00.ini";
             section = "Version2.00";
         } else if (step == "3.00") {
-            office.writeMarker("updateVer2.00.ini", "Version2.00", "1");
+            office.bringToVersion2();
             // Fails on the main database, after the library has been converted.
             office.addOlderRow(false, 2, "Name1", QVariant());
             marker = "updateVer3.00.ini";
@@ -496,6 +704,9 @@ private slots:
             office.exec("ALTER TABLE tbl_Record DROP COLUMN IFCI");
             office.exec("ALTER TABLE tbl_DeletedRecord DROP COLUMN RTGS");
             office.exec("ALTER TABLE tbl_DeletedRecord DROP COLUMN IFCI");
+            office.exec("DELETE FROM tbl_FormatDetail WHERE fld3 IN (?, ?, ?)",
+                        {StoredTextCodec::encode(u"FCode1"), StoredTextCodec::encode(u"RTGS1"),
+                         StoredTextCodec::encode(u"IFCI1")});
             office.exec("CREATE TRIGGER refuse BEFORE INSERT ON tbl_FormatDetail "
                         "WHEN NEW.fld3 = '" +
                         StoredTextCodec::encode(u"IFCI1") +
@@ -538,10 +749,7 @@ private slots:
         QVERIFY(!again.result.failed);
         QCOMPARE(office.markerFiles(), QStringList{"updateVer4.00.ini"});
         QCOMPARE(office.readMarker("updateVer4.00.ini", "Version4.00"), QStringLiteral("1"));
-        if (step == "3.00") // this folder skipped step 2.00's columns on purpose
-            QCOMPARE(office.db().record("tbl_FormatDetail").count(), 16);
-        else
-            QCOMPARE(shapeOf(office.db()), currentShape());
+        QCOMPARE(shapeOf(office.db()), currentShape());
     }
 
     void backupThatCannotBeWrittenStopsBeforeAnyChange()

@@ -30,36 +30,6 @@ const QString kSource = QStringLiteral("Office setup");
         QStringLiteral("\"%1\" cannot be created: %2").arg(QDir::toNativeSeparators(path), why));
 }
 
-// Builds the database in a temporary file and moves it into place only when
-// complete, so an interrupted setup never leaves half a database behind, and
-// a file that appeared meanwhile is not overwritten.
-void createDatabase(const QString &path, const std::function<void(QSqlDatabase &)> &build)
-{
-    const QString temp = path + QStringLiteral(".new");
-    QFile::remove(temp);
-    const QString connection = QStringLiteral("office-setup:") + path;
-    try {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            db.setDatabaseName(temp);
-            if (!db.open())
-                failFile(path, db.lastError().text());
-            build(db);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection);
-    } catch (...) {
-        QSqlDatabase::removeDatabase(connection);
-        QFile::remove(temp);
-        throw;
-    }
-    OfficeFiles::makePrivate(temp);
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        failFile(path, QStringLiteral("the file could not be moved into place"));
-    }
-}
-
 // Why a file that init would have laid down cannot serve as it stands, or a
 // null string when it can. An interrupted copy or a damaged disk leaves such
 // files behind, and "ready" would then be a lie that shows only when printing.
@@ -140,14 +110,44 @@ void addDefaultFormat(QSqlDatabase &db)
 
 namespace OfficeSetup {
 
+// Builds the database in a temporary file and moves it into place only when
+// complete, so an interrupted setup never leaves half a database behind, and
+// a file that appeared meanwhile is not overwritten.
+void createDatabase(const QString &path, const std::function<void(QSqlDatabase &)> &build)
+{
+    const QString temp = path + QStringLiteral(".new");
+    QFile::remove(temp);
+    const QString connection = QStringLiteral("office-setup:") + path;
+    try {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(temp);
+            if (!db.open())
+                failFile(path, db.lastError().text());
+            build(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    } catch (...) {
+        QSqlDatabase::removeDatabase(connection);
+        QFile::remove(temp);
+        throw;
+    }
+    OfficeFiles::makePrivate(temp);
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        failFile(path, QStringLiteral("the file could not be moved into place"));
+    }
+}
+
 Result init(const QString &dir)
 {
     Result result;
-    const bool newFolder = !QFileInfo::exists(dir);
     if (!QDir().mkpath(dir))
         failFile(dir, QStringLiteral("the folder cannot be made"));
-    if (newFolder)
-        OfficeFiles::makePrivate(dir);
+    // The folder holds clients' PAN, bank and address details: the user's
+    // alone, whoever made it and however.
+    OfficeFiles::makePrivate(dir);
 
     auto layDown = [&](const QString &name, const std::function<void(const QString &)> &create) {
         const QString path = QDir(dir).filePath(name);
@@ -172,12 +172,16 @@ Result init(const QString &dir)
     layDown(Database::LibraryFile, [](const QString &path) { createDatabase(path, Schema::createLibrary); });
     layDown(Database::SecondLibraryFile,
             [](const QString &path) { createDatabase(path, Schema::createPlainLibrary); });
-    // A new office is created in the current schema: the upgrade chain must
-    // find nothing to do.
-    layDown(SettingsFiles::Update400Ini, [&](const QString &) {
-        SettingsFiles::open(dir, SettingsFiles::Update400Ini, SettingsFiles::Version400Section,
-                            SettingsFiles::UpdatedKey, QStringLiteral("1"));
-    });
+    // The marker says the schema is current, so it goes only beside a main
+    // database made now. An older Data.mdb kept here is brought forward by
+    // the upgrade, which writes the marker once the tables are current.
+    // (An existing marker is still checked, as every file init would lay down.)
+    if (result.created.contains(Database::DataFile) || QFileInfo::exists(QDir(dir).filePath(SettingsFiles::Update400Ini))) {
+        layDown(SettingsFiles::Update400Ini, [&](const QString &) {
+            SettingsFiles::open(dir, SettingsFiles::Update400Ini, SettingsFiles::Version400Section,
+                                SettingsFiles::UpdatedKey, QStringLiteral("1"));
+        });
+    }
     for (const QString &report : ShippedReports::names())
         layDown(report, [&](const QString &path) { ShippedReports::write(report, path); });
     return result;

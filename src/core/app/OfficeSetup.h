@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Lays down the files a new office starts with in a program folder: the three
 // databases in the current schema, the upgrade marker that says the schema is
@@ -31,7 +34,13 @@ struct Result
 inline const QString DefaultFormatName = QStringLiteral("DEFAULT");
 inline const QString FormLayoutFile = QStringLiteral("FormFormat1.rpt");
 
-// Throws QuorvaneError when the folder or a file cannot be created.
+// Throws QuorvaneError when the folder or a file cannot be created. The
+// upgrade marker that calls the schema current is written only beside a
+// main database made now.
 Result init(const QString &dir);
+
+// Builds a new database at `path` with `build`, in a passing file that takes
+// the name only when whole, private to the user. Throws QuorvaneError.
+void createDatabase(const QString &path, const std::function<void(QSqlDatabase &)> &build);
 
 } // namespace OfficeSetup

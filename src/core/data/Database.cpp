@@ -78,12 +78,22 @@ QSqlDatabase open(const QString &path, const QString &connectionName, Access acc
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     const QString source = QStringLiteral("Database");
     switch (kindOf(path)) {
-    case FileKind::Missing:
-        throw QuorvaneError(
-            ErrorNumber::FileNotFound, source,
-            QStringLiteral("The database file \"%1\" was not found.\n"
-                           "To set up a new office in that folder, run: quorvane-cli init \"%2\"")
-                .arg(shown, QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    case FileKind::Missing: {
+        const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+        // Beside an office's main database, init would be the wrong advice:
+        // the upgrade makes the missing libraries and keeps the data.
+        if (QFileInfo(path).fileName().compare(DataFile, Qt::CaseInsensitive) != 0 &&
+            QFileInfo::exists(QFileInfo(path).dir().filePath(DataFile)))
+            throw QuorvaneError(ErrorNumber::FileNotFound, source,
+                                QStringLiteral("The database file \"%1\" was not found.\n"
+                                               "To make it anew beside the office's Data.mdb, run: "
+                                               "quorvane-cli upgrade \"%2\"")
+                                    .arg(shown, folder));
+        throw QuorvaneError(ErrorNumber::FileNotFound, source,
+                            QStringLiteral("The database file \"%1\" was not found.\n"
+                                           "To set up a new office in that folder, run: quorvane-cli init \"%2\"")
+                                .arg(shown, folder));
+    }
     case FileKind::Jet:
         throw QuorvaneError(ErrorNumber::DatabaseFailure, source,
                             QStringLiteral("The file \"%1\" is a Microsoft Access (Jet) database, which "

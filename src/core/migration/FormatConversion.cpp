@@ -5,25 +5,28 @@
 #include "core/data/Schema.h"
 #include "core/formats/FieldValues.h"
 #include "core/formats/StoredFieldRow.h"
+#include "core/formats/StoredTextCodec.h"
 #include "core/migration/UpgradeOperations.h"
+#include "core/migration/UpgradeSchema.h"
 
 #include <QSqlQuery>
 
+#include <array>
 #include <cmath>
 
 namespace {
 
 const QString kSource = QStringLiteral("Format conversion");
 const QString kTable = QStringLiteral("tbl_FormatDetail");
+
 const QString kOldTable = QStringLiteral("tbl_FormatDetail_Old");
 
 enum class Kind { Library, Main };
 
-QString insertStatement()
+QString insertStatement(const QString &table = kTable)
 {
-    return QStringLiteral(
-               "INSERT INTO tbl_FormatDetail (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .arg(StoredFieldRow::columnList());
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .arg(table, StoredFieldRow::columnList());
 }
 
 void insert(QSqlQuery &query, const StoredFieldRow::Columns &columns)
@@ -79,35 +82,54 @@ int formatOf(const QVariant &srNo)
     return static_cast<int>(value);
 }
 
-// The older table under the name it has now: a table of that name left by an
-// earlier run is taken as it is, otherwise tbl_FormatDetail is renamed.
-QString renameOlderTable(QSqlDatabase &db)
+QString qualified(const QString &schema, const QString &table)
 {
-    for (const QString &table : db.tables()) {
-        if (table.compare(kOldTable, Qt::CaseInsensitive) == 0)
-            return table;
-    }
-    Database::exec(db,
-                   QStringLiteral("ALTER TABLE %1 RENAME TO %2")
-                       .arg(UpgradeOperations::quoted(kTable), UpgradeOperations::quoted(kOldTable)),
-                   kSource);
-    return kOldTable;
+    return UpgradeOperations::quoted(schema) + QLatin1Char('.') + UpgradeOperations::quoted(table);
 }
 
-void convert(QSqlDatabase &db, Kind kind, quint32 textColour)
+// Converts the field table of `schema` when it is in the older layout, or
+// finishes a conversion an older program left half done (the older table
+// renamed, the new one perhaps partly filled). A missing table is made
+// empty. Returns whether older rows were converted.
+bool convert(QSqlDatabase &db, const QString &schema, Kind kind, quint32 textColour)
 {
-    const QString older = renameOlderTable(db);
-    Database::exec(db, Schema::fieldRowTableStatement(kTable), kSource);
+    const UpgradeSchema::FieldRows layout = UpgradeSchema::fieldRows(db, schema);
+    switch (layout) {
+    case UpgradeSchema::FieldRows::Stored: return false;
+    case UpgradeSchema::FieldRows::Missing:
+        Database::exec(db, Schema::fieldRowTableStatement(qualified(schema, kTable)), kSource);
+        if (kind == Kind::Main)
+            Database::exec(db, Schema::formatDetailIndexStatement(), kSource);
+        return false;
+    case UpgradeSchema::FieldRows::Unknown:
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
+                            QStringLiteral("The table tbl_FormatDetail of %1 has columns of neither the older "
+                                           "layout nor the current one; it has been left as it is.")
+                                .arg(kind == Kind::Main ? QStringLiteral("the main database")
+                                                        : QStringLiteral("the format library")));
+    case UpgradeSchema::FieldRows::Interrupted:
+        // The older rows are all in the renamed table; whatever the new
+        // table got before the stop is made again from them.
+        Database::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(qualified(schema, kTable)), kSource);
+        break;
+    case UpgradeSchema::FieldRows::Older:
+        Database::exec(db,
+                       QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                           .arg(qualified(schema, kTable), UpgradeOperations::quoted(kOldTable)),
+                       kSource);
+        break;
+    }
+    const QString older = qualified(schema, kOldTable);
+    Database::exec(db, Schema::fieldRowTableStatement(qualified(schema, kTable)), kSource);
 
     QSqlQuery read = Database::prepare(
         db,
         QStringLiteral(
             "SELECT SrNo, FieldName, mLeft, mTop, mWidth, CanGrow, mChar, Visible FROM %1 ORDER BY %2")
-            .arg(UpgradeOperations::quoted(older),
-                 kind == Kind::Main ? QStringLiteral("SrNo, rowid") : QStringLiteral("rowid")),
+            .arg(older, kind == Kind::Main ? QStringLiteral("SrNo, rowid") : QStringLiteral("rowid")),
         kSource);
     Database::run(read, kSource);
-    QSqlQuery write = Database::prepare(db, insertStatement(), kSource);
+    QSqlQuery write = Database::prepare(db, insertStatement(qualified(schema, kTable)), kSource);
 
     // Older formats lack these codes; each gets them, visible, before its own rows.
     static const char *const added[] = {"Occupation11", "Occupation21", "Occupation31", "Occupation41",
@@ -132,9 +154,11 @@ void convert(QSqlDatabase &db, Kind kind, quint32 textColour)
         insert(write, StoredFieldRow::toColumns(row, format));
     }
     read.finish();
-    Database::exec(db, QStringLiteral("DROP TABLE %1").arg(UpgradeOperations::quoted(older)), kSource);
+    write.finish();
+    Database::exec(db, QStringLiteral("DROP TABLE %1").arg(older), kSource);
     if (kind == Kind::Main)
         Database::exec(db, Schema::formatDetailIndexStatement(), kSource);
+    return true;
 }
 
 } // namespace
@@ -157,44 +181,55 @@ FieldRow defaultRow(const QString &code, quint32 textColour)
     return row;
 }
 
-void convertLibrary(QSqlDatabase &db, quint32 textColour, UpgradeNotices &notices)
+void convertLibrary(QSqlDatabase &db, quint32 textColour, UpgradeNotices &notices, const QString &schema)
 {
-    convert(db, Kind::Library, textColour);
-    notices << upgradeInformation(QStringLiteral("Import Database Converted Successfully"));
+    if (convert(db, schema, Kind::Library, textColour))
+        notices << upgradeInformation(QStringLiteral("Import Database Converted Successfully"));
 }
 
 void convertMain(QSqlDatabase &db, quint32 textColour, UpgradeNotices &notices)
 {
-    convert(db, Kind::Main, textColour);
-    notices << upgradeInformation(QStringLiteral("Database Converted Successfully"));
+    if (convert(db, QStringLiteral("main"), Kind::Main, textColour))
+        notices << upgradeInformation(QStringLiteral("Database Converted Successfully"));
 }
 
 void addBankCodeRows(QSqlDatabase &db, quint32 textColour)
 {
     // The owners exactly as stored (already encoded), in the order the
     // formats' rows were first written; rows without an owner belong to none.
+    // A format that has a code's row already (written before an interruption,
+    // or by a newer office) keeps it and gets no second one.
+    static const char *const codes[] = {"FCode1", "RTGS1", "IFCI1"};
+    QStringList encodedCodes;
+    for (const char *code : codes)
+        encodedCodes << StoredTextCodec::encode(QString::fromLatin1(code));
     QSqlQuery owners = Database::prepare(
         db,
-        QStringLiteral(
-            "SELECT fld7 FROM tbl_FormatDetail WHERE fld7 IS NOT NULL GROUP BY fld7 ORDER BY min(rowid)"),
+        QStringLiteral("SELECT fld7, max(fld3 = ?), max(fld3 = ?), max(fld3 = ?) FROM tbl_FormatDetail "
+                       "WHERE fld7 IS NOT NULL GROUP BY fld7 ORDER BY min(rowid)"),
         kSource);
+    for (int i = 0; i < 3; ++i)
+        owners.bindValue(i, encodedCodes.at(i));
     Database::run(owners, kSource);
-    QVariantList stored;
+    QList<std::pair<QVariant, std::array<bool, 3>>> stored;
     while (owners.next())
-        stored << owners.value(0);
+        stored.append({owners.value(0),
+                       {owners.value(1).toBool(), owners.value(2).toBool(), owners.value(3).toBool()}});
     owners.finish();
 
     std::vector<StoredFieldRow::Columns> rows;
-    for (const char *code : {"FCode1", "RTGS1", "IFCI1"}) {
+    for (const char *code : codes) {
         FieldRow row = defaultRow(QLatin1String(code), textColour);
         row.visible = false;
         rows.push_back(StoredFieldRow::toColumns(row, 0));
     }
     QSqlQuery write = Database::prepare(db, insertStatement(), kSource);
-    for (const QVariant &owner : stored) {
-        for (StoredFieldRow::Columns &row : rows) {
-            row[6] = owner; // fld7
-            insert(write, row);
+    for (const auto &[owner, has] : stored) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (has[i])
+                continue;
+            rows[i][6] = owner; // fld7
+            insert(write, rows[i]);
         }
     }
 }

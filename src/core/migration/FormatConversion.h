@@ -17,16 +17,22 @@ namespace FormatConversion {
 // attributes (not bold, 8.25 points, "MS Sans Serif", `textColour`).
 FieldRow defaultRow(const QString &code, quint32 textColour);
 
-// The format library: one new row per older row, in stored order.
-// "Import Database Converted Successfully".
-void convertLibrary(QSqlDatabase &db, quint32 textColour, UpgradeNotices &notices);
+// Each converts only a table in the older layout (or one an older program
+// left half converted); a table already in the current layout is left as it
+// is and a missing one is made empty, both without a message.
+
+// The format library attached to `db` as `schema`: one new row per older
+// row, in stored order. "Import Database Converted Successfully".
+void convertLibrary(QSqlDatabase &db, quint32 textColour, UpgradeNotices &notices,
+                    const QString &schema = QStringLiteral("main"));
 
 // The main database: per format (by SrNo), the eight rows of Occupation11 to
 // Occupation71 and City3 first, then its converted rows.
 // "Database Converted Successfully".
 void convertMain(QSqlDatabase &db, quint32 textColour, UpgradeNotices &notices);
 
-// FCode1, RTGS1 and IFCI1, not visible, for every format that has field rows.
+// FCode1, RTGS1 and IFCI1, not visible, for every format that has field rows
+// and lacks them.
 void addBankCodeRows(QSqlDatabase &db, quint32 textColour);
 
 } // namespace FormatConversion

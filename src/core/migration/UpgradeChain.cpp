@@ -1,17 +1,21 @@
 #include "core/migration/UpgradeChain.h"
 
+#include "core/app/OfficeSetup.h"
 #include "core/app/Settings.h"
 #include "core/app/SettingsFiles.h"
+#include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/Schema.h"
 #include "core/migration/UpgradeBackup.h"
+#include "core/migration/UpgradeSchema.h"
 #include "core/migration/UpgradeSteps.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
+#include <QSqlQuery>
 
 namespace {
 
@@ -27,6 +31,8 @@ const Marker kMarker200{SettingsFiles::Update200Ini, QStringLiteral("Version2.00
 const Marker kMarker300{SettingsFiles::Update300Ini, QStringLiteral("Version3.00")};
 const Marker kMarker400{SettingsFiles::Update400Ini, SettingsFiles::Version400Section};
 
+// The marker files only record what the tables show: they are rewritten
+// after every step from the work left, whatever they said before.
 class Markers
 {
 public:
@@ -34,171 +40,305 @@ public:
         : m_dir(std::move(dir))
     {}
 
-    bool exists(const Marker &m) const { return QFileInfo::exists(path(m)); }
-    // Anything but "0" counts as done.
-    bool due(const Marker &m) const
+    void record(const UpgradeSchema::Due &due) const
     {
-        return Settings(path(m)).ReadVal(m.section, SettingsFiles::UpdatedKey) == QLatin1String("0");
-    }
-    void create(const Marker &m) const
-    {
-        SettingsFiles::open(m_dir, m.file, m.section, SettingsFiles::UpdatedKey, QStringLiteral("0"));
-    }
-    void markDone(const Marker &m) const
-    {
-        if (!exists(m))
+        if (!due.any()) {
+            set(kMarker400, QStringLiteral("1"));
+            remove(kMarker200);
+            remove(kMarker300);
             return;
-        if (!Settings(path(m)).WriteVal(m.section, SettingsFiles::UpdatedKey, QStringLiteral("1"))) {
-            throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
-                                QStringLiteral("The marker file \"%1\" cannot be written.")
-                                    .arg(QDir::toNativeSeparators(path(m))));
         }
-    }
-    void remove(const Marker &m) const
-    {
-        QCoreApplication::processEvents();
-        QFile::remove(path(m));
-        QCoreApplication::processEvents();
+        const bool to200 = !due.step1 && !due.step200;
+        set(kMarker200, to200 ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!to200) {
+            remove(kMarker300);
+            remove(kMarker400);
+            return;
+        }
+        set(kMarker300, due.step300 ? QStringLiteral("0") : QStringLiteral("1"));
+        if (due.step300)
+            remove(kMarker400);
+        else
+            set(kMarker400, QStringLiteral("0"));
     }
 
 private:
     QString path(const Marker &m) const { return SettingsFiles::pathIn(m_dir, m.file); }
 
+    void set(const Marker &m, const QString &value) const
+    {
+        if (!QFileInfo::exists(path(m))) {
+            SettingsFiles::open(m_dir, m.file, m.section, SettingsFiles::UpdatedKey, value);
+            return;
+        }
+        const Settings settings(path(m));
+        if (settings.ReadVal(m.section, SettingsFiles::UpdatedKey) == value)
+            return;
+        if (!settings.WriteVal(m.section, SettingsFiles::UpdatedKey, value)) {
+            throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
+                                QStringLiteral("The marker file \"%1\" cannot be written.")
+                                    .arg(QDir::toNativeSeparators(path(m))));
+        }
+    }
+
+    void remove(const Marker &m) const
+    {
+        if (!QFileInfo::exists(path(m)))
+            return;
+        QCoreApplication::processEvents();
+        QFile::remove(path(m));
+        QCoreApplication::processEvents();
+    }
+
     QString m_dir;
+};
+
+// The format libraries the upgrade converts, attached to the main connection
+// so that one transaction covers them and the main database: Import.mdb
+// beside the program (made, empty, when it is missing) and the library
+// Config.ini names, when that is another file that exists.
+class AttachedLibraries
+{
+public:
+    AttachedLibraries(QSqlDatabase &db, const QString &dir, QStringList *created)
+        : m_db(db)
+    {
+        const QString beside = QDir(dir).filePath(Database::LibraryFile);
+        if (created && !QFileInfo::exists(beside)) {
+            OfficeSetup::createDatabase(beside, Schema::createLibrary);
+            *created << beside;
+        }
+        QStringList paths;
+        if (QFileInfo::exists(beside))
+            paths << beside;
+        const QString configured = configuredLibrary(dir);
+        if (!configured.isEmpty() && QFileInfo::exists(configured) &&
+            QFileInfo(configured).canonicalFilePath() != QFileInfo(beside).canonicalFilePath())
+            paths << configured;
+        try {
+            for (const QString &path : paths) {
+                const QString schema = QStringLiteral("library%1").arg(m_schemas.size() + 1);
+                QSqlQuery attach = Database::prepare(db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema),
+                                                     kSource);
+                attach.addBindValue(path);
+                if (!attach.exec()) {
+                    throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
+                                        QStringLiteral("The format library \"%1\" cannot be opened: %2")
+                                            .arg(QDir::toNativeSeparators(path),
+                                                 Database::describeFailure(path, attach.lastError())));
+                }
+                m_schemas << schema;
+                m_paths << path;
+                // A file SQLite cannot read says so only when its catalogue is read.
+                QSqlQuery probe(db);
+                if (!probe.exec(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema))) {
+                    throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
+                                        QStringLiteral("The format library \"%1\" cannot be read: %2")
+                                            .arg(QDir::toNativeSeparators(path),
+                                                 Database::describeFailure(path, probe.lastError())));
+                }
+            }
+        } catch (...) {
+            detach();
+            throw;
+        }
+    }
+    ~AttachedLibraries() { detach(); }
+    AttachedLibraries(const AttachedLibraries &) = delete;
+    AttachedLibraries &operator=(const AttachedLibraries &) = delete;
+
+    const QStringList &schemas() const { return m_schemas; }
+    const QStringList &paths() const { return m_paths; }
+
+private:
+    static QString configuredLibrary(const QString &dir)
+    {
+        const QString config = SettingsFiles::pathIn(dir, SettingsFiles::ConfigIni);
+        if (!QFileInfo::exists(config))
+            return {};
+        const QString location =
+            Settings(config).ReadVal(SettingsFiles::ImportDatabaseSection, SettingsFiles::LocationKey).trimmed();
+        // A path written on Windows ("C:\...") names no file here.
+        if (location.isEmpty() || location.contains(QLatin1Char('\\')) ||
+            (location.size() > 1 && location.at(1) == QLatin1Char(':')))
+            return {};
+        return QDir(dir).absoluteFilePath(location);
+    }
+
+    void detach()
+    {
+        for (const QString &schema : std::as_const(m_schemas))
+            QSqlQuery(m_db).exec(QStringLiteral("DETACH DATABASE %1").arg(schema));
+        m_schemas.clear();
+    }
+
+    QSqlDatabase &m_db;
+    QStringList m_schemas;
+    QStringList m_paths;
+};
+
+// The copies taken before an upgrade are kept for the whole of it: a try
+// that fails and the tries after it share the copies of the first, which
+// hold the office as it was before any step. The list of them lives in the
+// Backup folder until the office is current.
+class PendingCopies
+{
+public:
+    explicit PendingCopies(const QString &dir)
+        : m_backup(QDir(dir).filePath(Database::BackupFolder))
+        , m_list(QDir(m_backup).filePath(QStringLiteral("upgrade-in-progress.txt")))
+    {}
+
+    QStringList read() const
+    {
+        QFile file(m_list);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList copies;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QString name = QString::fromUtf8(line).trimmed();
+            if (name.isEmpty())
+                continue;
+            const QString path = QDir(m_backup).filePath(name);
+            // A copy deleted since is no copy: take new ones.
+            if (!QFileInfo(path).isFile())
+                return {};
+            copies << path;
+        }
+        return copies;
+    }
+
+    void write(const QStringList &copies) const
+    {
+        QByteArray text;
+        for (const QString &path : copies)
+            text += QFileInfo(path).fileName().toUtf8() + '\n';
+        const QString why = OfficeFiles::writeWhole(m_list, text, true);
+        if (!why.isEmpty()) {
+            throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
+                                QStringLiteral("The list of the copies taken before the upgrade, \"%1\", cannot "
+                                               "be written: %2")
+                                    .arg(QDir::toNativeSeparators(m_list), why));
+        }
+    }
+
+    void clear() const
+    {
+        if (QFileInfo::exists(m_list))
+            QFile::remove(m_list);
+    }
+
+private:
+    QString m_backup;
+    QString m_list;
 };
 
 // Runs `work` as one transaction and shows its messages once it is committed,
 // so nothing is announced that a later failure of the step takes back.
 template <typename Work>
-void transactional(QSqlDatabase &db, const UpgradeChain::Options &options, const Work &work,
-                   const std::function<void()> &afterCommit = {})
+void transactional(QSqlDatabase &db, const UpgradeChain::Options &options, const Work &work)
 {
     UpgradeNotices notices;
     Database::inTransaction(db, kSource, [&] { work(notices); });
-    if (afterCommit)
-        afterCommit();
     if (options.report) {
         for (const UpgradeNotice &n : notices)
             options.report(n);
     }
 }
 
-// The format library beside the program, opened for step 3.00 alone.
-class LibraryConnection
+QString copiesNamed(const QStringList &copies)
 {
-public:
-    explicit LibraryConnection(const QString &dir)
-        : m_name(QStringLiteral("upgrade-library-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        m_db = Database::open(QDir(dir).filePath(Database::LibraryFile), m_name);
-    }
-    ~LibraryConnection()
-    {
-        m_db = QSqlDatabase();
-        Database::close(m_name);
-    }
-    QSqlDatabase &db() { return m_db; }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-};
+    QStringList shown;
+    for (const QString &path : copies)
+        shown << QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+    return shown.join(QStringLiteral(", "));
+}
 
 } // namespace
 
 namespace UpgradeChain {
 
-bool isDue(const QString &programDir)
+bool isDue(QSqlDatabase &db, const QString &programDir)
 {
-    const Markers markers(programDir);
-    return !markers.exists(kMarker400) || markers.due(kMarker400);
+    const AttachedLibraries libraries(db, programDir, nullptr);
+    return UpgradeSchema::due(db, libraries.schemas()).any();
 }
 
 Result run(QSqlDatabase &db, const Options &options)
 {
     Result result;
-    if (!isDue(options.programDir))
-        return result;
     const Markers markers(options.programDir);
+    const AttachedLibraries libraries(db, options.programDir, &result.created);
+    const auto dueNow = [&] { return UpgradeSchema::due(db, libraries.schemas()); };
+    const UpgradeSchema::Due due = dueNow();
+    const PendingCopies pending(options.programDir);
+    if (!due.any()) {
+        markers.record(due);
+        pending.clear();
+        return result;
+    }
+
+    result.backups = pending.read();
+    if (result.backups.isEmpty()) {
+        result.backups = UpgradeBackup::write(options.programDir, db);
+        for (const QString &copy : std::as_const(result.backups))
+            OfficeFiles::makePrivate(copy);
+        pending.write(result.backups);
+    }
+    markers.record(due);
     const auto around = [&](const std::function<void()> &steps) {
         if (options.around)
             options.around(steps);
         else
             steps();
     };
-
-    result.backups = UpgradeBackup::write(options.programDir, db);
-
-    const auto step200 = [&] {
-        if (!markers.exists(kMarker200) || !markers.due(kMarker200))
-            return;
-        transactional(
-            db, options, [&](UpgradeNotices &notices) { UpgradeSteps::step200(db, notices); },
-            [&] { markers.markDone(kMarker200); });
+    // A step that commits is recorded at once, so a later failure leaves
+    // the markers telling where the office stands.
+    const auto step = [&](const auto &work) {
+        transactional(db, options, work);
+        markers.record(dueNow());
     };
 
-    if (!markers.exists(kMarker400)) {
-        if (markers.exists(kMarker200)) {
-            if (markers.due(kMarker200))
-                around(step200);
-        } else {
+    try {
+        if (due.step1 || due.step200) {
             around([&] {
-                // The marker follows step 1's commit: were it written first, a
-                // step 1 cut short would never be run again.
-                transactional(db, options,
-                              [&](UpgradeNotices &notices) { UpgradeSteps::step1(db, notices); });
-                markers.create(kMarker200);
-                step200();
+                if (due.step1)
+                    step([&](UpgradeNotices &notices) { UpgradeSteps::step1(db, notices); });
+                if (due.step200)
+                    step([&](UpgradeNotices &notices) { UpgradeSteps::step200(db, notices); });
             });
         }
-
-        const auto step300 = [&] {
-            LibraryConnection library(options.programDir);
-            QSqlDatabase &lib = library.db();
-            // The library's changes are kept only with the main database's.
-            if (!lib.transaction())
-                Database::fail(kSource, lib.lastError());
-            try {
-                transactional(
-                    db, options,
-                    [&](UpgradeNotices &notices) {
-                        UpgradeSteps::step300(db, lib, options.textColour, notices);
-                    },
-                    [&] {
-                        if (!lib.commit())
-                            Database::fail(kSource, lib.lastError());
-                        markers.markDone(kMarker300);
-                    });
-            } catch (...) {
-                lib.rollback();
-                throw;
-            }
-        };
-        if (!markers.exists(kMarker300))
-            markers.create(kMarker300);
-        if (markers.due(kMarker300))
-            around(step300);
-
-        markers.create(kMarker400);
+        if (due.step300) {
+            around([&] {
+                step([&](UpgradeNotices &notices) {
+                    UpgradeSteps::step300(db, libraries.schemas(), options.textColour, notices);
+                });
+            });
+        }
+    } catch (const QuorvaneError &error) {
+        throw QuorvaneError(error.number(), error.source(),
+                            QStringLiteral("%1\nThe databases as they were before the upgrade are kept in %2.")
+                                .arg(error.description(), copiesNamed(result.backups)));
     }
 
-    if (markers.due(kMarker400)) {
-        around([&] {
-            try {
-                transactional(
-                    db, options, [&](UpgradeNotices &) { UpgradeSteps::step400(db, options.textColour); },
-                    [&] { markers.markDone(kMarker400); });
-            } catch (const QuorvaneError &error) {
-                result.failed = true;
-                if (options.report)
-                    options.report({UpgradeNotice::Kind::Error,
-                                    QStringLiteral("Update version 4.0  ") + error.description()});
-                return;
-            }
-            markers.remove(kMarker200);
-            markers.remove(kMarker300);
-        });
-    }
+    around([&] {
+        try {
+            // The stored queries end in their current form, whatever form an
+            // earlier step or an older program left them in.
+            step([&](UpgradeNotices &) {
+                if (due.step400)
+                    UpgradeSteps::step400(db, options.textColour);
+                UpgradeSteps::refreshViews(db);
+            });
+        } catch (const QuorvaneError &error) {
+            result.failed = true;
+            if (options.report)
+                options.report({UpgradeNotice::Kind::Error,
+                                QStringLiteral("Update version 4.0  ") + error.description()});
+        }
+    });
+    if (!result.failed && !dueNow().any())
+        pending.clear();
     return result;
 }
 

@@ -116,8 +116,10 @@ void changeColumnTypes(QSqlDatabase &db, const QString &table, const QStringList
 
 void createMapTableAndQuery(QSqlDatabase &db, UpgradeNotices &notices)
 {
-    tryExec(db, Schema::tableStatement(QStringLiteral("tbl_Map")));
-    tryExec(db, Schema::mapQueryStatement());
+    if (!db.tables(QSql::Tables).contains(QStringLiteral("tbl_Map"), Qt::CaseInsensitive))
+        tryExec(db, Schema::tableStatement(QStringLiteral("tbl_Map")));
+    if (!db.tables(QSql::Views).contains(QStringLiteral("Qur_Map"), Qt::CaseInsensitive))
+        tryExec(db, Schema::mapQueryStatement());
     notices << upgradeInformation(QStringLiteral("Table & Query Created Successfully"));
 }
 

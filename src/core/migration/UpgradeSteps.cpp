@@ -4,43 +4,14 @@
 #include "core/data/Schema.h"
 #include "core/migration/FormatConversion.h"
 #include "core/migration/UpgradeOperations.h"
+#include "core/migration/UpgradeSchema.h"
 
-#include <array>
 
 namespace {
 
-using UpgradeOperations::NewColumn;
-
 const QString kSource = QStringLiteral("Upgrade");
 const QString kRecord = QStringLiteral("tbl_Record");
-
-constexpr std::array<NewColumn, 7> kVersion1Columns = {{
-    {"Pan1", "nvarchar(50)"},
-    {"Pan2", "nvarchar(50)"},
-    {"Occu", "nvarchar(50)"},
-    {"NName", "nvarchar(250)"},
-    {"GName", "nvarchar(250)"},
-    {"NBDt", "nvarchar(50)"},
-    {"NAddress", "memo"},
-}};
-
-constexpr std::array<NewColumn, 10> kPaymentColumns = {{
-    {"Qty", "number"},
-    {"QtyW", "memo"},
-    {"Price", "number"},
-    {"PriceW", "memo"},
-    {"PAmt", "number"},
-    {"PAmtW", "memo"},
-    {"PType", "nvarchar(50)"},
-    {"ChNo", "nvarchar(50)"},
-    {"PDt", "datetime"},
-    {"BName", "nvarchar(250)"},
-}};
-
-constexpr std::array<NewColumn, 2> kIssueValueColumns = {{
-    {"IRate", "Double"},
-    {"Comm", "Double"},
-}};
+const QString kMain = QStringLiteral("main");
 
 // The client rows of an older version kept each applicant's name in three
 // parts; now FirstName holds the whole name, the parts joined by single
@@ -70,6 +41,14 @@ void joinNames(QSqlDatabase &db)
     }
 }
 
+QString ifNotExists(const QString &createIndex)
+{
+    QString sql = createIndex;
+    if (!sql.contains(QLatin1String("IF NOT EXISTS")))
+        sql.replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS "));
+    return sql;
+}
+
 } // namespace
 
 namespace UpgradeSteps {
@@ -77,7 +56,7 @@ namespace UpgradeSteps {
 void step1(QSqlDatabase &db, UpgradeNotices &notices)
 {
     UpgradeOperations::createMapTableAndQuery(db, notices);
-    UpgradeOperations::addMissingColumns(db, kRecord, kVersion1Columns, notices);
+    UpgradeOperations::addMissingColumns(db, kRecord, UpgradeSchema::version1Columns(), notices);
 }
 
 void step200(QSqlDatabase &db, UpgradeNotices &notices)
@@ -87,33 +66,39 @@ void step200(QSqlDatabase &db, UpgradeNotices &notices)
                                           QStringLiteral("FirstName3"), QStringLiteral("LastName1"),
                                           QStringLiteral("LastName2"), QStringLiteral("LastName3")},
                                          QStringLiteral("memo"), notices);
+    // Joined names would get two more blanks, and a blank applicant would
+    // lose birth date and PAN, were they joined again: only names still in
+    // parts are joined, and the payment columns that come with them say so.
     // An empty client table has no names to join, but still needs the
-    // payment columns and the query: the step does everything else and is
-    // marked done, so it does not come back at every start.
-    joinNames(db);
-    UpgradeOperations::addMissingColumns(db, kRecord, kPaymentColumns, notices);
+    // payment columns and the query.
+    if (!UpgradeSchema::namesJoined(db))
+        joinNames(db);
+    UpgradeOperations::addMissingColumns(db, kRecord, UpgradeSchema::paymentColumns(), notices);
     UpgradeOperations::rebuildRecordQuery(db, notices);
     notices << upgradeInformation(QStringLiteral("Database Updated For Version 2.00"));
 }
 
-void step300(QSqlDatabase &db, QSqlDatabase &library, quint32 textColour, UpgradeNotices &notices)
+void step300(QSqlDatabase &db, const QStringList &libraries, quint32 textColour, UpgradeNotices &notices)
 {
-    for (const char *table : {"tbl_Application", "tbl_AssignClient", "tbl_Brokerage", "tbl_MBMaster",
-                              "tbl_Print", "tbl_TempFormat"})
-        Database::exec(db, Schema::tableStatement(QLatin1String(table)), kSource);
+    const QStringList tables = UpgradeSchema::version3Tables();
+    for (const QString &table : tables) {
+        if (UpgradeSchema::hasTable(db, kMain, table))
+            continue;
+        // Its bank codes come with version 4.00, as in tbl_Record.
+        Database::exec(db,
+                       table == QLatin1String("tbl_DeletedRecord")
+                           ? Schema::createTableStatement(table, Schema::recordColumns().first(47))
+                           : Schema::tableStatement(table),
+                       kSource);
+    }
     Database::exec(db, Schema::applicationIndexStatement(), kSource);
     Database::exec(db, Schema::recordIndexStatement(), kSource);
-    // Its bank codes come with version 4.00, as in tbl_Record.
-    Database::exec(
-        db,
-        Schema::createTableStatement(QStringLiteral("tbl_DeletedRecord"), Schema::recordColumns().first(47)),
-        kSource);
-    UpgradeOperations::addMissingColumns(db, QStringLiteral("tbl_Format"), kIssueValueColumns, notices);
-    FormatConversion::convertLibrary(library, textColour, notices);
+    UpgradeOperations::addMissingColumns(db, QStringLiteral("tbl_Format"), UpgradeSchema::issueValueColumns(),
+                                         notices);
+    for (const QString &library : libraries)
+        FormatConversion::convertLibrary(db, textColour, notices, library);
     FormatConversion::convertMain(db, textColour, notices);
-    for (const QString &view :
-         {Schema::issueWiseQueryStatement(), Schema::payableQueryStatement(), Schema::printQueryStatement()})
-        Database::exec(db, view, kSource);
+    Database::exec(db, ifNotExists(Schema::formatDetailIndexStatement()), kSource);
 }
 
 void step400(QSqlDatabase &db, quint32 textColour)
@@ -121,6 +106,8 @@ void step400(QSqlDatabase &db, quint32 textColour)
     const QString text = UpgradeOperations::sqlType(QStringLiteral("text"));
     for (const char *table : {"tbl_Record", "tbl_DeletedRecord"}) {
         for (const char *column : {"RTGS", "IFCI"}) {
+            if (UpgradeSchema::hasColumn(db, kMain, QLatin1String(table), QLatin1String(column)))
+                continue;
             Database::exec(db,
                            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                                .arg(QLatin1String(table), QLatin1String(column), text),
@@ -130,6 +117,17 @@ void step400(QSqlDatabase &db, quint32 textColour)
     Database::exec(db, QStringLiteral("DROP VIEW IF EXISTS Qur_Record"), kSource);
     Database::exec(db, Schema::recordQueryStatement(), kSource);
     FormatConversion::addBankCodeRows(db, textColour);
+}
+
+void refreshViews(QSqlDatabase &db)
+{
+    for (const QString &sql : UpgradeSchema::currentViewStatements()) {
+        const QString view = sql.section(QLatin1Char(' '), 2, 2);
+        if (UpgradeSchema::viewIsCurrent(db, view, sql))
+            continue;
+        Database::exec(db, QStringLiteral("DROP VIEW IF EXISTS %1").arg(view), kSource);
+        Database::exec(db, sql, kSource);
+    }
 }
 
 } // namespace UpgradeSteps
