@@ -5,6 +5,7 @@
 #include "core/common/QuorvaneError.h"
 #include "core/data/SqlValues.h"
 #include "core/printing/FieldsOffPaper.h"
+#include "core/printing/FormPrintJob.h"
 #include "core/printing/PrintRun.h"
 #include "core/report/PaperSizes.h"
 
@@ -117,6 +118,52 @@ QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients, QString
     return numbers;
 }
 
+// A shell cannot be asked: the run goes on and says what it went on past.
+class Warnings : public FormPrintJob::Questions
+{
+public:
+    Warnings(QTextStream &err, const QString &paper)
+        : m_err(err)
+        , m_paper(paper)
+    {}
+
+    bool printWithoutQuantity(int) override { return true; }
+    bool printOffPaper(const QStringList &captions) override
+    {
+        m_err << "quorvane-cli print: warning: " << FieldsOffPaper::describe(captions) << " (" << m_paper
+              << ").\n";
+        return true;
+    }
+    void savingStopped(const QuorvaneError &failure) override
+    {
+        m_err << "quorvane-cli print: " << failure.description() << '\n';
+    }
+
+private:
+    QTextStream &m_err;
+    QString m_paper;
+};
+
+// The forms as a PDF file, written whole or not at all.
+class PdfFile : public FormPrintJob::Output
+{
+public:
+    explicit PdfFile(QString path)
+        : m_path(std::move(path))
+    {}
+
+    Kind kind() const override { return Kind::File; }
+    std::optional<QSizeF> page(const Report &) override { return std::nullopt; }
+    void send(const PrintRun::PreparedForms &forms, const std::function<void()> &started) override
+    {
+        started();
+        forms.report.exportPdf(m_path);
+    }
+
+private:
+    QString m_path;
+};
+
 } // namespace
 
 int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -153,16 +200,17 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         run.date = options->date;
         run.paperName = options->paper;
         run.printMode = session->printMode();
-        const PrintRun::PreparedForms forms =
-            PrintRun::prepare(session->programDir(), session->mainDb(), run);
-        if (const QStringList off = FieldsOffPaper::names(forms.report); !off.isEmpty())
-            err << "quorvane-cli print: warning: " << FieldsOffPaper::describe(off) << " (" << options->paper
-                << ").\n";
-        forms.report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
-        out << forms.report.recordCount() << " form(s) written to " << QDir::toNativeSeparators(options->pdf)
-            << '\n';
-        if (const QString notice = PrintRun::formatNotice(forms); !notice.isEmpty())
-            err << "quorvane-cli print: " << notice << '\n';
+        // An office opened read-only prints the details its records hold.
+        FormPrintJob::Request request;
+        request.saveDetails = false;
+        request.run = run;
+        Warnings warnings(err, options->paper);
+        PdfFile pdf(QFileInfo(options->pdf).absoluteFilePath());
+        const FormPrintJob::Result result =
+            FormPrintJob::run(session->mainDb(), session->programDir(), request, warnings, pdf);
+        out << result.forms << " form(s) written to " << QDir::toNativeSeparators(options->pdf) << '\n';
+        if (!result.formatNotice.isEmpty())
+            err << "quorvane-cli print: " << result.formatNotice << '\n';
         return 0;
     } catch (const QuorvaneError &error) {
         err << "quorvane-cli print: " << error.description() << '\n';

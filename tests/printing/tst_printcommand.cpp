@@ -153,9 +153,11 @@ private slots:
         QTest::newRow("fits the paper") << QStringList{"--clients", "1"} << 0 << "" << 1;
         QTest::newRow("fields off A4")
             << QStringList{"--clients", "1", "--paper", "A4"} << 0
-            << "quorvane-cli print: warning: These fields lie outside the paper: DataDate1, Status81, Status91, "
-               "Occupation71, DataDate2, DataDate3, Name51, Address3, City3, ChNo2, BName2, PDt2, PAmt2, Qty2, "
-               "QtyW2, Price2, PriceW2, ChNo3, BName3, PDt3, PAmt3, PINCODE31, PanNo2 (A4)."
+            << "quorvane-cli print: warning: These fields lie outside the paper: Date, Status [VC], "
+               "Status [OTH], Occupation[Other] v, Date 2, Date 3, Name of First Applicant 3, Address 3, City 3, "
+               "Cheque/Draft No. 2, Drawn On 2, Cheque/Draft Date 2, Cheque/Draft Amt 2, No. of Shares (Fig) 2, "
+               "No. of Shares (Wrd) 2, Price Rs./Cutt-Off (Fig) 2, Price Rs./Cutt-Off (Wrd) 2, Cheque/Draft No. 3, "
+               "Drawn On 3, Cheque/Draft Date 3, Cheque/Draft Amt 3, Pincode 3, Pan No of 1st App 2 (A4)."
             << 1;
     }
     void messagesAboutClientsAndPaper()

@@ -171,18 +171,31 @@ private slots:
         QCOMPARE(PrintLog::clockText(QTime(12, 0)), QStringLiteral("12:00 PM"));
     }
 
-    void issueDetailsHaveALinePerRecord()
+    // A line per chosen client still on record, with what prints on its
+    // form, under the list's headings; nothing at all when none is left.
+    void issueDetailsHaveALinePerClient()
     {
         PrintOffice office;
         office.addClient(1, "ASHA");
         office.addClient(2, "RAVI");
         const QString path = office.path(IssueDetailsFile::FileName);
-        QCOMPARE(IssueDetailsFile::write(office.db(), office.dir(), {7}), 0);
+        QCOMPARE(IssueDetailsFile::write(office.db(), office.dir(), {payment(7, "1", "0", "1")}), 0);
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(IssueDetailsFile::write(office.db(), office.dir(), {1, 2, 9}), 2);
+
+        PaymentRow ravi = payment(2, "150", "0", "15000");
+        ravi.name = "RAVI";
+        ravi.bank = "STATE\tBANK\r\nFORT"; // never splits its line
+        PaymentRow asha = payment(1, "", "0", "");
+        asha.name = "ASHA";
+        asha.type.clear();
+        asha.number.clear();
+        asha.date.clear();
+        QCOMPARE(IssueDetailsFile::write(office.db(), office.dir(), {ravi, payment(9, "1", "0", "1"), asha}), 2);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("Details of Record\r\nDetails of Record\r\n"));
+        QCOMPARE(file.readAll(), QByteArray("Client Name\tQty\tPrice\tAmount\tChk/Draft\tNumber\tDate\tBank\r\n"
+                                            "RAVI\t150\t0\t15000\tCheq.\t004512\t05/03/2025\tSTATE BANK  FORT\r\n"
+                                            "ASHA\t\t0\t\t\t\t\tSTATE BANK\r\n"));
     }
 
     void theRowEditorWorksOutTheAmount()

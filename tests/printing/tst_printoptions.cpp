@@ -1,5 +1,6 @@
 #include "core/app/SettingsFiles.h"
 #include "core/common/QuorvaneError.h"
+#include "core/printing/PaperMemory.h"
 #include "core/printing/PrintLog.h"
 #include "core/printing/PrintOption.h"
 #include "core/printing/PrintRecordQuery.h"
@@ -59,6 +60,35 @@ private slots:
         QTest::newRow("Dos, the file written anew")
             << QByteArray("; kept by hand\r\n[Other]\r\nX=1\r\n[Version2.00]\r\nOption=1\r\nExtra=2\r\n") << 0
             << true << QByteArray("[Version2.00]\r\nOption=0\r\n") << 0;
+        // The papers remembered beside the option are no part of the choice.
+        QTest::newRow("Windows, the papers kept")
+            << QByteArray("[Version2.00]\r\nOption=0\r\n[Other]\r\nX=1\r\n[paper]\r\nLast=A4\r\nFormat IPO=Legal\n")
+            << 1 << true << QByteArray("[Version2.00]\r\nOption=1\r\n[paper]\r\nLast=A4\r\nFormat IPO=Legal\n")
+            << 1;
+    }
+
+    // Each format keeps the paper last chosen for it, whatever its name;
+    // one never chosen for takes the paper last chosen for any.
+    void papersAreRememberedPerFormat()
+    {
+        TestOffice office;
+        const QString odd = QStringLiteral("A=B [X]; \u00c9T\u00c9 %20");
+        QCOMPARE(PaperMemory::recall(office.dir(), "IPO"), QString());
+        QVERIFY(PaperMemory::remember(office.dir(), "IPO", "A4"));
+        QVERIFY(PaperMemory::remember(office.dir(), odd, "Legal"));
+        QCOMPARE(PaperMemory::recall(office.dir(), "ipo"), QStringLiteral("A4"));
+        QCOMPARE(PaperMemory::recall(office.dir(), odd), QStringLiteral("Legal"));
+        QCOMPARE(PaperMemory::recall(office.dir(), "NEVER CHOSEN"), QStringLiteral("Legal"));
+        QCOMPARE(PaperMemory::recall(office.dir(), QString()), QStringLiteral("Legal"));
+        // Choosing the print option keeps them.
+        QVERIFY(PrintOption::choose(office.session(), 1));
+        QCOMPARE(PaperMemory::recall(office.dir(), odd), QStringLiteral("Legal"));
+        QCOMPARE(PaperMemory::recall(office.dir(), "IPO"), QStringLiteral("A4"));
+
+        QVERIFY(QFile::remove(office.path(SettingsFiles::PrintingIni)));
+        QVERIFY(!PaperMemory::remember(office.dir(), "IPO", "A5"));
+        QVERIFY(!QFile::exists(office.path(SettingsFiles::PrintingIni)));
+        QCOMPARE(PaperMemory::recall(office.dir(), "IPO"), QString());
     }
 
     void choosingThePrintOption()

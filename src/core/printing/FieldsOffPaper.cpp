@@ -1,5 +1,6 @@
 #include "core/printing/FieldsOffPaper.h"
 
+#include "core/formats/FieldCatalog.h"
 #include "core/report/PaperSizes.h"
 #include "core/report/RenderedReport.h"
 #include "core/report/Report.h"
@@ -15,13 +16,16 @@ double bandHeight(const ReportSection &section)
 
 } // namespace
 
-QStringList names(const Report &fitted)
+QStringList names(const Report &fitted, const std::optional<QSizeF> &printerPage)
 {
     const ReportDefinition &def = fitted.definition();
     ReportSheet sheet;
     sheet.pageSize = PaperSizes::pageSize(def.page.paper);
     sheet.orientation = def.page.orientation;
-    const QSizeF paper = sheet.sheetSize();
+    QSizeF paper = sheet.sheetSize();
+    // Whichever edge comes first cuts the field off.
+    if (printerPage)
+        paper = paper.boundedTo(*printerPage);
     // The details of the first form start below the headers of the page.
     const double left = def.page.margins.left();
     const double top = def.page.margins.top() + bandHeight(def.reportHeader) + bandHeight(def.pageHeader);
@@ -38,9 +42,25 @@ QStringList names(const Report &fitted)
     return out;
 }
 
-QString describe(const QStringList &names)
+QStringList captions(const QStringList &names)
 {
-    return QStringLiteral("These fields lie outside the paper: %1").arg(names.join(QStringLiteral(", ")));
+    QStringList out;
+    out.reserve(names.size());
+    for (const QString &name : names) {
+        const FieldEntry *field = FieldCatalog::findByLayoutName(name);
+        if (!field)
+            out.append(name);
+        else if (!field->designerCaption.isEmpty())
+            out.append(QString(field->designerCaption));
+        else
+            out.append(QString(field->gridFieldName));
+    }
+    return out;
+}
+
+QString describe(const QStringList &captions)
+{
+    return QStringLiteral("These fields lie outside the paper: %1").arg(captions.join(QStringLiteral(", ")));
 }
 
 } // namespace FieldsOffPaper

@@ -94,6 +94,23 @@ bool isNumber(const QString &text)
     return FieldValues::toNumber(text).has_value();
 }
 
+bool hasQuantity(const PaymentRow &row)
+{
+    const std::optional<double> qty = FieldValues::toNumber(row.qty);
+    return qty && *qty > 0;
+}
+
+QList<qsizetype> withoutQuantity(const QList<PaymentRow> &rows)
+{
+    QList<qsizetype> out;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const PaymentRow &row = rows.at(i);
+        if (!hasQuantity(row) && (row.qty.trimmed().isEmpty() || isNumber(row.qty)))
+            out.append(i);
+    }
+    return out;
+}
+
 bool isCutOff(const QString &price)
 {
     const std::optional<double> value = FieldValues::toNumber(price);

@@ -26,6 +26,14 @@ bool isNumber(const QString &text);
 // at the cut-off price, stored as 0 with the words "CUT-OFF".
 bool isCutOff(const QString &price);
 
+// Whether a row's form carries an application: a quantity above 0. A row
+// without one has its payment columns cleared by save(), so its form prints
+// with no quantity, price, amount or payment. A quantity typed but not a
+// number is no such row: it stops the saving instead.
+bool hasQuantity(const PaymentRow &row);
+// The positions in `rows` of the rows that save() clears, in order.
+QList<qsizetype> withoutQuantity(const QList<PaymentRow> &rows);
+
 struct Outcome
 {
     // How many rows were written, from the first: the rows that may print.

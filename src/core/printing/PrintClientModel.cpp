@@ -1,5 +1,7 @@
 #include "core/printing/PrintClientModel.h"
 
+#include <algorithm>
+
 PrintClientModel::PrintClientModel(QObject *parent)
     : QAbstractTableModel(parent)
 {}
@@ -15,6 +17,7 @@ void PrintClientModel::setRows(std::vector<PaymentRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_loaded = m_rows;
     m_ticked = int(std::count_if(m_rows.begin(), m_rows.end(), [](const PaymentRow &r) { return r.ticked; }));
     endResetModel();
     emit tickedCountChanged(m_ticked);
@@ -31,6 +34,23 @@ void PrintClientModel::setDetails(int index, const PaymentRow &details)
     r.date = details.date;
     r.bank = details.bank;
     emit dataChanged(this->index(index, Qty), this->index(index, Bank));
+}
+
+int PrintClientModel::rowOf(int srNo) const
+{
+    const auto it = std::find_if(m_rows.begin(), m_rows.end(), [srNo](const PaymentRow &r) { return r.srNo == srNo; });
+    return it == m_rows.end() ? -1 : int(it - m_rows.begin());
+}
+
+bool PrintClientModel::hasTypedDetails() const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        PaymentRow now = m_rows[i];
+        now.ticked = m_loaded[i].ticked; // a tick is no detail
+        if (!(now == m_loaded[i]))
+            return true;
+    }
+    return false;
 }
 
 void PrintClientModel::setTicked(int index, bool ticked)

@@ -28,6 +28,12 @@ public:
     // Replaces the details of a row; its serial number, name and tick stay.
     void setDetails(int index, const PaymentRow &details);
 
+    // The row of client `srNo`, or -1.
+    int rowOf(int srNo) const;
+    // Whether any row's details differ from those it was loaded with: what
+    // a reload of the list would throw away.
+    bool hasTypedDetails() const;
+
     int total() const { return int(m_rows.size()); }
     int tickedCount() const { return m_ticked; }
     void setTicked(int index, bool ticked);
@@ -54,5 +60,6 @@ signals:
 
 private:
     std::vector<PaymentRow> m_rows;
+    std::vector<PaymentRow> m_loaded;
     int m_ticked = 0;
 };

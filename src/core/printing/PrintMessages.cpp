@@ -1,11 +1,45 @@
 #include "core/printing/PrintMessages.h"
 
+#include "core/printing/FieldsOffPaper.h"
+#include "core/printing/PrintErrors.h"
+#include "core/report/ReportErrors.h"
+
+#include <QDir>
+
 namespace PrintMessages {
 
 QString paperNotSupported(const QString &paperName)
 {
     return QStringLiteral("Printer Does Not Support %1 Paper Size")
         .arg(paperName.isEmpty() ? QStringLiteral("A3") : paperName);
+}
+
+QString withoutQuantity(int count)
+{
+    return QStringLiteral("%1 of the ticked clients have no quantity: their forms print without quantity, "
+                          "amount and payment details. Print them anyway?")
+        .arg(count);
+}
+
+QString offPaper(const QStringList &captions)
+{
+    return FieldsOffPaper::describe(captions) + QStringLiteral(".\r\n") + OffPaperQuestion;
+}
+
+Notice forFailure(const QuorvaneError &error, const QString &paperName)
+{
+    switch (error.number()) {
+    case PrintErrors::LayoutMissing:
+    case PrintErrors::NothingToPrint: return {error.description()};
+    case ReportErrors::PaperNotSupported: return {paperNotSupported(paperName), true};
+    case ReportErrors::NoPrinter: return {QStringLiteral("cmdbtn_click\r\n") + error.description()};
+    default: return {mismatch(error)};
+    }
+}
+
+QString detailsWritten(int count, const QString &path)
+{
+    return QStringLiteral("The details of %1 client(s) were written to %2").arg(count).arg(QDir::toNativeSeparators(path));
 }
 
 QString severalCurrent(const QString &formatName)

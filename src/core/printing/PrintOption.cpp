@@ -4,6 +4,7 @@
 #include "core/app/SettingsFiles.h"
 #include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
+#include "core/printing/PaperMemory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,26 @@ bool choose(Session &session, qint16 mode)
     if (!Settings(fresh.fileName())
              .WriteVal(SettingsFiles::Version200Section, SettingsFiles::OptionKey, QString::number(mode)))
         cannotWrite(path, QStringLiteral("the new file cannot be written"));
+    // The papers remembered beside the option stay: only the option is
+    // chosen here.
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly))
+        cannotWrite(path, old.errorString());
+    const QByteArray papers = PaperMemory::sectionOf(old.readAll());
+    old.close();
+    if (!papers.isEmpty()) {
+        QFile tail(fresh.fileName());
+        if (!tail.open(QIODevice::Append) || tail.write(papers) != papers.size() || !tail.flush())
+            cannotWrite(path, tail.errorString());
+        tail.close();
+    }
+    // On the disk before it takes the old one's name, or a power cut could
+    // leave an empty Printing.ini behind the rename.
+    {
+        QFile synced(fresh.fileName());
+        if (!synced.open(QIODevice::ReadOnly) || ::fsync(synced.handle()) != 0)
+            cannotWrite(path, QStringLiteral("the new file cannot be synced"));
+    }
     fresh.setPermissions(QFileInfo(path).permissions());
     if (std::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(path).constData()) !=
         0)

@@ -20,7 +20,8 @@ inline constexpr qint16 WindowsBased = 1;
 // number.
 std::optional<qint16> load(Session &session);
 
-// Writes Printing.ini anew, holding only this option, and reads it back
+// Writes Printing.ini anew, holding only this option and the papers
+// remembered beside it (PaperMemory), and reads it back
 // into the session's PrintMode, so the next print run uses it. When the
 // file is missing nothing is written or changed and the answer is false.
 // Throws QuorvaneError, leaving the file as it was, when it cannot write.

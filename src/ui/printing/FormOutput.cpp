@@ -2,6 +2,8 @@
 
 #include "core/common/QuorvaneError.h"
 #include "core/report/PageFeed.h"
+#include "core/report/PaperSizes.h"
+#include "core/report/RenderedReport.h"
 #include "core/report/Report.h"
 #include "core/report/ReportErrors.h"
 #include "core/report/ReportPainter.h"
@@ -22,20 +24,12 @@ QPrinterInfo printerFor(const Report &report, bool setPrinterPaper)
     return info;
 }
 
-void print(const Report &report, bool setPrinterPaper, const Progress &progress, int firstPage, int lastPage,
-           const Started &started)
+void setUp(QPrinter &printer, const Report &report, bool setPrinterPaper)
 {
-    const QPrinterInfo info = printerFor(report, setPrinterPaper);
-    ReportPages pages = report.pages();
-    const auto range = ReportPainter::pageRange(pages, firstPage, lastPage);
-    // Counting is cheap for forms (a page each, nothing measured).
-    const qsizetype total = ReportPainter::pagesIn(pages, range);
-    const QPageLayout pageLayout = pages.sheet().pageLayout();
-
-    // Page by page rather than through ReportPrinter::print, so that a long
-    // run can say how far it has come.
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(report.title().isEmpty() ? QStringLiteral("Quorvane") : report.title());
+    ReportSheet sheet;
+    sheet.pageSize = PaperSizes::pageSize(report.definition().page.paper);
+    sheet.orientation = report.definition().page.orientation;
+    const QPageLayout pageLayout = sheet.pageLayout();
     printer.setFullPage(true);
     // The paper in the printer is the office's to choose: only the tick box
     // asks for the report's paper to be set as well.
@@ -44,7 +38,40 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
     if (!laidOut)
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Printer"),
                             QStringLiteral("The printer \"%1\" does not take the page of the report.")
-                                .arg(info.printerName()));
+                                .arg(printer.printerName()));
+}
+
+QSizeF pageOf(const QPrinter &printer)
+{
+    return printer.pageLayout().fullRectPoints().size() * 20.0;
+}
+
+std::optional<QSizeF> Printer::page(const Report &report)
+{
+    QPrinter printer(printerFor(report, m_setPrinterPaper), QPrinter::HighResolution);
+    setUp(printer, report, m_setPrinterPaper);
+    return pageOf(printer);
+}
+
+void Printer::send(const PrintRun::PreparedForms &forms, const std::function<void()> &started)
+{
+    print(forms.report, m_setPrinterPaper, m_progress, 0, 0, started);
+}
+
+void print(const Report &report, bool setPrinterPaper, const Progress &progress, int firstPage, int lastPage,
+           const Started &started)
+{
+    const QPrinterInfo info = printerFor(report, setPrinterPaper);
+    ReportPages pages = report.pages();
+    const auto range = ReportPainter::pageRange(pages, firstPage, lastPage);
+    // Counting is cheap for forms (a page each, nothing measured).
+    const qsizetype total = ReportPainter::pagesIn(pages, range);
+
+    // Page by page rather than through ReportPrinter::print, so that a long
+    // run can say how far it has come.
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(report.title().isEmpty() ? QStringLiteral("Quorvane") : report.title());
+    setUp(printer, report, setPrinterPaper);
     PageFeed feed(std::move(pages), range.first, range.second);
     QPainter painter;
     if (!painter.begin(&printer))

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/printing/FormPrintJob.h"
+
 #include <QPrinterInfo>
 
 #include <functional>
 
+class QPrinter;
 class Report;
 
 // Sends a prepared run to the system's default printer, without a dialog,
@@ -25,10 +28,37 @@ using Started = std::function<void()>;
 // The printer a run goes to, checked for the report's paper when asked.
 QPrinterInfo printerFor(const Report &report, bool setPrinterPaper);
 
+// Makes `printer` ready for the report at full page: the report's paper
+// only with `setPrinterPaper`, otherwise the printer's own paper turned to
+// the report's orientation. Throws ReportErrors::PrintFailed when the
+// printer does not take it.
+void setUp(QPrinter &printer, const Report &report, bool setPrinterPaper);
+
+// The whole sheet a printer paints on, in twips, as set up.
+QSizeF pageOf(const QPrinter &printer);
+
 // Prints pages `firstPage` to `lastPage` (from 1; 0 for all). The printer's
 // paper is set to the report's only with `setPrinterPaper`; otherwise the
 // printer keeps the paper it has and the pages are painted from its corner.
 void print(const Report &report, bool setPrinterPaper, const Progress &progress = {}, int firstPage = 0,
            int lastPage = 0, const Started &started = {});
+
+// The default printer as the output of a form run.
+class Printer : public FormPrintJob::Output
+{
+public:
+    explicit Printer(bool setPrinterPaper, Progress progress = {})
+        : m_setPrinterPaper(setPrinterPaper)
+        , m_progress(std::move(progress))
+    {}
+
+    Kind kind() const override { return Kind::Printer; }
+    std::optional<QSizeF> page(const Report &report) override;
+    void send(const PrintRun::PreparedForms &forms, const std::function<void()> &started) override;
+
+private:
+    bool m_setPrinterPaper;
+    Progress m_progress;
+};
 
 } // namespace FormOutput

@@ -3,17 +3,15 @@
 #include "core/app/Session.h"
 #include "core/common/QuorvaneError.h"
 #include "core/formats/FormatStore.h"
-#include "core/printing/FieldsOffPaper.h"
+#include "core/printing/FormPrintJob.h"
 #include "core/printing/IssueDetailsFile.h"
 #include "core/printing/MeasurementTable.h"
-#include "core/printing/PaymentDetails.h"
+#include "core/printing/PaperMemory.h"
 #include "core/printing/PrintErrors.h"
-#include "core/printing/PrintLog.h"
 #include "core/printing/PrintMessages.h"
 #include "core/printing/PrintRun.h"
 #include "core/report/PaperSizes.h"
 #include "core/report/Report.h"
-#include "core/report/ReportErrors.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
@@ -30,6 +28,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,8 +46,10 @@
 const QString PrintFormScreen::Caption = QStringLiteral("Print Form");
 const QString PrintFormScreen::ChangeIssueQuestion = QStringLiteral(
     "If You Change Issue Then Entered Details of Client will be Lost.\r\nYou Want To Change Issue ? ");
+const QString PrintFormScreen::ChangeListQuestion = QStringLiteral(
+    "If You Change The List Then Entered Details of Client will be Lost.\r\nYou Want To Change The List ? ");
+const QString PrintFormScreen::MeasurementQuestion = QStringLiteral("Print the measurement sheet?");
 const QString PrintFormScreen::SaveFileQuestion = QStringLiteral("Do you want to Save file?");
-const QString PrintFormScreen::OffPaperQuestion = QStringLiteral("Print Anyway ?");
 
 namespace {
 
@@ -217,9 +218,9 @@ QWidget *PrintFormScreen::buildOptions()
     for (QRadioButton *b : {m_clientWise, m_subBrokerWise, m_familyWise})
         layout->addWidget(b);
     m_clientWise->setChecked(true);
-    connect(m_clientWise, &QRadioButton::clicked, this, [this] { setMode(Mode::ClientWise); });
-    connect(m_subBrokerWise, &QRadioButton::clicked, this, [this] { setMode(Mode::SubBrokerWise); });
-    connect(m_familyWise, &QRadioButton::clicked, this, [this] { setMode(Mode::FamilyWise); });
+    connect(m_clientWise, &QRadioButton::clicked, this, [this] { chooseMode(Mode::ClientWise); });
+    connect(m_subBrokerWise, &QRadioButton::clicked, this, [this] { chooseMode(Mode::SubBrokerWise); });
+    connect(m_familyWise, &QRadioButton::clicked, this, [this] { chooseMode(Mode::FamilyWise); });
     return box;
 }
 
@@ -272,7 +273,16 @@ QWidget *PrintFormScreen::buildSelection()
         w->hide();
 
     connect(m_format, &QComboBox::activated, this, &PrintFormScreen::formatChosen);
-    connect(m_subBroker, &QComboBox::activated, this, [this] {
+    connect(m_paper, &QComboBox::activated, this, [this] {
+        try {
+            PaperMemory::remember(m_session.programDir(), chosenFormat(), paperName());
+        } catch (const QuorvaneError &error) {
+            messages().failure(QStringLiteral("cmbpaper_click"), error);
+        }
+    });
+    connect(m_subBroker, &QComboBox::activated, this, [this](int index) {
+        if (!keepChoice(m_subBroker, m_subBrokerIndex, index))
+            return;
         try {
             fillSubBrokerCodes();
         } catch (const QuorvaneError &error) {
@@ -281,7 +291,10 @@ QWidget *PrintFormScreen::buildSelection()
         }
         loadList(QStringLiteral("cmbsbanem_click"));
     });
-    connect(m_family, &QComboBox::activated, this, [this] { loadList(QStringLiteral("cmbfname_click")); });
+    connect(m_family, &QComboBox::activated, this, [this](int index) {
+        if (keepChoice(m_family, m_familyIndex, index))
+            loadList(QStringLiteral("cmbfname_click"));
+    });
     return frame;
 }
 
@@ -293,11 +306,19 @@ void PrintFormScreen::load()
         const std::optional<QString> current = m_selection.currentFormat();
         m_formatIndex = current ? m_format->findText(*current, Qt::MatchFixedString) : -1;
         m_format->setCurrentIndex(m_formatIndex);
+        showRememberedPaper();
         m_date->setDate(QDate::currentDate());
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("form_load"), error);
     }
     setMode(Mode::ClientWise);
+}
+
+void PrintFormScreen::showRememberedPaper()
+{
+    const int index = m_paper->findText(PaperMemory::recall(m_session.programDir(), chosenFormat()));
+    if (index >= 0)
+        m_paper->setCurrentIndex(index);
 }
 
 QString PrintFormScreen::chosenFormat() const
@@ -308,6 +329,34 @@ QString PrintFormScreen::chosenFormat() const
 QString PrintFormScreen::paperName() const
 {
     return m_paper->currentText();
+}
+
+bool PrintFormScreen::mayDropTypedDetails()
+{
+    return !m_model->hasTypedDetails() || messages().ask(ChangeListQuestion);
+}
+
+bool PrintFormScreen::keepChoice(QComboBox *list, int &remembered, int index)
+{
+    if (!mayDropTypedDetails()) {
+        list->setCurrentIndex(remembered);
+        return false;
+    }
+    remembered = index;
+    return true;
+}
+
+void PrintFormScreen::chooseMode(Mode mode)
+{
+    if (!mayDropTypedDetails()) {
+        // The list stays as it was, and so does the choice that made it.
+        QRadioButton *const was = m_mode == Mode::ClientWise      ? m_clientWise
+                                  : m_mode == Mode::SubBrokerWise ? m_subBrokerWise
+                                                                  : m_familyWise;
+        was->setChecked(true);
+        return;
+    }
+    setMode(mode);
 }
 
 void PrintFormScreen::setMode(Mode mode)
@@ -331,12 +380,14 @@ void PrintFormScreen::setMode(Mode mode)
             for (const PrintSelection::Master &f : m_selection.families())
                 m_family->addItem(f.name, f.code);
             m_family->setCurrentIndex(m_family->count() > 0 ? 0 : -1);
+            m_familyIndex = m_family->currentIndex();
         }
         if (bySubBroker) {
             m_subBroker->clear();
             for (const PrintSelection::Master &s : m_selection.subBrokers())
                 m_subBroker->addItem(s.name, s.code);
             m_subBroker->setCurrentIndex(m_subBroker->count() > 0 ? 0 : -1);
+            m_subBrokerIndex = m_subBroker->currentIndex();
             fillSubBrokerCodes();
         }
     } catch (const QuorvaneError &error) {
@@ -394,6 +445,11 @@ void PrintFormScreen::formatChosen(int index)
         return;
     }
     m_formatIndex = index;
+    try {
+        showRememberedPaper();
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("cmbfname_click"), error);
+    }
     if (m_mode == Mode::SubBrokerWise) {
         m_familyLabel->hide();
         m_family->hide();
@@ -521,108 +577,141 @@ void PrintFormScreen::setProgress(int done, int total)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+namespace {
+
+// The job's questions, as message boxes. The "Printing Please Wait" notice
+// steps aside while one is open: nothing prints until it is answered.
+class ScreenQuestions : public FormPrintJob::Questions
+{
+public:
+    explicit ScreenQuestions(QWidget *wait)
+        : m_wait(wait)
+    {}
+
+    bool printWithoutQuantity(int count) override { return ask(PrintMessages::withoutQuantity(count)); }
+    bool printOffPaper(const QStringList &captions) override { return ask(PrintMessages::offPaper(captions)); }
+    void savingStopped(const QuorvaneError &failure) override
+    {
+        m_wait->hide();
+        messages().failure(QStringLiteral("save_info"), failure);
+        m_wait->show();
+    }
+
+private:
+    bool ask(const QString &question)
+    {
+        m_wait->hide();
+        const bool yes = messages().ask(question);
+        m_wait->show();
+        return yes;
+    }
+
+    QWidget *m_wait;
+};
+
+// The screen's own viewer as the output of a run.
+class ViewerOutput : public FormPrintJob::Output
+{
+public:
+    ViewerOutput(bool setPrinterPaper, std::function<void(const Report &)> show)
+        : m_setPrinterPaper(setPrinterPaper)
+        , m_show(std::move(show))
+    {}
+
+    Kind kind() const override { return Kind::Preview; }
+    std::optional<QSizeF> page(const Report &report) override
+    {
+        // A preview needs no printer, but a paper to be set on the printer
+        // must be one the printer takes.
+        if (m_setPrinterPaper && !QPrinterInfo::defaultPrinter().isNull())
+            FormOutput::printerFor(report, true);
+        return std::nullopt;
+    }
+    void send(const PrintRun::PreparedForms &forms, const std::function<void()> &started) override
+    {
+        started();
+        m_show(forms.report);
+    }
+
+private:
+    bool m_setPrinterPaper;
+    std::function<void(const Report &)> m_show;
+};
+
+} // namespace
+
+void PrintFormScreen::tell(const QuorvaneError &error)
+{
+    const PrintMessages::Notice notice = PrintMessages::forFailure(error, paperName());
+    if (notice.plain)
+        messages().plain(notice.text);
+    else
+        messages().error(notice.text);
+}
+
 void PrintFormScreen::runForms(bool preview)
 {
     if (m_model->total() == 0 || m_model->tickedCount() == 0) {
         messages().error(PrintMessages::NoClientSelected);
         return;
     }
-    const QTime time = QTime::currentTime();
-    const QList<PaymentRow> ticked = m_model->tickedRows();
-    const PaymentDetails::Outcome saved = PaymentDetails::save(m_session.mainDb(), ticked);
-    if (saved.failure)
-        messages().failure(QStringLiteral("save_info"), *saved.failure);
-    // Only the rows whose details were written print: a form whose words
-    // failed never goes out with the details of an earlier run.
-    if (saved.saved == 0)
-        return;
-    FormRun run;
-    for (qsizetype i = 0; i < saved.saved; ++i)
-        run.srNos.append(ticked.at(i).srNo);
-    run.date = m_date->date();
-    run.paperName = paperName();
-    run.printMode = m_session.printMode();
+    FormPrintJob::Request request;
+    request.rows = m_model->tickedRows();
+    request.time = QTime::currentTime();
+    request.run.date = m_date->date();
+    request.run.paperName = paperName();
+    request.run.printMode = m_session.printMode();
     // A list narrowed to one sub-broker prints the code chosen beside it.
     if (m_mode == Mode::SubBrokerWise && m_code->currentIndex() >= 0)
-        run.brokerCode = m_code->currentText();
+        request.run.brokerCode = m_code->currentText();
+
+    ScreenQuestions questions(m_wait);
+    ViewerOutput viewer(m_printerPaper->isChecked(), [this](const Report &report) {
+        m_viewer->clearSource();
+        m_viewer->enableDisplayOptions();
+        m_viewer->setSource(report);
+        m_viewer->refresh();
+        m_main->hide();
+        m_viewerFrame->show();
+        m_viewer->showReport();
+    });
+    FormOutput::Printer printer(m_printerPaper->isChecked(),
+                                [this](int done, int total) { setProgress(done, total); });
+    FormPrintJob::Output &output = preview ? static_cast<FormPrintJob::Output &>(viewer) : printer;
 
     setBusy(true);
+    std::optional<FormPrintJob::Result> result;
     try {
-        const PrintRun::PreparedForms forms =
-            PrintRun::prepare(m_session.programDir(), m_session.mainDb(), run);
-        // Fields the paper cannot hold would be lost without a word; the
-        // preview shows them missing, a print run asks first.
-        const QStringList offPaper = FieldsOffPaper::names(forms.report);
-        if (preview || offPaper.isEmpty() ||
-            messages().ask(FieldsOffPaper::describe(offPaper) + QStringLiteral(".\r\n") + OffPaperQuestion)) {
-            if (showForms(forms, preview, time)) {
-                if (const QString notice = PrintRun::formatNotice(forms); !notice.isEmpty())
-                    messages().information(notice);
-            }
-        }
+        result = FormPrintJob::run(m_session.mainDb(), m_session.programDir(), request, questions, output);
     } catch (const QuorvaneError &error) {
-        if (error.number() == PrintErrors::LayoutMissing || error.number() == PrintErrors::NothingToPrint)
-            messages().error(error.description());
-        else
-            messages().error(PrintMessages::mismatch(error));
+        tell(error);
     }
     setBusy(false, m_viewerFrame->isVisible());
     if (m_viewerFrame->isVisible())
         m_toolBar->setEnabled(false);
     else
         m_list->setFocus();
-}
-
-bool PrintFormScreen::showForms(const PrintRun::PreparedForms &forms, bool preview, const QTime &time)
-{
-    const Report &report = forms.report;
-    const bool printerPaper = m_printerPaper->isChecked();
-    try {
-        if (preview) {
-            // A preview needs no printer, but a paper to be set on the
-            // printer must be one the printer takes.
-            if (printerPaper && !QPrinterInfo::defaultPrinter().isNull())
-                FormOutput::printerFor(report, true);
-            m_viewer->clearSource();
-            m_viewer->enableDisplayOptions();
-            m_viewer->setSource(report);
-            m_viewer->refresh();
-            m_main->hide();
-            m_viewerFrame->show();
-            m_viewer->showReport();
-            return true;
+    if (!result)
+        return;
+    if (result->logFailure)
+        messages().failure(QStringLiteral("cmdbtn_click"), *result->logFailure);
+    if (!result->formatNotice.isEmpty())
+        messages().information(result->formatNotice);
+    if (result->firstWithoutQuantity) {
+        // Back to the list, on the first row the clerk has still to fill.
+        const int row = m_model->rowOf(*result->firstWithoutQuantity);
+        if (row >= 0) {
+            m_list->selectRow(row);
+            m_list->scrollTo(m_model->index(row, PrintClientModel::Name));
         }
-        // The log holds the forms that went to the printer: it is written
-        // only once the printer has taken the job, so a printer that refuses
-        // the paper or the page leaves no rows. Should the log itself fail,
-        // the job has begun and cannot be called back; the forms come out
-        // and the failure is told after them.
-        std::optional<QuorvaneError> logFailure;
-        FormOutput::print(
-            report, printerPaper, [this](int done, int total) { setProgress(done, total); }, 0, 0,
-            [&] {
-                try {
-                    PrintLog::write(m_session.mainDb(), forms.names, m_date->date(), time, forms.format.name);
-                } catch (const QuorvaneError &error) {
-                    logFailure = error;
-                }
-            });
-        if (logFailure)
-            messages().failure(QStringLiteral("cmdbtn_click"), *logFailure);
-        return true;
-    } catch (const QuorvaneError &error) {
-        if (error.number() == ReportErrors::PaperNotSupported)
-            messages().plain(PrintMessages::paperNotSupported(paperName()));
-        else if (error.number() == ReportErrors::NoPrinter)
-            messages().failure(QStringLiteral("cmdbtn_click"), error);
-        else
-            messages().error(PrintMessages::mismatch(error));
     }
-    return false;
 }
 
 void PrintFormScreen::printMeasurement()
 {
+    // Alt+M is also the Master menu's key: a slip must not spend a sheet.
+    if (!messages().ask(MeasurementQuestion))
+        return;
     setBusy(true);
     try {
         MeasurementTable::refill(m_session.mainDb());
@@ -640,20 +729,13 @@ void PrintFormScreen::printMeasurement()
             sheet.selectPrinter(QString(), printer.printerName(), QString());
         FormOutput::print(sheet, m_printerPaper->isChecked(), {}, 1, 1);
     } catch (const QuorvaneError &error) {
+        tell(error);
         if (error.number() == PrintErrors::LayoutMissing) {
             // The screen stays disabled until it is closed, as after a
             // missing layout of the measurement sheet before.
-            messages().error(error.description());
             setBusy(false, true);
             return;
         }
-        // The sheet's own failures are told like those of the form run.
-        if (error.number() == ReportErrors::PaperNotSupported)
-            messages().plain(PrintMessages::paperNotSupported(paperName()));
-        else if (error.number() == ReportErrors::NoPrinter)
-            messages().failure(QStringLiteral("cmdbtn_click"), error);
-        else
-            messages().error(PrintMessages::mismatch(error));
     }
     setBusy(false);
 }
@@ -666,11 +748,11 @@ void PrintFormScreen::saveFile()
     }
     if (!messages().ask(SaveFileQuestion, MessageService::defaultTitle()))
         return;
-    QList<int> srNos;
-    for (const PaymentRow &r : m_model->tickedRows())
-        srNos.append(r.srNo);
     try {
-        IssueDetailsFile::write(m_session.mainDb(), m_session.programDir(), srNos);
+        const int written = IssueDetailsFile::write(m_session.mainDb(), m_session.programDir(), m_model->tickedRows());
+        if (written > 0)
+            messages().information(PrintMessages::detailsWritten(
+                written, QDir(m_session.programDir()).filePath(IssueDetailsFile::FileName)));
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmdbtn_click"), error);
     }

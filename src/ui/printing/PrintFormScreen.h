@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class MainWindow;
+class QuorvaneError;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -34,9 +35,11 @@ public:
 
     static const QString Caption;
     static const QString ChangeIssueQuestion;
+    // Asked before a new mode, sub-broker or family reloads a list that
+    // holds typed details.
+    static const QString ChangeListQuestion;
+    static const QString MeasurementQuestion;
     static const QString SaveFileQuestion;
-    // Asked before printing when some fields lie outside the chosen paper.
-    static const QString OffPaperQuestion;
 
     explicit PrintFormScreen(Session &session, QWidget *parent = nullptr);
     ~PrintFormScreen() override;
@@ -70,7 +73,13 @@ private:
     QWidget *buildOptions();
     QWidget *buildSelection();
     void load();
+    // The clerk's choice of mode; asks first when typed details would go.
+    void chooseMode(Mode mode);
     void setMode(Mode mode);
+    bool mayDropTypedDetails();
+    // For the sub-broker and family lists: true when the choice of `index`
+    // may reload the list; otherwise `list` goes back to `remembered`.
+    bool keepChoice(QComboBox *list, int &remembered, int index);
     void loadList(const QString &failureLabel);
     void fillSubBrokerCodes();
     void formatChosen(int index);
@@ -81,11 +90,13 @@ private:
     void editorFinished(int row, const PaymentRow &values, bool toAllTicked);
     void closeEditor();
     void runForms(bool preview);
-    // Shows or prints the run; false when it was refused (and told).
-    bool showForms(const PrintRun::PreparedForms &forms, bool preview, const QTime &time);
+    // Tells a failure of a run the one way every run of the screen does.
+    void tell(const QuorvaneError &error);
     void setBusy(bool busy, bool keepDisabled = false);
     void setProgress(int done, int total);
     QString paperName() const;
+    // The paper last chosen for the chosen format, when one was.
+    void showRememberedPaper();
     QString chosenFormat() const;
 
     Session &m_session;
@@ -95,6 +106,8 @@ private:
     Mode m_mode = Mode::ClientWise;
     bool m_opened = false;
     int m_formatIndex = -1;
+    int m_subBrokerIndex = -1;
+    int m_familyIndex = -1;
 
     QToolBar *m_toolBar = nullptr;
     QWidget *m_main = nullptr;

@@ -5,6 +5,7 @@
 #include "core/printing/RowEditorRules.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/SelectAllOnEntry.h"
+#include "ui/clients/MaskedDateBox.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -35,8 +36,12 @@ RowEditor::RowEditor(QWidget *parent)
     m_type->addItems({QStringLiteral("Cheq."), QStringLiteral("D.D.")});
     m_type->installEventFilter(this);
     m_number = box("txtNumber");
-    m_date = box("mskDate");
-    m_date->setInputMask(QStringLiteral("99/99/9999;_"));
+    // The client screen's date box: digits fill the mask "__/__/____" from
+    // where the caret is, each replacing the one it lands on.
+    m_date = new MaskedDateBox(this);
+    m_date->setObjectName(QStringLiteral("mskDate"));
+    m_date->setOverwriteMarker(true);
+    m_date->installEventFilter(this);
     m_bank = box("txtBank");
     for (QLineEdit *e : {m_qty, m_price, m_amount, m_number, m_bank})
         SelectAllOnEntry::install(e);
@@ -56,7 +61,7 @@ void RowEditor::open(int row, const PaymentRow &values, const PrintSelection::Is
     // as Enter is pressed through it.
     m_type->setCurrentIndex(m_type->findText(values.type));
     m_number->setText(values.number);
-    m_date->setText(values.date);
+    m_date->setMaskedText(values.date);
     m_bank->setText(values.bank);
     m_qty->setEnabled(true);
     m_amount->setEnabled(true);
@@ -127,7 +132,7 @@ void RowEditor::enter(QWidget *box)
     } else if (box == m_type) {
         m_number->setFocus();
     } else if (box == m_number) {
-        m_date->setFocus();
+        focusDate();
     } else if (box == m_date) {
         m_bank->setFocus();
     } else if (box == m_bank) {
@@ -135,12 +140,21 @@ void RowEditor::enter(QWidget *box)
     }
 }
 
+void RowEditor::focusDate()
+{
+    m_date->setFocus();
+    // A box set or cleared in code leaves the caret after the mask, where
+    // the mask refuses every digit.
+    m_date->home(false);
+    m_date->setSelection(0, 1);
+}
+
 void RowEditor::finish()
 {
-    const QString date = m_date->displayText();
+    const QString date = m_date->maskedText();
     if (!MaskedDate::isAcceptable(date)) {
         messages().error(InvalidDateText);
-        m_date->setFocus();
+        focusDate();
         return;
     }
     const bool toAll = messages().ask(ApplyToAllQuestion, MessageService::defaultTitle());

@@ -2,6 +2,7 @@
 
 #include "core/printing/PaymentRow.h"
 #include "core/printing/PrintSelection.h"
+#include "ui/clients/MaskedDateBox.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ public:
     QLineEdit *amountBox() const { return m_amount; }
     QComboBox *typeBox() const { return m_type; }
     QLineEdit *numberBox() const { return m_number; }
-    QLineEdit *dateBox() const { return m_date; }
+    MaskedDateBox *dateBox() const { return m_date; }
     QLineEdit *bankBox() const { return m_bank; }
 
 signals:
@@ -51,6 +52,8 @@ protected:
 private:
     void enter(QWidget *box);
     void finish();
+    // The date is typed from its first digit, whatever the box showed.
+    void focusDate();
 
     int m_row = -1;
     PrintSelection::IssueDefaults m_defaults;
@@ -60,6 +63,6 @@ private:
     QLineEdit *m_amount;
     QComboBox *m_type;
     QLineEdit *m_number;
-    QLineEdit *m_date;
+    MaskedDateBox *m_date;
     QLineEdit *m_bank;
 };

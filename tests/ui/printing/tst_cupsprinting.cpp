@@ -1,4 +1,5 @@
 #include "core/app/Session.h"
+#include "core/printing/PrintMessages.h"
 #include "core/printing/PrintRun.h"
 #include "printing/PrintOffice.h"
 #include "printing/PrivateCups.h"
@@ -156,20 +157,35 @@ private slots:
         QVERIFY(papers->currentIndex() >= 0);
         for (int row = 0; row < 3; ++row)
             screen.model()->setData(screen.model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
-        // The smaller paper cuts off fields the layout keeps low on the
-        // sheet: the clerk is asked first and goes on.
-        if (printedOn.isEmpty())
+        // The queue's A4 page cuts off fields the layout keeps low on the
+        // Tabloid sheet: the clerk is asked first, by the fields' captions,
+        // and goes on.
+        const bool cutByThePrinter = !printedOn.isEmpty() && printedOn.height() < 1224;
+        // The format gives no default quantity: the forms print without one,
+        // as the clerk is asked first and agrees.
+        messages.answer(true);
+        if (cutByThePrinter)
             messages.answer(true);
         screen.findChild<QToolButton *>("cmdPrint")->click();
+        QVERIFY(!messages.shown.isEmpty());
+        QCOMPARE(messages.shown.takeFirst().text, PrintMessages::withoutQuantity(3));
 
         if (printedOn.isEmpty()) {
-            // Refused before anything went to the queue: no log rows.
-            QCOMPARE(messages.texts().size(), 2);
-            QVERIFY(messages.texts().first().startsWith("These fields lie outside the paper: "));
-            QCOMPARE(messages.texts().last(), QStringLiteral("Printer Does Not Support 10X14 Paper Size"));
+            // Refused before anything went to the queue, and before any
+            // question about a paper that cannot be printed on: no log rows.
+            QCOMPARE(messages.texts(), QStringList{"Printer Does Not Support 10X14 Paper Size"});
             QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Print").toInt(), 0);
             QCOMPARE(m_cups->waitForPdfs(m_printed + 1, 3000).size(), m_printed);
             return;
+        }
+        if (cutByThePrinter) {
+            QCOMPARE(messages.texts().size(), 1);
+            const QString question = messages.texts().first();
+            QVERIFY2(question.startsWith("These fields lie outside the paper: ") &&
+                         question.endsWith(".\r\nPrint Anyway ?") && question.contains("Date 3") &&
+                         !question.contains("DataDate"),
+                     qPrintable(question));
+            messages.clear();
         }
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
         QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Print WHERE Issue = 'QUEUE TEST'").toInt(), 3);

@@ -1,4 +1,5 @@
 #include "core/formats/FormatStore.h"
+#include "core/printing/FieldsOffPaper.h"
 #include "core/printing/IssueDetailsFile.h"
 #include "core/printing/PrintClientModel.h"
 #include "printing/PrintOffice.h"
@@ -6,6 +7,7 @@
 #include "support/RecordingMessages.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/ScreenRegistry.h"
+#include "ui/printing/FormOutput.h"
 #include "ui/printing/PrintFormScreen.h"
 #include "ui/printing/PrintingScreens.h"
 #include "ui/printing/RowEditor.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,6 +104,38 @@ private slots:
         QVERIFY(f.button("cmdTransfer")->isEnabled());
         QVERIFY(f.screen->list()->isColumnHidden(PrintClientModel::SrNo));
         QVERIFY(f.messages.shown.isEmpty());
+    }
+
+    // The paper list opens on the paper last chosen for the format, not on
+    // "Tabloid" every time.
+    void thePaperIsRememberedPerFormat()
+    {
+        Fixture f;
+        const auto choose = [](QComboBox *list, const QString &text) {
+            const int index = list->findText(text);
+            QVERIFY(index >= 0);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+        };
+        auto *paper = f.screen->findChild<QComboBox *>("cmbPaper");
+        choose(paper, "A4");
+        f.screen = std::make_unique<PrintFormScreen>(f.office.session());
+        paper = f.screen->findChild<QComboBox *>("cmbPaper");
+        QCOMPARE(paper->currentText(), QStringLiteral("A4"));
+
+        // Another format takes the paper last chosen until it has its own.
+        auto *format = f.screen->findChild<QComboBox *>("cmbFormat");
+        f.messages.answer(true);
+        choose(format, "ZETA ISSUE");
+        QCOMPARE(paper->currentText(), QStringLiteral("A4"));
+        choose(paper, "Legal");
+        f.messages.answer(true);
+        choose(format, "DEFAULT");
+        QCOMPARE(paper->currentText(), QStringLiteral("A4"));
+        f.messages.answer(true);
+        choose(format, "ZETA ISSUE");
+        QCOMPARE(paper->currentText(), QStringLiteral("Legal"));
+        QCOMPARE(f.messages.texts(), QStringList(3, PrintFormScreen::ChangeIssueQuestion));
     }
 
     void opensMaximisedFromTheMenu()
@@ -229,6 +264,148 @@ private slots:
         QCOMPARE(f.count("SELECT count(*) FROM tbl_Record WHERE Qty IS NOT NULL"), 1);
     }
 
+    // A ticked row without a quantity would print a form with no quantity,
+    // amount or payment: asked once before Print or Preview; No writes
+    // nothing and goes back to that row.
+    void ticksWithoutQuantityAreAskedAbout_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("print") << "cmdPrint";
+        QTest::newRow("preview") << "cmdPreview";
+    }
+    void ticksWithoutQuantityAreAskedAbout()
+    {
+        QFETCH(QString, button);
+        Fixture f;
+        f.office.exec("UPDATE tbl_Record SET Qty = 7, QtyW = 'SEVEN'");
+        for (int row : {0, 1, 2}) {
+            f.tick(row);
+            if (row == 0)
+                continue;
+            PaymentRow blank = f.screen->model()->row(row);
+            blank.qty = row == 1 ? QString() : QStringLiteral("0");
+            f.screen->model()->setDetails(row, blank);
+        }
+        f.screen->list()->selectRow(0);
+        f.button(qPrintable(button))->click();
+        const QString question = "2 of the ticked clients have no quantity: their forms print without quantity, "
+                                 "amount and payment details. Print them anyway?";
+        QCOMPARE(f.messages.texts(), QStringList{question});
+        QCOMPARE(f.messages.shown.first().icon, MessageService::Icon::Question);
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Record WHERE QtyW = 'SEVEN'"), 3);
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Print"), 0);
+        QVERIFY(!f.screen->viewer()->isVisible());
+        QVERIFY(f.screen->toolBar()->isEnabled());
+        QCOMPARE(f.screen->list()->currentIndex().row(), 1);
+        QVERIFY(f.screen->list()->hasFocus());
+
+        if (button != "cmdPreview")
+            return;
+        f.messages.clear();
+        f.messages.answer(true);
+        f.button("cmdPreview")->click();
+        QCOMPARE(f.messages.texts(), QStringList{question});
+        QCOMPARE(f.screen->viewer()->pageCount(), 3);
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Record WHERE Qty IS NULL"), 2);
+    }
+
+    // Typed details go with a reload of the list: every choice that
+    // reloads it asks first, and No leaves the list and the choice alone.
+    void reloadsThatDropTypedDetailsAsk_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("yes");
+        for (const char *change : {"mode", "sub-broker", "family"}) {
+            QTest::addRow("%s, nothing typed", change) << change << false << false;
+            QTest::addRow("%s, No", change) << change << true << false;
+            QTest::addRow("%s, Yes", change) << change << true << true;
+        }
+    }
+    void reloadsThatDropTypedDetailsAsk()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, typed);
+        QFETCH(bool, yes);
+        Fixture f;
+        f.office.exec("INSERT INTO tbl_FamilyMaster (FCode, FName) VALUES (2, 'AAA FAMILY')");
+        f.office.exec("INSERT INTO tbl_SBMaster (SBCode, SBName) VALUES (2, 'AAA SUB BROKER')");
+        f.office.exec("UPDATE tbl_Record SET FCode = 2, SBCode = 2 WHERE SrNo = 3");
+        auto *subBroker = f.screen->findChild<QComboBox *>("cmbSBName");
+        auto *family = f.screen->findChild<QComboBox *>("cmbFName");
+        auto *clientWise = f.screen->findChild<QRadioButton *>("optClientWise");
+        if (change == "sub-broker")
+            f.screen->findChild<QRadioButton *>("optSubBrokerWise")->click();
+        if (change == "family")
+            f.screen->findChild<QRadioButton *>("optFamilyWise")->click();
+        QVERIFY(f.messages.shown.isEmpty());
+        const int rows = f.screen->model()->total();
+        QVERIFY(rows > 0);
+        if (typed) {
+            PaymentRow paid = f.screen->model()->row(0);
+            paid.number = "445566";
+            f.screen->model()->setDetails(0, paid);
+        }
+        const int subBrokerBefore = subBroker->currentIndex();
+        const int familyBefore = family->currentIndex();
+        f.messages.answer(yes);
+        if (change == "mode") {
+            f.screen->findChild<QRadioButton *>("optFamilyWise")->click();
+        } else {
+            QComboBox *list = change == "family" ? family : subBroker;
+            const int other = list->currentIndex() == 0 ? 1 : 0;
+            list->setCurrentIndex(other);
+            emit list->activated(other);
+        }
+
+        const bool reloaded = !typed || yes;
+        QCOMPARE(f.messages.texts(), typed ? QStringList{PrintFormScreen::ChangeListQuestion} : QStringList{});
+        QCOMPARE(f.screen->model()->hasTypedDetails(), !reloaded);
+        if (reloaded)
+            return;
+        QCOMPARE(f.screen->model()->total(), rows);
+        QCOMPARE(f.screen->model()->row(0).number, QStringLiteral("445566"));
+        QCOMPARE(subBroker->currentIndex(), subBrokerBefore);
+        QCOMPARE(family->currentIndex(), familyBefore);
+        if (change == "mode") {
+            QVERIFY(clientWise->isChecked());
+            QCOMPARE(f.screen->mode(), PrintFormScreen::Mode::ClientWise);
+            QVERIFY(!family->isVisible());
+        }
+    }
+
+    // A printer that keeps its own A4 paper paints a Tabloid form from the
+    // corner and loses its lower part: the check measures against the
+    // printer's page as the job sets it up, and names fields by caption.
+    void thePrintersOwnPageIsChecked()
+    {
+        PrintOffice office;
+        office.addClient(1, "ASHA");
+        const FormRun run{{1}, QDate(2025, 3, 5), "Tabloid", 0, {}};
+        const PrintRun::PreparedForms forms = PrintRun::prepare(office.dir(), office.db(), run);
+        QVERIFY(FieldsOffPaper::names(forms.report).isEmpty());
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QVERIFY(printer.setPageSize(QPageSize(QPageSize::A4)));
+        FormOutput::setUp(printer, forms.report, false);
+        const QSizeF a4 = FormOutput::pageOf(printer);
+        QVERIFY2(qAbs(a4.width() - 11906) < 20 && qAbs(a4.height() - 16838) < 20,
+                 qPrintable(QStringLiteral("%1 x %2").arg(a4.width()).arg(a4.height())));
+        const QStringList names = FieldsOffPaper::names(forms.report, a4);
+        QVERIFY(names.contains("DataDate1", Qt::CaseInsensitive));
+        const QStringList captions = FieldsOffPaper::captions(names);
+        QCOMPARE(captions.size(), names.size());
+        for (const char *caption : {"Date", "Date 3", "Status [VC]", "Pincode 3"})
+            QVERIFY2(captions.contains(QLatin1String(caption)), caption);
+        for (const QString &caption : captions)
+            QVERIFY2(!names.contains(caption), qPrintable(caption)); // no internal code left
+
+        // With "Set Printer Paper" the printer takes the report's Tabloid.
+        FormOutput::setUp(printer, forms.report, true);
+        QVERIFY(FieldsOffPaper::names(forms.report, FormOutput::pageOf(printer)).isEmpty());
+    }
+
     void theRowEditorFollowsTheEnterRules()
     {
         Fixture f;
@@ -303,6 +480,38 @@ private slots:
         f.screen->editRow(1);
         QCOMPARE(editor->typeBox()->currentText(), QStringLiteral("D.D."));
         QCOMPARE(editor->dateBox()->displayText(), QStringLiteral("05/03/2025"));
+    }
+
+    // The cheque date is typed as a clerk types it: Enter along the row
+    // into the date box, then the digits, with no click and no selecting.
+    void theChequeDateIsTypedThroughTheEnterChain()
+    {
+        Fixture f;
+        f.tick(0);
+        RowEditor *editor = f.screen->rowEditor();
+        const auto typeRow = [&](const QString &date) {
+            f.screen->list()->setCurrentIndex(f.screen->model()->index(0, 0));
+            QTest::keyClick(f.screen->list(), Qt::Key_Return);
+            for (int step = 0; step < 5; ++step) // quantity, price, amount, type, number
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), editor->dateBox());
+            QTest::keyClicks(QApplication::focusWidget(), date);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), editor->bankBox());
+            f.messages.answer(false);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!editor->isVisible());
+        };
+        typeRow("05032025");
+        QCOMPARE(f.screen->model()->row(0).date, QStringLiteral("05/03/2025"));
+        // A row that has a date takes the new one from its first digit.
+        typeRow("17");
+        QCOMPARE(f.screen->model()->row(0).date, QStringLiteral("17/03/2025"));
+        QCOMPARE(f.messages.texts(), QStringList(2, RowEditor::ApplyToAllQuestion));
+
+        f.button("cmdPreview")->click();
+        QCOMPARE(f.office.scalar("SELECT PDt FROM tbl_Record WHERE FirstName1 = 'ASHA'").toString(),
+                 QStringLiteral("2025-03-17"));
     }
 
     void escapeDropsTheEdit()
@@ -404,7 +613,12 @@ private slots:
         QVERIFY(layout.open(QIODevice::WriteOnly | QIODevice::Truncate));
         layout.write("not a report");
         layout.close();
+        const bool asks = button == "cmdMeasurement";
+        if (asks)
+            f.messages.answer(true);
         f.button(qPrintable(button))->click();
+        if (asks)
+            QCOMPARE(f.messages.shown.takeFirst().text, PrintFormScreen::MeasurementQuestion);
         QCOMPARE(f.messages.shown.size(), 1);
         QVERIFY2(f.messages.lastText().startsWith("File MisMatch....\r\n"),
                  qPrintable(f.messages.lastText()));
@@ -412,7 +626,11 @@ private slots:
 
         QVERIFY(QFile::remove(f.office.path(file)));
         f.messages.clear();
+        if (asks)
+            f.messages.answer(true);
         f.button(qPrintable(button))->click();
+        if (asks)
+            QCOMPARE(f.messages.shown.takeFirst().text, PrintFormScreen::MeasurementQuestion);
         QCOMPARE(f.messages.texts(),
                  QStringList{"File Not Found\r\n" + QDir::toNativeSeparators(f.office.path(file))});
     }
@@ -420,7 +638,9 @@ private slots:
     void measurementAndDetailsFile()
     {
         Fixture f;
+        f.messages.answer(true);
         f.button("cmdMeasurement")->click();
+        QCOMPARE(f.messages.texts().first(), PrintFormScreen::MeasurementQuestion);
         QCOMPARE(f.count("SELECT count(*) FROM tbl_Map"), 106);
         if (QPrinterInfo::defaultPrinter().isNull())
             QVERIFY(f.messages.lastText().contains("No printer is installed"));
@@ -430,10 +650,39 @@ private slots:
         f.messages.clear();
         f.messages.answer(true);
         f.button("cmdSaveFile")->click();
-        QCOMPARE(f.messages.texts(), QStringList{PrintFormScreen::SaveFileQuestion});
-        QFile file(f.office.path(IssueDetailsFile::FileName));
+        const QString path = f.office.path(IssueDetailsFile::FileName);
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{PrintFormScreen::SaveFileQuestion,
+                              "The details of 2 client(s) were written to " + QDir::toNativeSeparators(path)}));
+        QCOMPARE(f.messages.shown.last().icon, MessageService::Icon::Information);
+        QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll().count("Details of Record"), 2);
+        QCOMPARE(file.readAll().split('\n').mid(1, 2),
+                 (QList<QByteArray>{"ASHA\t50\t0\t5000\t\t\t\tOLD BANK\r", "MEERA\t50\t0\t5000\t\t\t\tOLD BANK\r"}));
+    }
+
+    // Alt+M, pressed for the Master menu, lands on "Print &Measurment": it
+    // asks before it spends a sheet, and No prints nothing.
+    void theMeasurementSheetAsksFirst()
+    {
+        PrintOffice office;
+        RecordingMessages messages;
+        ScreenRegistry screens;
+        PrintingScreens::registerAll(screens);
+        MainWindow w(office.session(), screens);
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.actionFor("frmReport")->trigger();
+        QMdiSubWindow *sub = w.findScreen("frmReport");
+        QVERIFY(sub);
+        auto *screen = qobject_cast<PrintFormScreen *>(sub->widget());
+        screen->list()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(messages.texts(), QStringList{PrintFormScreen::MeasurementQuestion});
+        QCOMPARE(messages.shown.first().icon, MessageService::Icon::Question);
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Map").toInt(), 0);
+        QVERIFY(screen->toolBar()->isEnabled());
     }
 
     void transferDataWritesTheListsPaymentDetails()
