@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "NameArguments.h"
 #include "Version.h"
 
 #include "core/app/Startup.h"
@@ -10,12 +11,15 @@
 
 namespace {
 
-const char *const kUsage = "usage: quorvane-cli brokerage DIR --calculate ISSUE[,ISSUE...]\n";
+const char *const kUsage =
+    "usage: quorvane-cli brokerage DIR --calculate ISSUE[,ISSUE...] [--issue ISSUE]...\n"
+    "       quorvane-cli brokerage DIR --issue ISSUE [--issue ISSUE]...\n"
+    "Issues are matched without regard to case; give a name that holds a comma with --issue.\n";
 
 struct Options
 {
     QString dir;
-    QStringList issues;
+    NameArguments issues{QStringLiteral("--issue")};
 };
 
 std::optional<Options> parse(const QStringList &args, QString &why)
@@ -23,15 +27,17 @@ std::optional<Options> parse(const QStringList &args, QString &why)
     Options o;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a == QLatin1String("--calculate")) {
-            if (i + 1 >= args.size()) {
-                why = QStringLiteral("--calculate needs the names of the issues");
+        if (a == QLatin1String("--calculate") || a == QLatin1String("--issue")) {
+            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--"))) {
+                why = a == QLatin1String("--issue")
+                          ? QStringLiteral("--issue needs the name of an issue")
+                          : QStringLiteral("--calculate needs the names of the issues");
                 return std::nullopt;
             }
-            for (const QString &name : args.at(++i).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                if (!name.trimmed().isEmpty())
-                    o.issues << name.trimmed();
-            }
+            if (a == QLatin1String("--issue"))
+                o.issues.addName(args.at(++i));
+            else
+                o.issues.addList(args.at(++i));
         } else if (a.startsWith(QLatin1String("--"))) {
             why = QStringLiteral("unknown option %1").arg(a);
             return std::nullopt;
@@ -52,20 +58,24 @@ std::optional<Options> parse(const QStringList &args, QString &why)
 // Every rule of the named issues, in the order of the calculation panel's
 // list, as if each of their rows were ticked there. An issue without a rule
 // is refused before anything is changed.
-QList<BrokerageCalculation::Row> rowsOf(const QSqlDatabase &db, const QStringList &issues)
+QList<BrokerageCalculation::Row> rowsOf(const QSqlDatabase &db, const NameArguments &given)
 {
     const QList<BrokerageCalculation::Row> all = BrokerageCalculation::rows(db);
-    for (const QString &issue : issues) {
-        const bool known = std::any_of(all.begin(), all.end(), [&](const BrokerageCalculation::Row &row) {
-            return row.issueName.compare(issue, Qt::CaseInsensitive) == 0;
-        });
-        if (!known)
-            throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("brokerage"),
-                                QStringLiteral("The issue \"%1\" has no brokerage rule.").arg(issue));
+    QStringList withRules;
+    for (const BrokerageCalculation::Row &row : all) {
+        if (!withRules.contains(row.issueName))
+            withRules << row.issueName;
     }
+    QString unknown;
+    QString why;
+    const QStringList issues = given.resolve(withRules, &unknown, &why);
+    if (!unknown.isEmpty())
+        throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("brokerage"),
+                            NameArguments::explained(
+                                QStringLiteral("The issue \"%1\" has no brokerage rule.").arg(unknown), why));
     QList<BrokerageCalculation::Row> chosen;
     for (const BrokerageCalculation::Row &row : all) {
-        if (issues.contains(row.issueName, Qt::CaseInsensitive))
+        if (issues.contains(row.issueName))
             chosen << row;
     }
     return chosen;

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "NameArguments.h"
 #include "Version.h"
 
 #include "core/app/Startup.h"
@@ -15,12 +16,14 @@
 namespace {
 
 const char *const kUsage =
-    "usage: quorvane-cli report DIR NAME --pdf FILE [--csv FILE] [--issues A,B,...] [--brokers X,Y,...]\n"
-    "       quorvane-cli report DIR PrintRecord --pdf FILE [--csv FILE] [--issues A] [--from dd/mm/yyyy] "
+    "usage: quorvane-cli report DIR NAME --pdf FILE [--csv FILE] [--issues A,B,...] [--issue A]...\n"
+    "                           [--brokers X,Y,...] [--broker X]...\n"
+    "       quorvane-cli report DIR PrintRecord --pdf FILE [--csv FILE] [--issue A] [--from dd/mm/yyyy] "
     "[--to dd/mm/yyyy]\n"
     "NAME is one of IssueWiseComm, BrokerWiseComm, ReceivableComm, ReceivableBrokerComm, PayableComm,\n"
     "PayableBrokerComm. Without --issues or --brokers the report takes every issue or broker, as the\n"
-    "screen does with nothing ticked.\n";
+    "screen does with nothing ticked. Names are matched without regard to case; give a name that\n"
+    "holds a comma with --issue or --broker, once for each name.\n";
 
 struct Options
 {
@@ -28,19 +31,11 @@ struct Options
     QString name;
     QString pdf;
     QString csv;
-    QStringList issues;
-    QStringList brokers;
+    NameArguments issues{QStringLiteral("--issue")};
+    NameArguments brokers{QStringLiteral("--broker")};
     QDate from = QDate::currentDate();
     QDate to = QDate::currentDate();
 };
-
-QStringList names(const QString &list)
-{
-    QStringList out;
-    for (const QString &part : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        out << part.trimmed();
-    return out;
-}
 
 std::optional<Options> parse(const QStringList &args, QString &why)
 {
@@ -62,9 +57,13 @@ std::optional<Options> parse(const QStringList &args, QString &why)
         } else if (a == QLatin1String("--csv")) {
             o.csv = value;
         } else if (a == QLatin1String("--issues")) {
-            o.issues = names(value);
+            o.issues.addList(value);
+        } else if (a == QLatin1String("--issue")) {
+            o.issues.addName(value);
         } else if (a == QLatin1String("--brokers")) {
-            o.brokers = names(value);
+            o.brokers.addList(value);
+        } else if (a == QLatin1String("--broker")) {
+            o.brokers.addName(value);
         } else if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
             const QDate date = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
             if (!date.isValid()) {
@@ -93,16 +92,20 @@ std::optional<Options> parse(const QStringList &args, QString &why)
     throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("report"), why);
 }
 
-// The screen offers only names of its lists; so does the command.
-void requireListed(const QStringList &given, const QStringList &listed, const QString &what)
+// The screen offers only names of its lists; so does the command. The names
+// come back as the list spells them.
+QStringList listed(const NameArguments &given, const QStringList &listed, const QString &what)
 {
-    for (const QString &name : given) {
-        if (!listed.contains(name))
-            refuse(QStringLiteral("\"%1\" is not in the %2 list (%3)")
-                       .arg(name, what,
-                            listed.isEmpty() ? QStringLiteral("which is empty")
-                                             : listed.join(QStringLiteral(", "))));
-    }
+    QString unknown;
+    QString why;
+    const QStringList names = given.resolve(listed, &unknown, &why);
+    if (!unknown.isEmpty())
+        refuse(NameArguments::explained(
+            QStringLiteral("\"%1\" is not in the %2 list (%3)")
+                .arg(unknown, what,
+                     listed.isEmpty() ? QStringLiteral("which is empty") : listed.join(QStringLiteral(", "))),
+            why));
+    return names;
 }
 
 Report prepare(const Options &o, const Session &session)
@@ -110,14 +113,15 @@ Report prepare(const Options &o, const Session &session)
     if (QString(o.name)
             .remove(QStringLiteral(".rpt"), Qt::CaseInsensitive)
             .compare(QStringLiteral("PrintRecord"), Qt::CaseInsensitive) == 0) {
-        if (o.issues.size() > 1 || !o.brokers.isEmpty())
+        if (!o.brokers.isEmpty())
             refuse(QStringLiteral("the record of printed forms takes one issue or all, and no brokers"));
         if (o.from > o.to)
             refuse(QStringLiteral("--from is after --to"));
         const PrintRecordQuery query(session.mainDb());
-        requireListed(o.issues, query.issues(), QStringLiteral("printed issues"));
-        const std::optional<QString> issue =
-            o.issues.isEmpty() ? std::nullopt : std::optional(o.issues.first());
+        const QStringList issues = listed(o.issues, query.issues(), QStringLiteral("printed issues"));
+        if (issues.size() > 1)
+            refuse(QStringLiteral("the record of printed forms takes one issue or all, and no brokers"));
+        const std::optional<QString> issue = issues.isEmpty() ? std::nullopt : std::optional(issues.first());
         return query.prepare(session.programDir(), o.from, o.to, issue, session.firmName(),
                              session.firmSecondLine());
     }
@@ -125,9 +129,10 @@ Report prepare(const Options &o, const Session &session)
     if (!report)
         refuse(QStringLiteral("there is no report named \"%1\"").arg(o.name));
     const BrokerageReportQuery query(session.mainDb());
-    requireListed(o.issues, query.issueNames(), QStringLiteral("issue"));
-    requireListed(o.brokers, query.brokerNames(report->brokerType), QStringLiteral("broker"));
-    return query.prepare(session.programDir(), *report, o.issues, o.brokers, session.firmName(),
+    const QStringList issues = listed(o.issues, query.issueNames(), QStringLiteral("issue"));
+    const QStringList brokers =
+        listed(o.brokers, query.brokerNames(report->brokerType), QStringLiteral("broker"));
+    return query.prepare(session.programDir(), *report, issues, brokers, session.firmName(),
                          session.firmSecondLine());
 }
 

@@ -19,7 +19,7 @@ constexpr std::array kCommands = {
     Command{"words", "VALUE", "print an amount in words, between quotes so trailing blanks show", runWords},
     Command{"print", "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]",
             "print the forms of the current format for those clients into a PDF", runPrint},
-    Command{"brokerage", "DIR --calculate ISSUE[,ISSUE...]",
+    Command{"brokerage", "DIR --calculate ISSUE[,ISSUE...] [--issue ISSUE]...",
             "apply every brokerage rule of the named issues, as the calculation panel does", runBrokerage},
     Command{"backup", "DIR", "copy Data.mdb into DIR/Backup now (kept: 10 daily and 12 monthly copies)", runBackup},
     Command{"check", "DIR", "check the three databases of the office for damage, a verdict per file", runCheck},
@@ -29,7 +29,8 @@ constexpr std::array kCommands = {
             runUpgrade},
     Command{"import", "DIR FILE [--dry-run]",
             "add the clients of a comma-separated file to the office; --dry-run only checks", runImport},
-    Command{"report", "DIR NAME --pdf FILE [--csv FILE] [--issues A,B] [--brokers X,Y]",
+    Command{"report",
+            "DIR NAME --pdf FILE [--csv FILE] [--issues A,B] [--issue A]... [--brokers X,Y] [--broker X]...",
             "write a brokerage report (or PrintRecord, the printed forms) as a PDF and its rows as CSV",
             runReport},
 };

@@ -31,7 +31,17 @@ ApplicationRow typed(const QString &cSrNo)
     return row;
 }
 
+QList<int> serials(const QList<ClientChoice> &choices)
+{
+    QList<int> out;
+    for (const ClientChoice &c : choices)
+        out << c.srNo;
+    return out;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ClientChoice)
 
 class TestApplicationStore : public QObject
 {
@@ -95,7 +105,9 @@ private slots:
         QCOMPARE(store.rows(1, 1).front().allotedQty, QString());
     }
 
-    void updateKeepsWhatIsNotGiven()
+    // A cleared date or allotment is stored cleared, as the list shows it;
+    // the calculation would otherwise go on earning on an old allotment.
+    void updateStoresWhatTheListShows()
     {
         TestOffice office;
         seed(office);
@@ -110,8 +122,10 @@ private slots:
         QVERIFY(store.update(key, 1, 1, changed));
         const ApplicationRow read = store.rows(1, 1).front();
         QCOMPARE(read.qty, QStringLiteral("200"));
-        QCOMPARE(read.date, QStringLiteral("15/08/2024"));
-        QCOMPARE(read.allotedQty, QStringLiteral("50"));
+        QCOMPARE(read.date, QString());
+        QCOMPARE(read.allotedQty, QString());
+        QVERIFY(office.scalar("SELECT AllotedQty FROM tbl_Application").isNull());
+        QVERIFY(office.scalar("SELECT PDt FROM tbl_Application").isNull());
         // The brokerage belongs to the calculation, not to this screen.
         QCOMPARE(office.scalar("SELECT AmtR FROM tbl_Application").toDouble(), 12.5);
         QCOMPARE(office.scalar("SELECT SubBroker FROM tbl_Application").toInt(), 2);
@@ -138,22 +152,61 @@ private slots:
         TestOffice office;
         seed(office);
         ApplicationStore store(office.db());
-        QCOMPARE(store.clientsToOffer(1), (QStringList{"ANIL", "ANIL", "SUNIL"}));
+        QCOMPARE(serials(store.clientsToOffer(1)), (QList<int>{7, 9, 4}));
         // SUNIL applied through another main broker: still not offered.
         store.add(1, 3, typed("4"));
-        QCOMPARE(store.clientsToOffer(1), (QStringList{"ANIL", "ANIL"}));
+        QCOMPARE(serials(store.clientsToOffer(1)), (QList<int>{7, 9}));
         // Other issues are not affected.
         QCOMPARE(store.clientsToOffer(2).size(), 3);
     }
 
-    void aNameSharedByTwoClientsGivesTheFirst()
+    // Two clients named alike are both offered, each under its own serial
+    // number and told apart by family and PAN; once one of them has applied,
+    // the other is still offered.
+    void clientsNamedAlikeAreOfferedByTheirSerials()
     {
         TestOffice office;
         seed(office);
-        const ApplicationStore store(office.db());
-        QCOMPARE(store.clientForName("ANIL"), std::optional(7));
-        QCOMPARE(store.clientForName("SUNIL"), std::optional(4));
-        QCOMPARE(store.clientForName("NOBODY"), std::nullopt);
+        office.exec("INSERT INTO tbl_FamilyMaster (FCode, FName) VALUES (1, 'SHAH')");
+        office.exec("UPDATE tbl_Record SET FCode = 1, PanNo = 'ABCDE1234F' WHERE SrNo = 9");
+        ApplicationStore store(office.db());
+        const QList<ClientChoice> offered = store.clientsToOffer(1);
+        QCOMPARE(offered.size(), 3);
+        QCOMPARE(offered[0], (ClientChoice{7, "ANIL", "", "", "ANIL (Sr. No 7)"}));
+        QCOMPARE(offered[1],
+                 (ClientChoice{9, "ANIL", "SHAH", "ABCDE1234F", "ANIL (SHAH, PAN ABCDE1234F, Sr. No 9)"}));
+        QCOMPARE(offered[2].label, QStringLiteral("SUNIL"));
+
+        store.add(1, 1, typed("9"));
+        const QList<ClientChoice> left = store.clientsToOffer(1);
+        QCOMPARE(serials(left), (QList<int>{7, 4}));
+        QCOMPARE(left[0].label, QStringLiteral("ANIL")); // no longer shared
+        QCOMPARE(office.scalar("SELECT CSrNo FROM tbl_Application").toInt(), 9);
+    }
+
+    void labelsTellSharedNamesApart_data()
+    {
+        QTest::addColumn<QList<ClientChoice>>("choices");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("names of their own")
+            << QList<ClientChoice>{{1, "ANIL", "SHAH", "P1", {}}, {2, "SUNIL", "", "", {}}}
+            << QStringList{"ANIL", "SUNIL"};
+        QTest::newRow("shared ignoring case and blanks")
+            << QList<ClientChoice>{{1, "ANIL", "", "", {}}, {2, "anil ", "", "", {}}}
+            << QStringList{"ANIL (Sr. No 1)", "anil  (Sr. No 2)"};
+        QTest::newRow("same family and PAN: the serial still differs")
+            << QList<ClientChoice>{{3, "RITA", "DAS", "P9", {}}, {8, "RITA", "DAS", "P9", {}}}
+            << QStringList{"RITA (DAS, PAN P9, Sr. No 3)", "RITA (DAS, PAN P9, Sr. No 8)"};
+    }
+
+    void labelsTellSharedNamesApart()
+    {
+        QFETCH(QList<ClientChoice>, choices);
+        ClientChoice::labelAll(choices);
+        QStringList labels;
+        for (const ClientChoice &c : std::as_const(choices))
+            labels << c.label;
+        QTEST(labels, "labels");
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/brokerage/BrokerageRuleStore.h"
 #include "core/common/QuorvaneError.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -150,6 +151,77 @@ private slots:
                  QString("7.0,7.0"));
     }
 
+    // Two main brokers on one issue: each receivable rule is earned on the
+    // applications made through its own broker only. ALPHA gets a second
+    // main broker, MAIN FOUR, with client 14 allotted 10 at rate 100 (and a
+    // client 15 with no allotment); MAIN ONE's row of client 11 is allotted
+    // 10 too, so 1 % there is 10 and 2 % here 20.
+    void receivableRulesEarnOnTheirOwnBrokersRows_data()
+    {
+        QTest::addColumn<QList<RuleSpec>>("rules");
+        QTest::addColumn<QString>("amtR"); // ALPHA's rows for clients 11, 12, 13, 14, 15
+        QTest::addColumn<QString>("executed");
+        QTest::addColumn<QString>("byBroker"); // the broker-wise totals of the issue
+        const int One = BrokerageOffice::MainOne;
+        const int Four = 4;
+        QTest::newRow("1 % and 2 %") << QList<RuleSpec>{{1, One, R, "Percent", 1}, {1, Four, R, "Percent", 2}}
+                                     << "10,0,0,20,0"
+                                     << "Y,Y"
+                                     << "MAIN FOUR=20,MAIN ONE=10";
+        QTest::newRow("per application on one broker's rows only")
+            << QList<RuleSpec>{{1, Four, R, "Per Application", 25}} << "0,0,0,25,25"
+            << "Y"
+            << "MAIN FOUR=50,MAIN ONE=0";
+        QTest::newRow("percent and per application of different brokers")
+            << QList<RuleSpec>{{1, One, R, "Per Application", 5}, {1, Four, R, "Percent", 2}} << "5,5,5,20,0"
+            << "Y,Y"
+            << "MAIN FOUR=20,MAIN ONE=15";
+    }
+
+    void receivableRulesEarnOnTheirOwnBrokersRows()
+    {
+        QFETCH(QList<RuleSpec>, rules);
+        BrokerageOffice office;
+        office.exec("INSERT INTO tbl_MBMaster VALUES (4, 'MAIN FOUR', 'Main')");
+        office.exec("INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (11, 'C11'), (12, 'C12'), (13, 'C13'), "
+                    "(14, 'C14'), (15, 'C15')");
+        office.exec("UPDATE tbl_Application SET AllotedQty = 10 WHERE ISrNo = 1 AND CSrNo = 11");
+        office.exec(
+            "INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo, Rate, Qty, AllotedQty, AmtR, AmtP) "
+            "VALUES (5, 1, 4, 14, 100, 10, 10, 5, 3), (6, 1, 4, 15, 100, 10, NULL, 5, 3)");
+        QList<Row> rows;
+        for (const RuleSpec &r : rules)
+            rows << Row{"ALPHA", office.addRule(r.issue, r.broker, r.type, r.commType, r.val), r.type,
+                        r.commType};
+
+        QSqlDatabase db = office.db();
+        BrokerageCalculation::apply(db, rows);
+
+        QTEST(office.alphaColumn("AmtR"), "amtR");
+        QTEST(office.executedMarks(), "executed");
+        QSqlQuery totals(office.db());
+        QVERIFY(totals.exec("SELECT MBName, sum(AmtR) FROM Qur_IssueWise WHERE FName = 'ALPHA' "
+                            "GROUP BY MBName ORDER BY MBName"));
+        QStringList byBroker;
+        while (totals.next())
+            byBroker << totals.value(0).toString() + "=" + QString::number(totals.value(1).toDouble());
+        QTEST(byBroker.join(QLatin1Char(',')), "byBroker");
+    }
+
+    // A receivable rule of a main broker with no application in the issue
+    // finds nothing to work on, even though the issue has applications.
+    void aMainBrokerWithoutApplicationsGetsNothing()
+    {
+        BrokerageOffice office;
+        office.exec("INSERT INTO tbl_MBMaster VALUES (4, 'MAIN FOUR', 'Main')");
+        const int rule = office.addRule(1, 4, R, "Per Application", 25);
+        QSqlDatabase db = office.db();
+        const QList<Message> said = BrokerageCalculation::apply(db, {{"ALPHA", rule, R, "Per Application"}});
+        QCOMPARE(texts(said), BrokerageCalculation::noRecordText("ALPHA"));
+        QCOMPARE(office.alphaColumn("AmtR"), QString("0,0,0"));
+        QCOMPARE(office.executedMarks(), QString("N"));
+    }
+
     void messagesSayWhichRuleDidWhat()
     {
         BrokerageOffice office;
@@ -161,6 +233,24 @@ private slots:
         QCOMPARE(said[0].text, QString("No Record of ' ALPHA ' For Calculation of Commission"));
         QCOMPARE(BrokerageCalculation::calculatedText("ALPHA", P),
                  QString("Commision of ' ALPHA - Payable ' is Calculated"));
+    }
+
+    // The run's one summary: a line per rule applied, in order, with the
+    // rule's number and broker, so that two payable rules of one issue can
+    // be told apart.
+    void summaryNamesEachRuleAndItsBroker()
+    {
+        BrokerageOffice office;
+        const int two = office.addRule(1, BrokerageOffice::SubTwo, P, "Per Application", 10);
+        const int three = office.addRule(1, BrokerageOffice::SubThree, P, "Per Application", 10);
+        const QList<Row> rows = BrokerageCalculation::rows(office.db());
+        QSqlDatabase db = office.db();
+        const QList<Message> said = BrokerageCalculation::apply(db, rows);
+        QCOMPARE(BrokerageCalculation::summary(rows, said),
+                 QString("Commision of ' ALPHA - Payable ' is Calculated (Sr.No %1, SUB TWO)\r\n"
+                         "No Record of ' ALPHA ' For Calculation of Commission (Sr.No %2, SUB THREE)")
+                     .arg(two)
+                     .arg(three));
     }
 
     void amountsKeepFullPrecision()
@@ -203,9 +293,9 @@ private slots:
                     "VALUES (9, 1, 99, 'Receivable', 'Percent', 1, 'N')"); // its broker is gone
 
         const QList<Row> rows = BrokerageCalculation::rows(office.db());
-        const QList<Row> expected{{"ALPHA", percent, R, "Percent"},
-                                  {"ALPHA", sharing, P, "Sharing"},
-                                  {"BETA", beta, R, "Per Application"}};
+        const QList<Row> expected{{"ALPHA", percent, R, "Percent", "MAIN ONE"},
+                                  {"ALPHA", sharing, P, "Sharing", "SUB TWO"},
+                                  {"BETA", beta, R, "Per Application", "MAIN ONE"}};
         QCOMPARE(rows, expected);
 
         QSqlDatabase db = office.db();

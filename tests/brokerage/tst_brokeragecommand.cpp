@@ -54,6 +54,45 @@ private slots:
         QCOMPARE(office.scalar("SELECT AmtR FROM tbl_Application WHERE ISrNo = 2").toDouble(), 7.0);
     }
 
+    // Issues named in any case, with commas in their names, in a comma list
+    // or one per --issue.
+    void namesWithCommasAndInAnyCase_data()
+    {
+        QTest::addColumn<QStringList>("args"); // after the office folder
+        QTest::addColumn<QString>("executed");
+        QTest::newRow("one name with a comma") << QStringList{"--issue", "alpha, india"} << "Y,N";
+        QTest::newRow("a comma list holding it") << QStringList{"--calculate", "Alpha, India,beta"} << "Y,Y";
+        QTest::newRow("list and repeated option")
+            << QStringList{"--calculate", "BETA", "--issue", "ALPHA, INDIA"} << "Y,Y";
+        QTest::newRow("only the second issue") << QStringList{"--issue", "Beta"} << "N,Y";
+    }
+
+    void namesWithCommasAndInAnyCase()
+    {
+        QFETCH(QStringList, args);
+        BrokerageOffice office;
+        office.exec("UPDATE tbl_Format SET FName = 'ALPHA, INDIA' WHERE SrNo = 1");
+        office.addRule(1, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::Percent, 1.5);
+        office.addRule(2, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::PerApplication,
+                       2);
+        const Run run = cli(QStringList{"brokerage", office.dir()} + args);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QTEST(office.executedMarks(), "executed");
+    }
+
+    void aCommaListOfUnknownNamesSaysHowItWasRead()
+    {
+        BrokerageOffice office;
+        office.exec("UPDATE tbl_Format SET FName = 'ALPHA, INDIA' WHERE SrNo = 1");
+        office.addRule(1, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::Percent, 1.5);
+        const Run run = cli({"brokerage", office.dir(), "--calculate", "ALPHA, CHINA"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("The issue \"ALPHA\" has no brokerage rule.") &&
+                     run.err.contains("was read as names separated by commas") && run.err.contains("--issue"),
+                 qPrintable(run.err));
+        QCOMPARE(office.executedMarks(), QString("N"));
+    }
+
     void refusesBadRequestsAndChangesNothing_data()
     {
         QTest::addColumn<QStringList>("args"); // after the office folder

@@ -155,6 +155,37 @@ private slots:
             QString("2024-08-15 1.0 N"));
     }
 
+    // An edit that would make a rule the twin of another is refused as a new
+    // one would be; the rule may still be saved with its own fields changed.
+    void editsRefuseDuplicates_data()
+    {
+        QTest::addColumn<QString>("commType");
+        QTest::addColumn<int>("broker");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("becomes the other rule") << BrokerageRule::Percent << 1 << true;
+        QTest::newRow("another commission type") << BrokerageRule::Sharing << 1 << false;
+        QTest::newRow("another broker") << BrokerageRule::Percent << 3 << false;
+        QTest::newRow("itself unchanged") << BrokerageRule::PerApplication << 1 << false;
+    }
+
+    void editsRefuseDuplicates()
+    {
+        QFETCH(QString, commType);
+        QFETCH(int, broker);
+        QFETCH(bool, refused);
+        BrokerageOffice office;
+        BrokerageRuleStore store(office.db());
+        office.addRule(1, 1, BrokerageRule::Payable, BrokerageRule::Percent, 1.5);
+        const int edited = office.addRule(1, 1, BrokerageRule::Payable, BrokerageRule::PerApplication, 10);
+        BrokerageRule rule = *store.find(edited);
+        rule.commType = commType;
+        rule.broker = broker;
+        rule.val = 7;
+        QCOMPARE(store.update(rule),
+                 refused ? BrokerageRuleStore::Outcome::Duplicate : BrokerageRuleStore::Outcome::Done);
+        QCOMPARE(store.find(edited)->val, refused ? 10.0 : 7.0);
+    }
+
     void executedRulesRefuseEditAndDelete()
     {
         BrokerageOffice office;
@@ -206,6 +237,22 @@ private slots:
         QCOMPARE(store.brokerKey("TWIN", BrokerageRule::Payable), std::optional<int>(5));
         QCOMPARE(store.issueKey("beta"), std::optional<int>(2));
         QVERIFY(!store.issueKey("DELTA"));
+    }
+
+    // Two brokers of one name, left from before the master refused them, are
+    // both in the list, each under its own code.
+    void brokersOfOneNameAreToldApart()
+    {
+        BrokerageOffice office;
+        office.exec(
+            "INSERT INTO tbl_MBMaster VALUES (4, 'TWIN', 'Main'), (6, 'twin', 'Main'), (5, 'TWIN', 'Sub')");
+        BrokerageRuleStore store(office.db());
+        QCOMPARE(store.brokers(BrokerageRule::Receivable),
+                 (QList<BrokerChoice>{{1, "MAIN ONE", "MAIN ONE"},
+                                      {4, "TWIN", "TWIN (Sr. No 4)"},
+                                      {6, "twin", "twin (Sr. No 6)"}}));
+        QCOMPARE(store.brokers(BrokerageRule::Payable).last(), (BrokerChoice{5, "TWIN", "TWIN"}));
+        QVERIFY(store.brokers(QString()).isEmpty());
     }
 
     void modelSortsAndSearches()

@@ -59,23 +59,54 @@ private slots:
         seed(office);
         PrintTransfer::run(office.db(), "ABC LTD", 1, {paid(1), paid(2)});
         QCOMPARE(count(office), 2);
-        // What the allotment and the calculation wrote in between stays;
-        // what the run gives is written again.
+        // What Application Entry, the allotment and the calculation wrote in
+        // between stays; what the run knows is written again, and the amount
+        // follows the new rate.
         office.exec("UPDATE tbl_Application SET AllotedQty = 50, Amount = 7500, AppFormNo = 'F1', AmtR = 9, "
                     "AmtP = 4, SubBroker = 7 WHERE CSrNo = 1");
-        PrintTransfer::run(office.db(), "ABC LTD", 1, {paid(1, "200", "30000"), paid(2)});
+        office.exec("UPDATE tbl_Application SET AppFormNo = 'F2' WHERE CSrNo = 2");
+        const PrintTransfer::Outcome again =
+            PrintTransfer::run(office.db(), "ABC LTD", 1, {paid(1, "200", "32000"), paid(2)});
+        QCOMPARE(again.transferred, 2);
         QCOMPARE(count(office), 2);
         QCOMPARE(office.scalar("SELECT SrNo FROM tbl_Application WHERE CSrNo = 1").toInt(), 1);
         QCOMPARE(
             office
-                .scalar("SELECT Qty || '|' || AllotedQty || '|' || Amount || '|' || AppFormNo || '|' || AmtR "
-                        "|| '|' || AmtP || '|' || SubBroker FROM tbl_Application WHERE CSrNo = 1")
+                .scalar(
+                    "SELECT Qty || '|' || Rate || '|' || AllotedQty || '|' || Amount || '|' || AppFormNo || "
+                    "'|' || AmtR || '|' || AmtP || '|' || SubBroker FROM tbl_Application WHERE CSrNo = 1")
                 .toString(),
-            QStringLiteral("200|50|0.0||9.0|4.0|7"));
-        // Another main broker gets rows of its own.
-        PrintTransfer::run(office.db(), "ABC LTD", 2, {paid(1)});
+            QStringLiteral("200|160.0|50|8000.0|F1|9.0|4.0|7"));
+        QCOMPARE(office.scalar("SELECT Amount || '|' || AppFormNo FROM tbl_Application WHERE CSrNo = 2")
+                     .toString(),
+                 QStringLiteral("0.0|F2"));
+    }
+
+    // A client who applied in the issue through one main broker is not
+    // given a second application through another: that would earn the
+    // receivable brokerage twice. The others of the run are transferred.
+    void aClientOfAnotherMainBrokerIsRefusedByName()
+    {
+        TestOffice office;
+        seed(office);
+        PrintTransfer::run(office.db(), "ABC LTD", 1, {paid(1), paid(2)});
+        const PrintTransfer::Outcome outcome =
+            PrintTransfer::run(office.db(), "ABC LTD", 2, {paid(1, "300", "45000"), paid(2), paid(3)});
+        QCOMPARE(outcome.transferred, 1);
+        QCOMPARE(outcome.refused, (QStringList{"RITA (Sr. No 1)", "AMIT (Sr. No 2)"}));
         QCOMPARE(count(office), 3);
-        QCOMPARE(office.scalar("SELECT max(SrNo) FROM tbl_Application").toInt(), 3);
+        QCOMPARE(office
+                     .scalar("SELECT group_concat(MBCode || ':' || CSrNo || ':' || Qty, ' ') FROM "
+                             "(SELECT * FROM tbl_Application ORDER BY SrNo)")
+                     .toString(),
+                 QStringLiteral("1:1:100 1:2:100 2:3:100"));
+        QCOMPARE(PrintTransfer::message(outcome),
+                 PrintTransfer::DoneText +
+                     "\r\nNot Transferred, already applied in this issue through another Main Broker: "
+                     "RITA (Sr. No 1), AMIT (Sr. No 2).");
+        // Another issue is another matter.
+        office.exec("INSERT INTO tbl_Format (SrNo, FName) VALUES (4, 'XYZ LTD')");
+        QCOMPARE(PrintTransfer::run(office.db(), "XYZ LTD", 2, {paid(1)}).transferred, 1);
     }
 
     void incompleteRowsAreLeftOut_data()

@@ -61,6 +61,51 @@ private slots:
                                             "DEEPA,250,10,A4,10.25,O'NEIL POWER,SUB SOUTH\r\n"));
     }
 
+    // Names with a comma, given alone or inside a comma list, and names in
+    // any case: all read as the lists of the screen spell them.
+    void namesWithCommasAndInAnyCase_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("repeated options")
+            << QStringList{"--issue", "alpha", "--issue", "o'neil, power", "--broker", "Sub South"};
+        QTest::newRow("a comma list holding the name")
+            << QStringList{"--issues", "ALPHA,O'NEIL, POWER", "--brokers", "SUB SOUTH"};
+        QTest::newRow("both together")
+            << QStringList{"--issues", "Alpha", "--issue", "O'NEIL, POWER", "--brokers", "sub south"};
+    }
+
+    void namesWithCommasAndInAnyCase()
+    {
+        QFETCH(QStringList, names);
+        ReportOffice office;
+        office.exec("UPDATE tbl_Format SET FName = 'O''NEIL, POWER' WHERE SrNo = 2");
+        const QString pdf = office.path("out.pdf");
+        const QString csv = office.path("out.csv");
+        const Run run =
+            cli(QStringList{"report", office.dir(), "PayableBrokerComm", "--pdf", pdf, "--csv", csv} + names);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                            "FirstName1,Rate,AllotedQty,AppFormNo,AmtP,FName,MBName\r\n"
+                                            "ESHA,100,5,A5,5,ALPHA,SUB SOUTH\r\n"
+                                            "DEEPA,250,10,A4,10.25,\"O'NEIL, POWER\",SUB SOUTH\r\n"));
+    }
+
+    // A comma list that names no issue of the list says how it was read.
+    void aListThatNamesNothingSaysHowItWasRead()
+    {
+        ReportOffice office;
+        const Run run = cli({"report", office.dir(), "IssueWiseComm", "--pdf", office.path("x.pdf"),
+                             "--issues", "ALPHA,NO, SUCH"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("\"NO\" is not in the issue list") &&
+                     run.err.contains("\"ALPHA,NO, SUCH\" was read as names separated by commas") &&
+                     run.err.contains("--issue \"NAME\""),
+                 qPrintable(run.err));
+        QVERIFY(!QFile::exists(office.path("x.pdf")));
+    }
+
     void theRecordOfPrintedForms()
     {
         ReportOffice office;

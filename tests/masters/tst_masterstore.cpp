@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 namespace {
 
 MasterStore storeOf(const TestOffice &office, MasterKind kind)
@@ -214,6 +216,53 @@ private slots:
         QCOMPARE(store.keyForName("d'souza"), std::optional<int>(1));
         QCOMPARE(store.keyForName("MEHTA"), std::optional<int>(2));
         QCOMPARE(store.keyForName("' OR '1'='1"), std::nullopt);
+    }
+
+    // A name another entry has, in any case and with blanks around it, is
+    // refused in every master, naming the entry that has it; the entry being
+    // edited may keep its own name.
+    void namesAlreadyTakenAreRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("editedKey"); // 0 for a new entry
+        QTest::addColumn<QString>("refusal");
+        const QString taken = "RAMESH SHAH already exists (Sr. No 2).";
+        for (const auto &[kind, column, label] :
+             {std::tuple{MasterKind::SubBroker, "SBName", "sub-broker"},
+              std::tuple{MasterKind::SubBrokerCode, "DesName", "broker code"},
+              std::tuple{MasterKind::Family, "FName", "family"},
+              std::tuple{MasterKind::Broker, "MBName", "broker"}}) {
+            QTest::addRow("%s: new, same name", label)
+                << int(kind) << QString::fromLatin1(column) << "RAMESH SHAH" << 0 << taken;
+            QTest::addRow("%s: new, other case and blanks", label)
+                << int(kind) << column << " ramesh shah " << 0 << taken;
+            QTest::addRow("%s: new, another name", label) << int(kind) << column << "RAMESH SHAHI" << 0 << "";
+            QTest::addRow("%s: edit keeps its own name", label)
+                << int(kind) << column << "RAMESH SHAH" << 2 << "";
+            QTest::addRow("%s: edit takes another's name", label)
+                << int(kind) << column << "Ramesh Shah" << 1 << taken;
+        }
+    }
+
+    void namesAlreadyTakenAreRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, column);
+        QFETCH(QString, name);
+        QFETCH(int, editedKey);
+        TestOffice office;
+        office.exec("INSERT INTO tbl_SBMaster VALUES (1, 'ANIL'), (2, 'RAMESH SHAH')");
+        office.exec(
+            "INSERT INTO tbl_SBCodeMaster (SrNo, SBCode, DesName, BCode) VALUES (1, 1, 'ANIL', 'A1'), "
+            "(2, 2, 'RAMESH SHAH', 'R1')");
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (1, 'ANIL'), (2, 'RAMESH SHAH')");
+        office.exec("INSERT INTO tbl_MBMaster VALUES (1, 'ANIL', 'Main'), (2, 'RAMESH SHAH', 'Sub')");
+        const MasterStore store = storeOf(office, MasterKind(kind));
+        const auto refusal =
+            store.nameRefusal({{column, name}}, editedKey ? std::optional(editedKey) : std::nullopt);
+        QTEST(refusal.value_or(QString()), "refusal");
     }
 
     void failureIsReported()

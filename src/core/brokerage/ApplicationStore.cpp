@@ -53,6 +53,14 @@ void bindColumns(QSqlQuery &query, int issue, int broker, const ApplicationRow &
     query.addBindValue(typedText(row.appFormNo));
 }
 
+// The allotted quantity when its cell is a number, else null.
+QVariant allotment(const ApplicationRow &row)
+{
+    return ApplicationChecks::isNumber(row.allotedQty)
+               ? QVariant(ApplicationChecks::numericValue(row.allotedQty))
+               : QVariant(QMetaType(QMetaType::Int));
+}
+
 QDate listDate(const QString &cell)
 {
     return QDate::fromString(cell.trimmed(), kListDate);
@@ -153,24 +161,27 @@ std::vector<ApplicationRow> ApplicationStore::rows(int issue, int broker) const
     return rows;
 }
 
-QStringList ApplicationStore::clientsToOffer(int issue) const
+QList<ClientChoice> ApplicationStore::clientsToOffer(int issue) const
 {
     QSqlQuery query = Database::prepare(
         m_db,
-        QStringLiteral("SELECT r.FirstName1 FROM tbl_Record r WHERE NOT EXISTS "
+        QStringLiteral("SELECT r.SrNo, r.FirstName1, f.FName, r.PanNo FROM tbl_Record r "
+                       "LEFT JOIN tbl_FamilyMaster f ON f.FCode = r.FCode WHERE NOT EXISTS "
                        "(SELECT 1 FROM tbl_Application a WHERE a.ISrNo = ? AND a.CSrNo = r.SrNo) "
-                       "ORDER BY r.FirstName1, r.SrNo"),
+                       "ORDER BY r.FirstName1 COLLATE NOCASE, r.SrNo"),
         kSource);
     query.addBindValue(issue);
     Database::run(query, kSource);
-    return firstColumn(query);
-}
-
-std::optional<int> ApplicationStore::clientForName(const QString &name) const
-{
-    return firstIntFor(
-        QStringLiteral("SELECT SrNo FROM tbl_Record WHERE FirstName1 = ? COLLATE NOCASE ORDER BY SrNo"),
-        name);
+    QList<ClientChoice> choices;
+    while (query.next()) {
+        // A record whose serial is no key could never be stored as the client.
+        const std::optional<int> srNo = SqlValues::toKey(query.value(0));
+        if (!srNo)
+            continue;
+        choices.append({*srNo, text(query.value(1)), text(query.value(2)), text(query.value(3)), {}});
+    }
+    ClientChoice::labelAll(choices);
+    return choices;
 }
 
 int ApplicationStore::add(int issue, int broker, const ApplicationRow &row)
@@ -186,9 +197,7 @@ int ApplicationStore::add(int issue, int broker, const ApplicationRow &row)
             kSource);
         bindColumns(insert, issue, broker, row);
         insert.addBindValue(SqlValues::fromDate(listDate(row.date)));
-        insert.addBindValue(ApplicationChecks::isNumber(row.allotedQty)
-                                ? QVariant(ApplicationChecks::numericValue(row.allotedQty))
-                                : QVariant(QMetaType(QMetaType::Int)));
+        insert.addBindValue(allotment(row));
         insert.addBindValue(key);
         Database::run(insert, kSource);
     });
@@ -197,22 +206,18 @@ int ApplicationStore::add(int issue, int broker, const ApplicationRow &row)
 
 bool ApplicationStore::update(int key, int issue, int broker, const ApplicationRow &row)
 {
-    const QDate date = listDate(row.date);
-    const bool withAlloted = ApplicationChecks::isNumber(row.allotedQty);
-    QString sql =
-        QStringLiteral("UPDATE tbl_Application SET ISrNo = ?, MBCode = ?, CSrNo = ?, Rate = ?, Qty = ?, "
-                       "Amount = ?, ChNo = ?, Bank = ?, AppFormNo = ?");
-    if (date.isValid())
-        sql += QStringLiteral(", PDt = ?");
-    if (withAlloted)
-        sql += QStringLiteral(", AllotedQty = ?");
-    sql += QStringLiteral(" WHERE SrNo = ?");
-    QSqlQuery query = Database::prepare(m_db, sql, kSource);
+    // The row is stored as the list shows it: a date or an allotment that
+    // was cleared in the editor is cleared here too, or the calculation
+    // would go on using an allotment the screen no longer shows.
+    QSqlQuery query = Database::prepare(
+        m_db,
+        QStringLiteral(
+            "UPDATE tbl_Application SET ISrNo = ?, MBCode = ?, CSrNo = ?, Rate = ?, Qty = ?, "
+            "Amount = ?, ChNo = ?, Bank = ?, AppFormNo = ?, PDt = ?, AllotedQty = ? WHERE SrNo = ?"),
+        kSource);
     bindColumns(query, issue, broker, row);
-    if (date.isValid())
-        query.addBindValue(SqlValues::fromDate(date));
-    if (withAlloted)
-        query.addBindValue(ApplicationChecks::numericValue(row.allotedQty));
+    query.addBindValue(SqlValues::fromDate(listDate(row.date)));
+    query.addBindValue(allotment(row));
     query.addBindValue(key);
     Database::run(query, kSource);
     return query.numRowsAffected() > 0;

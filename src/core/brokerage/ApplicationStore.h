@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/brokerage/ApplicationRow.h"
+#include "core/brokerage/ClientChoice.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -37,18 +38,17 @@ public:
     // the order they were stored.
     std::vector<ApplicationRow> rows(int issue, int broker) const;
 
-    // The names of the clients that have no application in the issue under
-    // any broker, sorted.
-    QStringList clientsToOffer(int issue) const;
-    // The SrNo of the first client record of that first-applicant name.
-    std::optional<int> clientForName(const QString &name) const;
+    // The clients that have no application in the issue under any broker,
+    // by name (case-blind) and then serial number, labelled so that clients
+    // of one name can be told apart.
+    QList<ClientChoice> clientsToOffer(int issue) const;
 
     // Stores a new row under the next serial number, allocated in the same
     // transaction. Returns the key.
     int add(int issue, int broker, const ApplicationRow &row);
-    // Writes the screen's columns of the row with that key; a date or an
-    // allotted quantity that is not given keeps its stored value. False when
-    // no row has that key.
+    // Writes the screen's columns of the row with that key, as the list
+    // shows them: a date that is not a date and an allotted quantity that is
+    // not a number are stored as null. False when no row has that key.
     bool update(int key, int issue, int broker, const ApplicationRow &row);
     void remove(int key);
 

@@ -49,9 +49,12 @@ void resetIssue(const QSqlDatabase &db, const QString &issueName)
         {issueName});
 }
 
-// The rows a rule works on: every row of its issue for a receivable rule,
-// the rows of the clients assigned to its broker for a payable one. The
-// column names and the condition are fixed here; the values are bound.
+// The rows a rule works on. A receivable rule is what its main broker pays
+// the office, so it is earned on the applications made through that broker
+// (`MBCode`) and on no other: two main brokers of one issue at 1 % and 2 %
+// give their own rows 1 % and 2 %, never 3 % each. A payable rule takes the
+// rows of the clients assigned to its sub-broker, whoever the main broker.
+// The column names and the condition are fixed here; the values are bound.
 struct Target
 {
     QString condition;
@@ -64,7 +67,7 @@ Target targetOf(const StoredRule &rule)
         return {
             QStringLiteral("ISrNo = ? AND CSrNo IN (SELECT CSrNo FROM tbl_AssignClient WHERE Broker = ?)"),
             {rule.issue, rule.broker}};
-    return {QStringLiteral("ISrNo = ?"), {rule.issue}};
+    return {QStringLiteral("ISrNo = ? AND MBCode = ?"), {rule.issue, rule.broker}};
 }
 
 bool hasRows(const QSqlDatabase &db, const Target &target)
@@ -121,19 +124,35 @@ QString calculatedText(const QString &issueName, const QString &type)
            QStringLiteral(" ' is Calculated");
 }
 
+QString summary(const QList<Row> &applied, const QList<Message> &said)
+{
+    QStringList lines;
+    for (const Message &message : said) {
+        QString broker;
+        for (const Row &row : applied) {
+            if (row.ruleNo == message.ruleNo) {
+                broker = row.brokerName;
+                break;
+            }
+        }
+        lines << QStringLiteral("%1 (Sr.No %2, %3)").arg(message.text).arg(message.ruleNo).arg(broker);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 QList<Row> rows(const QSqlDatabase &db)
 {
-    QSqlQuery query =
-        run(db,
-            QStringLiteral("SELECT DISTINCT f.FName, b.SrNo, b.Type, b.CommType FROM (tbl_Brokerage b "
-                           "INNER JOIN tbl_Format f ON f.SrNo = b.Issue) "
-                           "INNER JOIN tbl_MBMaster m ON m.MBCode = b.Broker "
-                           "ORDER BY f.FName COLLATE NOCASE, b.Type DESC, b.SrNo"),
-            {});
+    QSqlQuery query = run(
+        db,
+        QStringLiteral("SELECT DISTINCT f.FName, b.SrNo, b.Type, b.CommType, m.MBName FROM (tbl_Brokerage b "
+                       "INNER JOIN tbl_Format f ON f.SrNo = b.Issue) "
+                       "INNER JOIN tbl_MBMaster m ON m.MBCode = b.Broker "
+                       "ORDER BY f.FName COLLATE NOCASE, b.Type DESC, b.SrNo"),
+        {});
     QList<Row> list;
     while (query.next())
         list.append({query.value(0).toString(), query.value(1).toInt(), query.value(2).toString(),
-                     query.value(3).toString()});
+                     query.value(3).toString(), query.value(4).toString()});
     return list;
 }
 

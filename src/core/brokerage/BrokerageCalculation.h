@@ -5,7 +5,8 @@
 #include <QString>
 
 // Applying brokerage rules to the application rows of their issues: a
-// receivable rule adds to `AmtR`, a payable rule adds to `AmtP` of the rows of
+// receivable rule adds to `AmtR` of the rows made through its main broker
+// (`MBCode` = the rule's broker), a payable rule adds to `AmtP` of the rows of
 // the clients assigned to its broker and records that broker in `SubBroker`.
 // Each issue of a run is first reset to zero, so its amounts always come out
 // of the rules applied in that run, in the order given.
@@ -15,13 +16,15 @@
 //     const auto said = BrokerageCalculation::apply(db, ticked);
 namespace BrokerageCalculation {
 
-// One row of the panel's list: one rule, with its issue's name.
+// One row of the panel's list: one rule, with its issue's and its broker's
+// names (two payable rules of one issue differ by their broker).
 struct Row
 {
     QString issueName;
     int ruleNo = 0;
     QString type;
     QString commType;
+    QString brokerName = {};
 
     bool operator==(const Row &) const = default;
 };
@@ -50,6 +53,11 @@ QList<Row> rows(const QSqlDatabase &db);
 // message of each rule. On a failure nothing has changed (no amount, no
 // executed mark) and the QuorvaneError is passed on.
 QList<Message> apply(QSqlDatabase &db, const QList<Row> &ticked);
+
+// What a run said, one line per rule in the order applied, each with the
+// rule's number and broker: "Commision of ' ALPHA - Payable ' is Calculated
+// (Sr.No 3, SUB TWO)". Lines are joined by "\r\n".
+QString summary(const QList<Row> &applied, const QList<Message> &said);
 
 QString noRecordText(const QString &issueName);
 QString calculatedText(const QString &issueName, const QString &type);

@@ -4,6 +4,7 @@
 #include "core/data/SerialNumbers.h"
 #include "core/data/SqlValues.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace {
@@ -144,6 +145,12 @@ BrokerageRuleStore::Outcome BrokerageRuleStore::update(const BrokerageRule &rule
             outcome = Outcome::Executed;
             return;
         }
+        // An edit may not make the rule a twin of another: both would add
+        // to the same rows.
+        if (isDuplicate(rule)) {
+            outcome = Outcome::Duplicate;
+            return;
+        }
         QVariantList values = fieldValues(rule);
         values << BrokerageRule::NotExecuted << rule.srNo;
         change(
@@ -195,17 +202,37 @@ QString BrokerageRuleStore::brokerTypeFor(const QString &ruleType)
 
 QStringList BrokerageRuleStore::brokerNames(const QString &ruleType) const
 {
+    QStringList names;
+    for (const BrokerChoice &broker : brokers(ruleType))
+        names << broker.name;
+    return names;
+}
+
+QList<BrokerChoice> BrokerageRuleStore::brokers(const QString &ruleType) const
+{
     const QString brokerType = brokerTypeFor(ruleType);
     if (brokerType.isEmpty())
         return {};
-    QSqlQuery query = select(m_db,
-                             QStringLiteral("SELECT MBName FROM tbl_MBMaster WHERE Type = ? COLLATE NOCASE "
-                                            "AND MBName IS NOT NULL ORDER BY MBName COLLATE NOCASE"),
-                             {brokerType});
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
+    QSqlQuery query =
+        select(m_db,
+               QStringLiteral("SELECT MBCode, MBName FROM tbl_MBMaster WHERE Type = ? COLLATE NOCASE "
+                              "AND MBName IS NOT NULL ORDER BY MBName COLLATE NOCASE, MBCode"),
+               {brokerType});
+    QList<BrokerChoice> list;
+    QHash<QString, int> uses;
+    while (query.next()) {
+        const std::optional<int> code = SqlValues::toKey(query.value(0));
+        if (!code)
+            continue;
+        const QString name = query.value(1).toString();
+        list.append({*code, name, name});
+        ++uses[name.trimmed().toUpper()];
+    }
+    for (BrokerChoice &broker : list) {
+        if (uses.value(broker.name.trimmed().toUpper()) > 1)
+            broker.label = QStringLiteral("%1 (Sr. No %2)").arg(broker.name).arg(broker.code);
+    }
+    return list;
 }
 
 std::optional<int> BrokerageRuleStore::issueKey(const QString &name) const

@@ -15,6 +15,17 @@
 //     BrokerageRuleStore rules(session.mainDb());
 //     BrokerageRule rule{...};
 //     if (rules.add(rule) == BrokerageRuleStore::Outcome::Duplicate) ...
+// A broker of the rule screen's list, chosen by its code: an office may
+// still hold two brokers of one name from before the master refused them.
+struct BrokerChoice
+{
+    int code = 0;
+    QString name;
+    QString label; // the name, with "(Sr. No N)" where another broker of the list shares it
+
+    bool operator==(const BrokerChoice &) const = default;
+};
+
 class BrokerageRuleStore
 {
 public:
@@ -43,7 +54,8 @@ public:
     // not yet executed, and sets `rule.srNo`. Refuses a duplicate.
     Outcome add(BrokerageRule &rule);
     // Writes the rule's fields into its stored row and opens it for
-    // calculation again ("N"). Refuses an executed rule.
+    // calculation again ("N"). Refuses an executed rule, and a duplicate of
+    // another rule.
     Outcome update(const BrokerageRule &rule);
     // Refuses an executed rule.
     Outcome remove(int srNo);
@@ -53,6 +65,9 @@ public:
     // The broker list of a rule type: main brokers for a receivable rule,
     // sub-brokers for a payable one, sorted. Empty for any other type.
     QStringList brokerNames(const QString &ruleType) const;
+    // The same list with each broker's code, labelled so that brokers of one
+    // name can be told apart.
+    QList<BrokerChoice> brokers(const QString &ruleType) const;
     // `SrNo` of the format with that name; names compare case-blind.
     std::optional<int> issueKey(const QString &name) const;
     // `MBCode` of the broker with that name among the brokers of the type's

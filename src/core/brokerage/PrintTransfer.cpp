@@ -63,12 +63,22 @@ Outcome run(QSqlDatabase db, const QString &issueName, int broker, const QList<R
                 "INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo, Rate, Qty, Amount, ChNo, PDt, "
                 "Bank, AppFormNo) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
             kSource);
-        // The allotment and the brokerage of a row already there stay.
-        QSqlQuery update = Database::prepare(db,
-                                             QStringLiteral("UPDATE tbl_Application SET Rate = ?, Qty = ?, "
-                                                            "Amount = 0, ChNo = ?, PDt = ?, Bank = ?, "
-                                                            "AppFormNo = ? WHERE SrNo = ?"),
-                                             kSource);
+        // The form number typed in Application Entry, the allotment and the
+        // brokerage of a row already there stay; its amount is the new rate
+        // times the allotment, as the row editor would show it.
+        QSqlQuery update = Database::prepare(
+            db,
+            QStringLiteral("UPDATE tbl_Application SET Rate = ?, Amount = COALESCE(? * AllotedQty, 0), "
+                           "Qty = ?, ChNo = ?, PDt = ?, Bank = ? WHERE SrNo = ?"),
+            kSource);
+        // One client has one application per issue: Add offers no client who
+        // has one, and the transfer keeps to that.
+        QSqlQuery elsewhere = Database::prepare(
+            db,
+            QStringLiteral("SELECT r.FirstName1 FROM tbl_Application a LEFT JOIN tbl_Record r "
+                           "ON r.SrNo = a.CSrNo WHERE a.ISrNo = ? AND a.CSrNo = ? "
+                           "AND (a.MBCode IS NULL OR a.MBCode <> ?) ORDER BY a.SrNo"),
+            kSource);
         for (const Row &row : rows) {
             const std::optional<Payment> payment = paymentOf(row);
             if (!payment) {
@@ -78,6 +88,19 @@ Outcome run(QSqlDatabase db, const QString &issueName, int broker, const QList<R
                     ++outcome.leftOut;
                 continue;
             }
+            elsewhere.addBindValue(issue);
+            elsewhere.addBindValue(row.cSrNo);
+            elsewhere.addBindValue(broker);
+            Database::run(elsewhere, kSource);
+            if (elsewhere.next()) {
+                const QString name =
+                    elsewhere.value(0).isNull() ? QString() : elsewhere.value(0).toString().trimmed();
+                outcome.refused << QStringLiteral("%1 (Sr. No %2)").arg(name).arg(row.cSrNo);
+                elsewhere.finish();
+                continue;
+            }
+            elsewhere.finish();
+
             find.addBindValue(issue);
             find.addBindValue(broker);
             find.addBindValue(row.cSrNo);
@@ -86,21 +109,27 @@ Outcome run(QSqlDatabase db, const QString &issueName, int broker, const QList<R
             const QVariant key = exists ? find.value(0) : QVariant();
             find.finish();
 
-            QSqlQuery &write = exists ? update : insert;
-            if (!exists) {
-                write.addBindValue(SerialNumbers::next(db, SerialKey::Application));
-                write.addBindValue(issue);
-                write.addBindValue(broker);
-                write.addBindValue(row.cSrNo);
+            if (exists) {
+                update.addBindValue(payment->rate);
+                update.addBindValue(payment->rate);
+                update.addBindValue(payment->qty);
+                update.addBindValue(row.number);
+                update.addBindValue(SqlValues::fromDate(payment->date));
+                update.addBindValue(row.bank);
+                update.addBindValue(key);
+            } else {
+                insert.addBindValue(SerialNumbers::next(db, SerialKey::Application));
+                insert.addBindValue(issue);
+                insert.addBindValue(broker);
+                insert.addBindValue(row.cSrNo);
+                insert.addBindValue(payment->rate);
+                insert.addBindValue(payment->qty);
+                insert.addBindValue(row.number);
+                insert.addBindValue(SqlValues::fromDate(payment->date));
+                insert.addBindValue(row.bank);
+                insert.addBindValue(QStringLiteral("")); // the form number: the empty text, not null
             }
-            write.addBindValue(payment->rate);
-            write.addBindValue(payment->qty);
-            write.addBindValue(row.number);
-            write.addBindValue(SqlValues::fromDate(payment->date));
-            write.addBindValue(row.bank);
-            write.addBindValue(QStringLiteral("")); // the empty text, not null
-            if (exists)
-                write.addBindValue(key);
+            QSqlQuery &write = exists ? update : insert;
             Database::run(write, kSource);
             ++outcome.transferred;
         }
@@ -116,6 +145,10 @@ QString message(const Outcome &outcome)
                     "\r\n%1 Row(s) Transferred, %2 Row(s) Left Out (details missing or quantity not usable).")
                     .arg(outcome.transferred)
                     .arg(outcome.leftOut);
+    if (!outcome.refused.isEmpty())
+        text += QStringLiteral("\r\nNot Transferred, already applied in this issue through another Main "
+                               "Broker: ") +
+                outcome.refused.join(QStringLiteral(", ")) + QLatin1Char('.');
     return text;
 }
 

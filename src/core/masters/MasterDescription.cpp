@@ -145,7 +145,9 @@ MasterDescription broker()
     };
     d.gridQuery = QStringLiteral("SELECT MBName, MBCode AS SrNo, Type FROM tbl_MBMaster ORDER BY MBCode");
     d.gridKeyColumn = 1;
-    d.enterChain = {QStringLiteral("txtMBCode"), QStringLiteral("txtMBName")};
+    // The type is on the chain: a clerk who only pressed Enter would
+    // otherwise save whatever type the list last showed.
+    d.enterChain = {QStringLiteral("txtMBCode"), QStringLiteral("txtMBName"), QStringLiteral("cmbType")};
     d.required = {{QStringLiteral("MBCode"), QStringLiteral("Sub-Broker Code is Required...")},
                   {QStringLiteral("MBName"), QStringLiteral("Sub-Broker Name is Required...")}};
     const QString assigned = QStringLiteral("This Broker is Used in ' Assign Client To Broker '.");

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace {
 
 QString text(const QVariant &value)
@@ -182,4 +184,25 @@ std::optional<int> MasterStore::keyForName(const QString &name) const
     if (!query.next())
         return std::nullopt;
     return query.value(0).toInt();
+}
+
+std::optional<QString> MasterStore::nameRefusal(const MasterValues &values,
+                                                std::optional<int> editedKey) const
+{
+    const QString name = text(values.value(m_description.nameColumn)).trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    QSqlQuery query = Database::prepare(
+        m_db,
+        QStringLiteral("SELECT %1, %3 FROM %2 WHERE TRIM(%3) = ? COLLATE NOCASE AND %1 <> ? ORDER BY %1")
+            .arg(m_description.keyColumn, m_description.table, m_description.nameColumn),
+        m_description.table);
+    query.addBindValue(name);
+    query.addBindValue(editedKey.value_or(std::numeric_limits<int>::min()));
+    Database::run(query, m_description.table);
+    if (!query.next())
+        return std::nullopt;
+    // Named as it is stored, so the clerk finds it in the grid.
+    return QStringLiteral("%1 already exists (Sr. No %2).")
+        .arg(text(query.value(1)).trimmed(), text(query.value(0)));
 }

@@ -49,6 +49,13 @@ public:
     // broker without a stored type may change freely.
     std::optional<QStringList> typeChangeRefusal(int key, const QString &newType) const;
 
+    // The refusal of a name another entry already has, compared case-blind
+    // and without the blanks around it: "RAMESH SHAH already exists (Sr. No
+    // 3)." None when the name is free. `editedKey` is the entry being edited,
+    // which may keep its own name. A second entry of one name could never be
+    // chosen where the name is looked up (the client screen's lists).
+    std::optional<QString> nameRefusal(const MasterValues &values, std::optional<int> editedKey) const;
+
     // The names of every entry, in the table's stored order.
     QStringList names() const;
     // The key of the first entry with that name (compared without regard to case).

@@ -70,7 +70,14 @@ ApplicationRowEditor::ApplicationRowEditor(ApplicationStore &store, QWidget *par
     hide();
 }
 
-void ApplicationRowEditor::open(const ApplicationRow &row, bool isNew, const QStringList &clients,
+namespace {
+
+// The plain name of a client of the list, beside its serial number.
+constexpr int NameRole = Qt::UserRole + 1;
+
+} // namespace
+
+void ApplicationRowEditor::open(const ApplicationRow &row, bool isNew, const QList<ClientChoice> &clients,
                                 const QString &issueName)
 {
     m_row = row;
@@ -91,7 +98,10 @@ void ApplicationRowEditor::open(const ApplicationRow &row, bool isNew, const QSt
         m_amount->setText(ApplicationChecks::amountText(m_rate->text(), m_allotedQty->text()));
 
     m_clients->clear();
-    m_clients->addItems(clients);
+    for (const ClientChoice &client : clients) {
+        m_clients->addItem(client.label, client.srNo);
+        m_clients->setItemData(m_clients->count() - 1, client.name, NameRole);
+    }
     m_clients->setCurrentIndex(-1);
     m_name->setEnabled(!isNew);
     m_clients->setVisible(isNew);
@@ -123,7 +133,7 @@ ApplicationRow ApplicationRowEditor::values() const
 {
     ApplicationRow row = m_row;
     if (m_isNew)
-        row.name = m_clients->currentText();
+        row.name = m_clients->currentData(NameRole).toString();
     row.qty = m_qty->text();
     row.rate = m_rate->text();
     row.chNo = m_chNo->text();
@@ -140,15 +150,7 @@ bool ApplicationRowEditor::clientChosen()
 {
     if (m_clients->currentIndex() < 0)
         return false;
-    try {
-        const std::optional<int> client = m_store.clientForName(m_clients->currentText());
-        if (!client)
-            return false;
-        m_row.cSrNo = QString::number(*client);
-    } catch (const QuorvaneError &error) {
-        messages().failure(QStringLiteral("cmbName_KeyPress"), error);
-        return false;
-    }
+    m_row.cSrNo = QString::number(m_clients->currentData().toInt());
     return true;
 }
 

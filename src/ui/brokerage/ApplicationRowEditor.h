@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/brokerage/ApplicationRow.h"
+#include "core/brokerage/ClientChoice.h"
 
 #include <QFrame>
 
@@ -21,8 +22,10 @@ public:
     ApplicationRowEditor(ApplicationStore &store, QWidget *parent);
 
     // Loads `row` and shows the editor. A new row chooses its client from
-    // `clients` in the list `cmbName` laid over the name box.
-    void open(const ApplicationRow &row, bool isNew, const QStringList &clients, const QString &issueName);
+    // `clients` in the list `cmbName` laid over the name box; each item
+    // carries its client's serial number, which is what is stored.
+    void open(const ApplicationRow &row, bool isNew, const QList<ClientChoice> &clients,
+              const QString &issueName);
     bool isNew() const { return m_isNew; }
 
     // Places each box over its column: `columns` are the left edges and

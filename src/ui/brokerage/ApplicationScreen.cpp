@@ -1,6 +1,7 @@
 #include "ui/brokerage/ApplicationScreen.h"
 
 #include "core/app/Session.h"
+#include "core/brokerage/ApplicationChecks.h"
 #include "core/common/QuorvaneError.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
@@ -109,6 +110,12 @@ void ApplicationScreen::buildLayout()
     bodyLayout->addLayout(choice);
     for (QComboBox *list : {m_issue, m_broker})
         list->installEventFilter(this);
+    // However the choice changes (mouse, wheel, typed letters), the list and
+    // the chosen keys follow at once: a tool bar button clicked next must
+    // never act on the rows of the issue or broker shown before.
+    connect(m_issue, &QComboBox::currentIndexChanged, this, [this] { followChoice(m_issue, m_issueNo); });
+    connect(m_broker, &QComboBox::currentIndexChanged, this,
+            [this] { followChoice(m_broker, m_brokerCode); });
 
     m_list = new QTableView(body);
     m_list->setObjectName(QStringLiteral("lstView"));
@@ -211,6 +218,27 @@ bool ApplicationScreen::chooseBroker()
     return true;
 }
 
+void ApplicationScreen::followChoice(QComboBox *list, QLineEdit *key)
+{
+    if (isEditing())
+        return;
+    try {
+        std::optional<int> chosenKey;
+        if (list->currentIndex() >= 0)
+            chosenKey = list == m_issue ? m_store.issueNumber(list->currentText())
+                                        : m_store.brokerCode(list->currentText());
+        key->setText(chosenKey ? QString::number(*chosenKey) : QString());
+    } catch (const QuorvaneError &error) {
+        key->clear();
+        messages().failure(
+            list == m_issue ? QStringLiteral("cmbFname_Click") : QStringLiteral("cmbMBName_Click"), error);
+    }
+    if (chosen(m_issueNo) && chosen(m_brokerCode))
+        fillList();
+    else
+        m_model->setRows({ApplicationRow{}});
+}
+
 void ApplicationScreen::fillList()
 {
     m_model->setRows({});
@@ -227,14 +255,13 @@ void ApplicationScreen::addRow()
 {
     if (isEditing() || !chosen(m_issueNo) || !chosen(m_brokerCode))
         return;
-    QStringList clients;
+    QList<ClientChoice> clients;
     try {
         clients = m_store.clientsToOffer(*chosen(m_issueNo));
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmdbtn_click"), error);
         return;
     }
-    clients.sort(Qt::CaseInsensitive);
     const int row = m_model->appendRow(ApplicationRow{});
     openEditor(row, true, clients);
 }
@@ -251,13 +278,17 @@ void ApplicationScreen::editSelected()
     openEditor(current.row(), false, {});
 }
 
-void ApplicationScreen::openEditor(int row, bool isNew, const QStringList &clients)
+void ApplicationScreen::openEditor(int row, bool isNew, const QList<ClientChoice> &clients)
 {
     m_editingRow = row;
     m_list->selectRow(row);
     m_list->scrollTo(m_model->index(row, ApplicationListModel::Name));
     m_editor->open(m_model->row(row), isNew, clients, m_issue->currentText());
     m_list->setEnabled(false);
+    // The row belongs to the issue and broker chosen now; neither may change
+    // under it.
+    m_issue->setEnabled(false);
+    m_broker->setEnabled(false);
     placeEditor();
 }
 
@@ -284,6 +315,10 @@ void ApplicationScreen::commit(const ApplicationRow &typed)
     const int index = m_editingRow;
     const bool isNew = m_editor->isNew();
     ApplicationRow row = typed;
+    // The list shows what is stored: an allotment that is not a number is
+    // stored as none.
+    if (!ApplicationChecks::isNumber(row.allotedQty))
+        row.allotedQty.clear();
     try {
         if (isNew)
             row.key = m_store.add(*chosen(m_issueNo), *chosen(m_brokerCode), row);
@@ -316,6 +351,8 @@ void ApplicationScreen::closeEditor()
 {
     m_editor->hide();
     m_editingRow = -1;
+    m_issue->setEnabled(true);
+    m_broker->setEnabled(true);
     m_list->setEnabled(true);
     m_list->setFocus();
 }

@@ -47,8 +47,10 @@ private:
     void load();
     bool chooseIssue();
     bool chooseBroker();
+    // A change of the issue or broker box: its key and the list follow.
+    void followChoice(QComboBox *list, QLineEdit *key);
     void fillList();
-    void openEditor(int row, bool isNew, const QStringList &clients);
+    void openEditor(int row, bool isNew, const QList<ClientChoice> &clients);
     void placeEditor();
     void commit(const ApplicationRow &typed);
     void abandon();

@@ -28,6 +28,9 @@
 const QString BrokerageScreen::ExistsText = QStringLiteral("This Brokerage Entry is Already Exist !");
 const QString BrokerageScreen::ExecutedEditText =
     QStringLiteral("This Brokerage Entry is Already Executed,You can not Edit");
+const QString BrokerageScreen::HelpText =
+    QStringLiteral("A Receivable rule is earned on the applications made through its Main Broker; a Payable "
+                   "rule is paid on the applications of the clients assigned to its Sub-Broker.");
 const QString BrokerageScreen::ExecutedDeleteText =
     QStringLiteral("This Brokerage Entry is Already Executed,You can not Delete");
 
@@ -52,6 +55,7 @@ constexpr int BoxHeight = 330;
 constexpr int FrameRows = 4;
 constexpr int FrameHeight = CaptionHeight + 150 + FrameRows * RowHeight + 60;
 constexpr int ListHeight = 3600;
+constexpr int HelpHeight = 480; // two lines
 // Two columns of fields: caption left, box left, box width.
 constexpr int LeftCaption = 240;
 constexpr int LeftBox = 1800;
@@ -94,7 +98,8 @@ QWidget *BrokerageScreen::create(MainWindow &main)
 void BrokerageScreen::buildLayout()
 {
     const int frameTop = ToolBarHeight + 90;
-    const int searchTop = frameTop + FrameHeight + 120;
+    const int helpTop = frameTop + FrameHeight + 60;
+    const int searchTop = helpTop + HelpHeight + 60;
     const int listTop = searchTop + BoxHeight + 30;
     const int height = listTop + ListHeight + Margin;
     setFixedSize(Twips::toPixelsX(Width, this), Twips::toPixelsY(height, this));
@@ -116,6 +121,13 @@ void BrokerageScreen::buildLayout()
 
     m_details = buildDetails();
     m_details->setGeometry(Twips::rect(this, Margin, frameTop, Width - 2 * Margin, FrameHeight));
+
+    // Which application rows each kind of rule works on, said where the rule
+    // is entered.
+    auto *help = new QLabel(HelpText, this);
+    help->setObjectName(QStringLiteral("lblHelp"));
+    help->setGeometry(Twips::rect(this, Margin, helpTop, Width - 2 * Margin, HelpHeight));
+    help->setWordWrap(true);
 
     int left = Margin;
     m_searchIssue = new QLineEdit(this);
@@ -251,9 +263,10 @@ void BrokerageScreen::chooseType()
 {
     const QString type = m_type->currentIndex() < 0 ? QString() : m_type->currentText();
     try {
-        const QStringList names = m_store.brokerNames(type);
+        const QList<BrokerChoice> brokers = m_store.brokers(type);
         m_broker->clear();
-        m_broker->addItems(names);
+        for (const BrokerChoice &broker : brokers)
+            m_broker->addItem(broker.label, broker.code);
         m_broker->setCurrentIndex(-1);
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmbtype_click"), error);
@@ -288,12 +301,8 @@ void BrokerageScreen::chooseBroker()
     m_brokerKey->clear();
     if (m_broker->currentIndex() < 0)
         return;
-    try {
-        if (const auto key = m_store.brokerKey(m_broker->currentText(), m_type->currentText()))
-            m_brokerKey->setText(QString::number(*key));
-    } catch (const QuorvaneError &error) {
-        messages().failure(QStringLiteral("cmbbname_click"), error);
-    }
+    // The list carries each broker's code: two brokers of one name stay two.
+    m_brokerKey->setText(QString::number(m_broker->currentData().toInt()));
 }
 
 BrokerageRuleEntry BrokerageScreen::readEntry() const
@@ -342,6 +351,7 @@ void BrokerageScreen::save()
             rule.srNo = *m_loaded;
             switch (m_store.update(rule)) {
             case BrokerageRuleStore::Outcome::Executed: messages().warning(ExecutedEditText); return;
+            case BrokerageRuleStore::Outcome::Duplicate: messages().warning(ExistsText); return;
             case BrokerageRuleStore::Outcome::Missing:
                 throw QuorvaneError(ErrorNumber::InvalidArgument, SaveLabel,
                                     tr("The brokerage rule %1 no longer exists.").arg(rule.srNo));
@@ -398,7 +408,9 @@ void BrokerageScreen::clearForm()
         box->clear();
     }
     m_issue->setCurrentIndex(-1);
-    m_type->setCurrentIndex(-1); // empties the broker list
+    // The type stays: clearing it would empty the broker list, and the next
+    // rule is most often of the same type.
+    m_broker->setCurrentIndex(-1);
     m_commType->setCurrentIndex(-1);
     m_date->setFocus();
     setMode(false);
@@ -417,7 +429,7 @@ void BrokerageScreen::loadRule(int row)
     m_issue->setCurrentIndex(m_issue->findText(r.issueName));
     m_date->setMaskedText(r.rule.dt.toString(BrokerageRuleChecks::DateFormat));
     m_type->setCurrentIndex(m_type->findText(r.rule.type)); // refills the broker list first
-    m_broker->setCurrentIndex(m_broker->findText(r.brokerName));
+    m_broker->setCurrentIndex(m_broker->findData(r.rule.broker));
     m_commType->setCurrentIndex(m_commType->findText(r.rule.commType));
     m_value->setText(m_model->cell(row, BrokerageRuleModel::Value));
     m_srNo->setText(QString::number(r.rule.srNo));
@@ -471,9 +483,9 @@ void BrokerageScreen::closePanel()
     m_date->setFocus();
 }
 
-// "&OK": the ticked rules as one transaction. Their messages are shown once
-// it has committed, so no rule is reported as calculated that a later
-// failure took back.
+// "&OK": the ticked rules as one transaction. What it did is shown once it
+// has committed, so no rule is reported as calculated that a later failure
+// took back.
 void BrokerageScreen::calculate()
 {
     const QList<BrokerageCalculation::Row> ticked = m_panel->tickedRows();
@@ -487,13 +499,21 @@ void BrokerageScreen::calculate()
         return;
     }
     setEnabled(true);
+    // One box for the whole run, a line per rule, in place of a box to
+    // acknowledge for every rule.
+    bool allCalculated = true;
     for (const BrokerageCalculation::Message &message : std::as_const(said)) {
-        if (message.kind == BrokerageCalculation::Message::Kind::Calculated) {
-            messages().information(message.text);
+        if (message.kind == BrokerageCalculation::Message::Kind::Calculated)
             m_model->markExecuted(message.ruleNo);
-        } else {
-            messages().warning(message.text);
-        }
+        else
+            allCalculated = false;
+    }
+    if (!said.isEmpty()) {
+        const QString text = BrokerageCalculation::summary(ticked, said);
+        if (allCalculated)
+            messages().information(text);
+        else
+            messages().warning(text);
     }
     closePanel();
 }

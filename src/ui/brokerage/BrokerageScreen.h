@@ -34,6 +34,8 @@ public:
     static const QString ExistsText;
     static const QString ExecutedEditText;
     static const QString ExecutedDeleteText;
+    // The help line under the rule's details.
+    static const QString HelpText;
 
     // Throws QuorvaneError when the rules cannot be read.
     explicit BrokerageScreen(QSqlDatabase db, QWidget *parent = nullptr);

@@ -13,7 +13,7 @@
 namespace {
 
 // The layout, in twips.
-constexpr int Width = 6600;
+constexpr int Width = 8400;
 constexpr int Height = 5160;
 constexpr int Margin = 120;
 constexpr int CaptionHeight = 285;
@@ -42,10 +42,12 @@ CalculationPanel::CalculationPanel(QWidget *parent)
     m_list->setGeometry(Twips::rect(this, Margin, listTop, Width - 2 * Margin, buttonTop - Margin - listTop));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
-    m_list->setHeaderLabels({tr("Issue"), tr("Sr.No"), tr("Type"), tr("Commission Type")});
-    m_list->setColumnWidth(0, Twips::toPixelsX(2500, this));
-    m_list->setColumnWidth(1, Twips::toPixelsX(800, this));
+    // The broker tells apart two rules of one issue and type.
+    m_list->setHeaderLabels({tr("Issue"), tr("Sr.No"), tr("Type"), tr("Broker"), tr("Commission Type")});
+    m_list->setColumnWidth(0, Twips::toPixelsX(2300, this));
+    m_list->setColumnWidth(1, Twips::toPixelsX(700, this));
     m_list->setColumnWidth(2, Twips::toPixelsX(1200, this));
+    m_list->setColumnWidth(3, Twips::toPixelsX(2200, this));
     m_list->header()->setStretchLastSection(true);
 
     m_all = new QCheckBox(tr("Select &All"), this);
@@ -75,8 +77,8 @@ void CalculationPanel::setRows(const QList<BrokerageCalculation::Row> &rows)
     m_rows = rows;
     m_list->clear();
     for (const BrokerageCalculation::Row &row : rows) {
-        auto *item = new QTreeWidgetItem(
-            m_list, QStringList{row.issueName, QString::number(row.ruleNo), row.type, row.commType});
+        auto *item = new QTreeWidgetItem(m_list, QStringList{row.issueName, QString::number(row.ruleNo),
+                                                             row.type, row.brokerName, row.commType});
         item->setCheckState(0, Qt::Unchecked);
     }
     const QSignalBlocker quiet(m_all);

@@ -9,7 +9,7 @@ class QPushButton;
 class QTreeWidget;
 
 // `fraComm`, "Calculate Brokerage :": the rules of every issue with a tick box
-// each (`LstView1`), "Select &All" (`chkAll`), "&OK" (`cmdOK`) and "&Cancel"
+// each and their brokers (`LstView1`), "Select &All" (`chkAll`), "&OK" (`cmdOK`) and "&Cancel"
 // (`cmdCancelComm`). Escape is Cancel. The panel only chooses; the screen
 // runs the calculation on `accepted`.
 class CalculationPanel : public QFrame

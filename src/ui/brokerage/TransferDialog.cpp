@@ -128,7 +128,10 @@ void TransferDialog::transfer()
     }
     try {
         const PrintTransfer::Outcome outcome = PrintTransfer::run(m_db, m_issueName, broker, m_rows);
-        messages().information(PrintTransfer::message(outcome));
+        if (outcome.refused.isEmpty())
+            messages().information(PrintTransfer::message(outcome));
+        else
+            messages().warning(PrintTransfer::message(outcome));
     } catch (const QuorvaneError &error) {
         // Nothing was written: the transfer is one transaction.
         messages().failure(QStringLiteral("cmdOK_Click"), error);

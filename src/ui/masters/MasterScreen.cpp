@@ -348,6 +348,12 @@ void MasterScreen::clearScreen()
         if (!qobject_cast<QComboBox *>(box->parentWidget()) && !kept.contains(box))
             box->clear();
     }
+    // A new broker starts as "Main", as when the screen opened: the type of
+    // the broker saved last would otherwise pass to the next one unseen.
+    for (const MasterDescription::Field &field : m_description.fields) {
+        if (field.kind == MasterDescription::FieldKind::TypeList)
+            static_cast<QComboBox *>(control(field.control))->setCurrentIndex(0);
+    }
     control(m_description.focusAfterClear)->setFocus();
     setMode(false);
 }
@@ -422,6 +428,13 @@ void MasterScreen::save()
         return;
     }
     try {
+        if (const auto refusal = m_store.nameRefusal(values, m_loadedKey)) {
+            // The screen stays as it is, with the focus on the name.
+            messages().error(*refusal);
+            if (const MasterDescription::Field *field = d.fieldForColumn(d.nameColumn))
+                control(field->control)->setFocus();
+            return;
+        }
         if (!m_loadedKey) {
             const int key = m_store.add(values);
             keyBox()->setText(QString::number(key));

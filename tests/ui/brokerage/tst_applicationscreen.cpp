@@ -134,7 +134,8 @@ private slots:
         QVERIFY(!f.find("txtName")->isEnabled());
         QTest::keyClick(clients, Qt::Key_Return); // nothing chosen: stays
         QVERIFY(clients->hasFocus());
-        clients->setCurrentIndex(clients->findText("ANIL"));
+        clients->setCurrentIndex(clients->findData(7));
+        QCOMPARE(clients->currentText(), QStringLiteral("ANIL (Sr. No 7)"));
         QTest::keyClick(clients, Qt::Key_Return);
 
         f.enter("txtQty", "ABC"); // not a number: stays
@@ -165,6 +166,90 @@ private slots:
             QStringLiteral("7|100|120.0|6000.0|445566|2024-08-15|HDFC BANK|A-17|50"));
         QCOMPARE(f.screen->model()->row(1).key, std::optional(6));
         QCOMPARE(f.screen->model()->row(1).name, QStringLiteral("ANIL"));
+    }
+
+    // The second of two clients named alike is stored as itself, and the
+    // first is still offered afterwards.
+    void theSecondOfTwoClientsNamedAlikeIsStoredAsItself()
+    {
+        Fixture f;
+        f.open();
+        f.find<QToolButton>("cmdAdd")->click();
+        auto *clients = f.find<QComboBox>("cmbName");
+        QCOMPARE(clients->findData(9), 1);
+        clients->setCurrentIndex(1);
+        QTest::keyClick(clients, Qt::Key_Return);
+        f.enter("txtQty", "10");
+        for (const char *box : {"txtRate", "txtCHNo", "mskDt", "txtBank", "txtAppFormNo"})
+            QTest::keyClick(f.find(box), Qt::Key_Return);
+        f.enter("txtAllotedQty", "");
+        QVERIFY(!f.screen->isEditing());
+        QCOMPARE(f.stored("SELECT group_concat(CSrNo) FROM tbl_Application WHERE SrNo = 6"),
+                 QStringLiteral("9"));
+        QCOMPARE(f.screen->model()->row(1).name, QStringLiteral("ANIL"));
+        QCOMPARE(f.screen->model()->row(1).cSrNo, QStringLiteral("9"));
+
+        f.find<QToolButton>("cmdAdd")->click();
+        QCOMPARE(clients->count(), 2);
+        QCOMPARE(clients->itemData(0).toInt(), 7);
+        QCOMPARE(clients->itemText(0), QStringLiteral("ANIL"));
+    }
+
+    // Another issue picked with the mouse (no Enter, the box keeps the
+    // focus or loses it to the tool bar, which takes no focus) and then the
+    // tool bar's Add: the list is already the new issue's, and so is the row.
+    void anIssuePickedWithTheMouseIsTheOneAddUses()
+    {
+        Fixture f;
+        f.open();
+        f.office.exec("UPDATE tbl_Format SET IRate = 90 WHERE SrNo = 2");
+        auto *issues = f.find<QComboBox>("cmbFname");
+        issues->setCurrentIndex(issues->findText("XYZ LTD"));
+        QCOMPARE(f.screen->model()->total(), 0);
+        QCOMPARE(f.find("txtISrNo")->text(), QStringLiteral("2"));
+
+        f.find<QToolButton>("cmdAdd")->click();
+        QVERIFY(f.screen->isEditing());
+        QVERIFY(!issues->isEnabled()); // the row's issue cannot change under it
+        auto *clients = f.find<QComboBox>("cmbName");
+        QCOMPARE(clients->count(), 4); // SUNIL has no application in XYZ LTD
+        clients->setCurrentIndex(clients->findData(11));
+        QTest::keyClick(clients, Qt::Key_Return);
+        f.enter("txtQty", "10");
+        QCOMPARE(f.find("txtRate")->text(), QStringLiteral("90"));
+        for (const char *box : {"txtRate", "txtCHNo", "mskDt", "txtBank", "txtAppFormNo"})
+            QTest::keyClick(f.find(box), Qt::Key_Return);
+        f.enter("txtAllotedQty", "");
+        QVERIFY(!f.screen->isEditing());
+        QVERIFY(issues->isEnabled());
+        QCOMPARE(
+            f.stored("SELECT ISrNo || '|' || MBCode || '|' || Rate FROM tbl_Application WHERE CSrNo = 11"),
+            QStringLiteral("2|1|90.0"));
+
+        // Back to the first issue by the keyboard's arrow: its row again.
+        issues->setFocus();
+        QTest::keyClick(issues, Qt::Key_Up);
+        QCOMPARE(issues->currentText(), QStringLiteral("ABC LTD"));
+        QCOMPARE(f.screen->model()->total(), 1);
+        QCOMPARE(f.screen->model()->row(0).key, std::optional(5));
+    }
+
+    // An allotment cleared on a stored row is cleared in the table too, and
+    // the calculation no longer earns on it.
+    void aClearedAllotmentIsStoredCleared()
+    {
+        Fixture f;
+        f.office.exec("UPDATE tbl_Application SET AllotedQty = 60, Amount = 7200 WHERE SrNo = 5");
+        f.open();
+        QCOMPARE(f.screen->model()->row(0).allotedQty, QStringLiteral("60"));
+        QTest::keyClick(f.screen->list(), Qt::Key_Return);
+        for (const char *box : {"txtQty", "txtRate", "txtCHNo", "mskDt", "txtBank", "txtAppFormNo"})
+            QTest::keyClick(f.find(box), Qt::Key_Return);
+        f.enter("txtAllotedQty", "");
+        QVERIFY(!f.screen->isEditing());
+        QCOMPARE(f.screen->model()->row(0).amount, QStringLiteral("0"));
+        QCOMPARE(f.stored("SELECT ifnull(AllotedQty, 'null') || '|' || Amount FROM tbl_Application"),
+                 QStringLiteral("null|0.0"));
     }
 
     void escapeAbandonsANewRow()

@@ -156,6 +156,37 @@ private slots:
         QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Brokerage").toInt(), 1);
     }
 
+    // After a save the type stays chosen, so the broker list is there for
+    // the next rule; an edit that would make a rule the twin of another is
+    // refused like a new one.
+    void saveKeepsTheTypeAndEditsRefuseDuplicates()
+    {
+        BrokerageOffice office;
+        RecordingMessages shown;
+        Screen s(office);
+        s.enter("ALPHA", "Payable", "SUB TWO", "Percent", "2");
+        s.press("cmdSave");
+        QCOMPARE(shown.lastText(), QString("Record is Saved"));
+        QCOMPARE(s.list("cmbType")->currentText(), QString("Payable"));
+        QCOMPARE(s.items("cmbBName"), (QStringList{"SUB THREE", "SUB TWO"}));
+        QCOMPARE(s.list("cmbBName")->currentIndex(), -1);
+
+        s.enter("ALPHA", "Payable", "SUB TWO", "Per Application", "10");
+        s.press("cmdSave");
+        QCOMPARE(shown.lastText(), QString("Record is Saved"));
+
+        s.doubleClick(1);
+        QCOMPARE(s.mode(), QString("Edit"));
+        QCOMPARE(s.find("txtSrNo")->text(), QString("2"));
+        s.choose("cmbCommType", "Percent");
+        s.press("cmdSave");
+        QCOMPARE(shown.lastText(), BrokerageScreen::ExistsText);
+        QCOMPARE(shown.shown.last().icon, Icon::Warning);
+        QCOMPARE(office.scalar("SELECT CommType FROM tbl_Brokerage WHERE SrNo = 2").toString(),
+                 QString("Per Application"));
+        QCOMPARE(s.mode(), QString("Edit"));
+    }
+
     void executedRulesRefuseEditAndDelete()
     {
         BrokerageOffice office;
@@ -244,6 +275,9 @@ private slots:
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             order << list->topLevelItem(i)->text(1) + " " + list->topLevelItem(i)->text(2);
         QCOMPARE(order, (QStringList{"2 Receivable", "1 Payable", "3 Payable"}));
+        QCOMPARE(list->headerItem()->text(3), QString("Broker"));
+        QCOMPARE(list->topLevelItem(1)->text(3), QString("SUB TWO"));
+        QCOMPARE(list->topLevelItem(2)->text(3), QString("SUB THREE"));
 
         // Escape closes the panel without calculating.
         QTest::keyClick(list, Qt::Key_Escape);
@@ -254,9 +288,13 @@ private slots:
         s.press("cmdCalculate");
         s.find<QCheckBox>("chkAll")->click();
         s.find<QPushButton>("cmdOK")->click();
-        QCOMPARE(shown.texts(), (QStringList{BrokerageCalculation::calculatedText("ALPHA", "Receivable"),
-                                             BrokerageCalculation::calculatedText("ALPHA", "Payable"),
-                                             BrokerageCalculation::noRecordText("ALPHA")}));
+        // One box for the run, a line per rule with its number and broker.
+        QCOMPARE(shown.texts(),
+                 QStringList{BrokerageCalculation::calculatedText("ALPHA", "Receivable") +
+                             " (Sr.No 2, MAIN ONE)\r\n" +
+                             BrokerageCalculation::calculatedText("ALPHA", "Payable") +
+                             " (Sr.No 1, SUB TWO)\r\n" + BrokerageCalculation::noRecordText("ALPHA") +
+                             " (Sr.No 3, SUB THREE)"});
         QCOMPARE(shown.shown.last().icon, Icon::Warning);
         QCOMPARE(office.alphaColumn("AmtP"), QString("36,0,0"));
         QVERIFY(!s.find<CalculationPanel>("fraComm")->isVisible());

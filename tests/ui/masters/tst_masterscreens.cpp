@@ -154,6 +154,94 @@ private slots:
         QCOMPARE(s.grid()->item(0, 1)->text(), QStringLiteral("1"));
     }
 
+    // A second entry of a name that exists, in any case, is refused in every
+    // master with the entry that has it; nothing is stored, the screen keeps
+    // what was typed and the name has the focus.
+    void aNameThatExistsIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("nameBox");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("sub-broker") << int(MasterKind::SubBroker) << "txtSBName"
+                                    << "tbl_SBMaster";
+        QTest::newRow("broker code") << int(MasterKind::SubBrokerCode) << "txtDesName"
+                                     << "tbl_SBCodeMaster";
+        QTest::newRow("family") << int(MasterKind::Family) << "txtFName"
+                                << "tbl_FamilyMaster";
+        QTest::newRow("broker") << int(MasterKind::Broker) << "txtMBName"
+                                << "tbl_MBMaster";
+    }
+
+    void aNameThatExistsIsRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, nameBox);
+        QFETCH(QString, table);
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_SBMaster VALUES (1, 'ANIL'), (3, 'RAMESH SHAH')");
+        office.exec(
+            "INSERT INTO tbl_SBCodeMaster (SrNo, SBCode, DesName, BCode) VALUES (3, 3, 'RAMESH SHAH', "
+            "'R1')");
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (3, 'RAMESH SHAH')");
+        office.exec("INSERT INTO tbl_MBMaster VALUES (3, 'RAMESH SHAH', 'Sub')");
+        Screen s(office, MasterKind(kind));
+        if (kind == int(MasterKind::SubBrokerCode)) {
+            auto *list = s.find<QComboBox>("cmbSBName");
+            list->setCurrentIndex(0);
+            list->activated(0);
+            s.type("txtBCode", "A9");
+        }
+        s.type(nameBox, "ramesh shah");
+        s.press("cmdSave");
+        QCOMPARE(messages.texts(), QStringList{"RAMESH SHAH already exists (Sr. No 3)."});
+        QCOMPARE(messages.shown.last().icon, Icon::Error);
+        QCOMPARE(office.scalar(QString("SELECT count(*) FROM %1").arg(table)).toInt(),
+                 kind == int(MasterKind::SubBroker) ? 2 : 1);
+        QCOMPARE(s.find(nameBox)->text(), QStringLiteral("RAMESH SHAH"));
+        QCOMPARE(QApplication::focusWidget(), s.find(nameBox));
+
+        // Another name saves; an edit keeps its own name.
+        messages.clear();
+        s.type(nameBox, "ramesh shah 2");
+        s.press("cmdSave");
+        QCOMPARE(messages.texts(), QStringList{"Record is Saved"});
+        messages.clear();
+        s.load("RAMESH SHAH");
+        s.press("cmdSave");
+        QCOMPARE(messages.texts(), QStringList{"Record is Updated"});
+    }
+
+    // Broker Master: Enter goes from the name to the type and on to Save, and
+    // each save leaves the type at "Main" for the next broker.
+    void brokerTypeIsOnTheEnterChainAndStartsAsMain()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        Screen s(office, MasterKind::Broker);
+        auto *type = s.find<QComboBox>("cmbType");
+        s.type("txtMBName", "zen securities");
+        QTest::keyClick(s.find("txtMBName"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), type);
+        QTest::keyClick(type, Qt::Key_Down);
+        QCOMPARE(type->currentText(), QStringLiteral("Sub"));
+        QTest::keyClick(type, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), s.find<QToolButton>("cmdSave"));
+        QTest::keyClick(s.find<QToolButton>("cmdSave"), Qt::Key_Return);
+        QCOMPARE(messages.texts(), QStringList{"Record is Saved"});
+        QCOMPARE(office.scalar("SELECT Type FROM tbl_MBMaster WHERE MBCode = 1").toString(),
+                 QStringLiteral("Sub"));
+        QCOMPARE(type->currentText(), QStringLiteral("Main"));
+
+        // The next broker, typed and saved with Enter alone, is a main broker.
+        s.type("txtMBName", "kotak");
+        for (QWidget *w : {static_cast<QWidget *>(s.find("txtMBName")), static_cast<QWidget *>(type)})
+            QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(office.scalar("SELECT Type FROM tbl_MBMaster WHERE MBCode = 2").toString(),
+                 QStringLiteral("Main"));
+    }
+
     void keyBoxHandsTheFocusOn()
     {
         TestOffice office;
