@@ -102,11 +102,17 @@ std::optional<int> ApplicationStore::issueNumber(const QString &issueName) const
         issueName);
 }
 
-std::optional<int> ApplicationStore::brokerCode(const QString &brokerName) const
+std::optional<int> ApplicationStore::brokerCode(const QString &brokerName, const QString &type) const
 {
-    return firstIntFor(
-        QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE MBName = ? COLLATE NOCASE ORDER BY MBCode"),
-        brokerName);
+    QSqlQuery query =
+        Database::prepare(m_db,
+                          QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE MBName = ? COLLATE "
+                                         "NOCASE AND Type = ? COLLATE NOCASE ORDER BY MBCode"),
+                          kSource);
+    query.addBindValue(brokerName);
+    query.addBindValue(type);
+    Database::run(query, kSource);
+    return firstInt(query);
 }
 
 std::optional<int> ApplicationStore::firstIntFor(const QString &sql, const QString &name) const
