@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(reportfile settings storedtext)
+[[ ${#targets[@]} -eq 0 ]] && targets=(csvreader reportfile settings storedtext)
 
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja ${QUORVANE_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$QUORVANE_LAUNCHER} -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -141,7 +141,7 @@ QString loadAverage()
                                        : QStringLiteral("unknown");
 }
 
-constexpr double kTargetRatio = 1.5;
+constexpr double kTargetRatio = 1.0;
 constexpr double kTargetRssMb = 150;
 
 } // namespace

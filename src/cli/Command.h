@@ -17,6 +17,7 @@ struct Command
 int runInit(const QStringList &args, QTextStream &out, QTextStream &err);
 int runWords(const QStringList &args, QTextStream &out, QTextStream &err);
 int runImport(const QStringList &args, QTextStream &out, QTextStream &err);
+int runExportClients(const QStringList &args, QTextStream &out, QTextStream &err);
 int runPrint(const QStringList &args, QTextStream &out, QTextStream &err);
 int runBrokerage(const QStringList &args, QTextStream &out, QTextStream &err);
 int runBackup(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -1,5 +1,6 @@
 #include "Command.h"
 
+#include "core/app/Startup.h"
 #include "core/clients/ClientCsvImport.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
@@ -12,15 +13,6 @@ namespace {
 const char *const kUsage = "usage: quorvane-cli import DIR FILE [--dry-run]\n";
 const QString kConnection = QStringLiteral("quorvane-cli-import");
 
-QString lineList(const QList<int> &lines)
-{
-    QStringList numbers;
-    numbers.reserve(lines.size());
-    for (int line : lines)
-        numbers << QString::number(line);
-    return numbers.join(QStringLiteral(", "));
-}
-
 void report(const ClientCsvImport::Summary &s, bool dryRun, QTextStream &out)
 {
     out << "read as " << s.encoding << ", " << s.clientLines << " client line(s)\n";
@@ -28,10 +20,11 @@ void report(const ClientCsvImport::Summary &s, bool dryRun, QTextStream &out)
     if (s.imported > 0)
         out << ", serial numbers " << s.firstSrNo << " to " << s.lastSrNo;
     out << '\n';
-    out << (dryRun ? "would skip " : "skipped ") << s.skipped.size() << " line(s)";
-    if (!s.skipped.isEmpty())
-        out << " missing a name, participant, account number, address or city: " << lineList(s.skipped);
-    out << '\n';
+    out << (dryRun ? "would skip " : "skipped ") << s.skipped.size() << " line(s)\n";
+    for (const QString &reason : ClientCsvImport::skippedByReason(s.skipped))
+        out << "  " << reason << '\n';
+    for (const ClientCsvImport::UnknownCode &code : s.unknownCodes)
+        out << code.text() << '\n';
     if (dryRun)
         out << "nothing stored (--dry-run)\n";
 }
@@ -60,9 +53,13 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString csv = QFileInfo(positional.at(1)).absoluteFilePath();
     int status = 0;
     try {
+        QSqlDatabase db = Database::open(dataFile, kConnection);
+        // A damaged database is not written into (nor promised an import):
+        // the same check as the program's start, which names the copy to
+        // restore.
+        Startup::quickCheck(db, dataFile);
         const auto summary =
-            ClientCsvImport(Database::open(dataFile, kConnection))
-                .run(csv, dryRun ? ClientCsvImport::Mode::DryRun : ClientCsvImport::Mode::Store);
+            ClientCsvImport(db).run(csv, dryRun ? ClientCsvImport::Mode::DryRun : ClientCsvImport::Mode::Store);
         report(summary, dryRun, out);
     } catch (const QuorvaneError &error) {
         err << "quorvane-cli import: " << error.description() << "\nnothing was stored\n";

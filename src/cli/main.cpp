@@ -29,6 +29,8 @@ constexpr std::array kCommands = {
             runUpgrade},
     Command{"import", "DIR FILE [--dry-run]",
             "add the clients of a comma-separated file to the office; --dry-run only checks", runImport},
+    Command{"export-clients", "DIR FILE",
+            "write every client into a comma-separated file laid out as import reads it", runExportClients},
     Command{"report",
             "DIR NAME --pdf FILE [--csv FILE] [--issues A,B] [--issue A]... [--brokers X,Y] [--broker X]...",
             "write a brokerage report (or PrintRecord, the printed forms) as a PDF and its rows as CSV",

@@ -57,12 +57,7 @@ private slots:
         QCOMPARE(store.mainBrokerNames(), (QStringList{"KOTAK", "ENAM"}));
         QCOMPARE(store.issueNumber("xyz ltd"), std::optional(2));
         QCOMPARE(store.issueNumber("NONE"), std::nullopt);
-        QCOMPARE(store.brokerCode("ENAM", "Main"), std::optional(3));
-        // A sub-broker is never taken for the main broker of its name.
-        office.exec("INSERT INTO tbl_MBMaster (MBCode, MBName, Type) VALUES (0, 'ENAM', 'Sub')");
-        QCOMPARE(store.brokerCode("enam", "Main"), std::optional(3));
-        QCOMPARE(store.brokerCode("ENAM", "Sub"), std::optional(0));
-        QCOMPARE(store.brokerCode("RAMAN", "Main"), std::nullopt);
+        QCOMPARE(store.brokerCode("ENAM"), std::optional(3));
         QCOMPARE(store.issueRate("ABC LTD"), std::optional(125.0));
         QCOMPARE(store.issueRate("XYZ LTD"), std::nullopt);
     }

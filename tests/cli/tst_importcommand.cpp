@@ -70,7 +70,12 @@ private slots:
         const Run dry = cli({"import", office, csv, "--dry-run"});
         QCOMPARE(dry.status, 0);
         QVERIFY2(dry.out.contains("would import 2 client(s), serial numbers 1 to 2"), qPrintable(dry.out));
-        QVERIFY2(dry.out.contains("would skip 1 line(s)") && dry.out.contains(": 3\n"), qPrintable(dry.out));
+        QVERIFY2(dry.out.contains("would skip 1 line(s)\n  no city: 3\n"), qPrintable(dry.out));
+        // A new office has no masters yet: the clients are stored all the same, and the codes told.
+        QVERIFY2(dry.out.contains("2 clients name sub-broker code 1, which is not in the Sub-Broker Master\n"),
+                 qPrintable(dry.out));
+        QVERIFY2(dry.out.contains("2 clients name family code 1, which is not in the Family Master\n"),
+                 qPrintable(dry.out));
         QCOMPARE(clientCount(office), 0);
 
         const Run real = cli({"import", office, csv});
@@ -102,6 +107,115 @@ private slots:
         QCOMPARE(clientCount(office), 0);
     }
 
+    void aDamagedDatabaseIsNotWritten()
+    {
+        QTemporaryDir dir;
+        const QString office = dir.filePath("office");
+        QCOMPARE(cli({"init", office}).status, 0);
+        const QString csv = dir.filePath("clients.csv");
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArrayList{"HEADER", clientLine(1)}.join("\r\n"));
+        f.close();
+        // Damage far from the clients' pages (a table of the office's own that
+        // the import never reads), so that only a check finds it.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "filler");
+            db.setDatabaseName(office + "/Data.mdb");
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE filler (x TEXT)"));
+            QVERIFY(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                           "INSERT INTO filler SELECT printf('%0200d', i) FROM n"));
+            QVERIFY(q.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        QSqlDatabase::removeDatabase("filler");
+        QFile data(office + "/Data.mdb");
+        QVERIFY(data.open(QIODevice::ReadWrite));
+        data.seek(data.size() / 2 / 4096 * 4096);
+        data.write(QByteArray(2 * 4096, '\x5A'));
+        data.seek(0);
+        const QByteArray damaged = data.readAll();
+        data.close();
+
+        const Run run = cli({"import", office, csv});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("is damaged"), qPrintable(run.err));
+        // Opening the office may switch its journal mode in the file's header
+        // (its first 100 bytes); nothing beyond it is written.
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QCOMPARE(data.readAll().mid(100), damaged.mid(100));
+    }
+
+    // An office's clients go out to a spreadsheet and into another office
+    // as they were: the second office's export is the same file.
+    void exportedClientsImportIntoAnotherOffice()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first");
+        const QString second = dir.filePath("second");
+        QCOMPARE(cli({"init", first}).status, 0);
+        QCOMPARE(cli({"init", second}).status, 0);
+        const QString csv = dir.filePath("clients.csv");
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray quoted = clientLine(2);
+        quoted.replace("CLIENT 2,,", "CLIENT 2,\"SHARMA, \"\"A\"\"\",");
+        f.write(QByteArrayList{"HEADER", clientLine(1), quoted}.join("\r\n"));
+        f.close();
+        QCOMPARE(cli({"import", first, csv}).status, 0);
+
+        const QString out = dir.filePath("out.csv");
+        const Run exported = cli({"export-clients", first, out});
+        QCOMPARE(exported.status, 0);
+        QVERIFY2(exported.out.contains("wrote 2 client(s) to "), qPrintable(exported.out));
+        const Run imported = cli({"import", second, out});
+        QCOMPARE(imported.status, 0);
+        QVERIFY2(imported.out.contains("imported 2 client(s), serial numbers 1 to 2"), qPrintable(imported.out));
+        const QString again = dir.filePath("again.csv");
+        QCOMPARE(cli({"export-clients", second, again}).status, 0);
+        QFile a(out);
+        QFile b(again);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray bytes = a.readAll();
+        QCOMPARE(b.readAll(), bytes);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBFStatus,FirstName1,"));
+        QVERIFY2(bytes.contains(",\"12, MG ROAD\",PUNE,") && bytes.contains("CLIENT 2,\"SHARMA, \"\"A\"\"\","),
+                 bytes.constData());
+    }
+
+    void exportRefusesTheOfficesOwnFiles_data()
+    {
+        QTest::addColumn<QString>("target"); // in the temporary folder; OFFICE is the office
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the office's database") << "OFFICE/Data.mdb" << 1 << "belongs to the office";
+        QTest::newRow("the office's settings") << "OFFICE/Config.ini" << 1 << "belongs to the office";
+        QTest::newRow("a link") << "link.csv" << 1 << "is a link";
+        QTest::newRow("a folder that is not there") << "nowhere/clients.csv" << 1 << "does not exist";
+        QTest::newRow("the office itself") << "OFFICE" << 1 << "is a folder";
+    }
+    void exportRefusesTheOfficesOwnFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString office = dir.filePath("office");
+        QCOMPARE(cli({"init", office}).status, 0);
+        QVERIFY(QFile::link(office + "/Data.mdb", dir.filePath("link.csv")));
+        QFile data(office + "/Data.mdb");
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QByteArray before = data.readAll();
+        data.close();
+
+        const Run run = cli({"export-clients", office, dir.filePath(target.replace("OFFICE", "office"))});
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QCOMPARE(data.readAll(), before);
+    }
+
     void badArgumentsAreRefused_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -109,6 +223,8 @@ private slots:
         QTest::newRow("no file") << QStringList{"import", "somewhere"} << 2;
         QTest::newRow("unknown option") << QStringList{"import", "a", "b", "--fast"} << 2;
         QTest::newRow("no office") << QStringList{"import", "/nonexistent-office", "/nonexistent.csv"} << 1;
+        QTest::newRow("export without a file") << QStringList{"export-clients", "somewhere"} << 2;
+        QTest::newRow("export, no office") << QStringList{"export-clients", "/nonexistent-office", "/tmp/x.csv"} << 1;
     }
     void badArgumentsAreRefused()
     {

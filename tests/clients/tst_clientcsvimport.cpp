@@ -1,3 +1,4 @@
+#include "core/clients/ClientCsvExport.h"
 #include "core/clients/ClientCsvImport.h"
 #include "core/clients/ClientStore.h"
 #include "core/common/QuorvaneError.h"
@@ -8,6 +9,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +95,8 @@ QString refusal(const TestOffice &office, const CsvFile &file)
     return {};
 }
 
+using Skipped = QList<ClientCsvImport::SkippedLine>;
+
 void addClient(const TestOffice &office, int srNo, const QString &name)
 {
     office.exec("INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (?, ?)", {srNo, name});
@@ -124,23 +129,44 @@ private slots:
 
     void linesMissingARequiredFieldAreSkipped_data()
     {
-        QTest::addColumn<int>("field");
-        QTest::newRow("first applicant") << 1;
-        QTest::newRow("participant") << 14;
-        QTest::newRow("account number") << 16;
-        QTest::newRow("address") << 17;
-        QTest::newRow("city") << 18;
+        QTest::addColumn<Fields>("empty");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("first applicant") << Fields{{1, ""}} << "no first applicant's name";
+        QTest::newRow("participant") << Fields{{14, ""}} << "no participant's name";
+        QTest::newRow("account number") << Fields{{16, ""}} << "no account number";
+        QTest::newRow("address") << Fields{{17, ""}} << "no address";
+        QTest::newRow("city") << Fields{{18, ""}} << "no city";
+        QTest::newRow("address and city") << Fields{{17, ""}, {18, ""}} << "no address, city";
     }
     void linesMissingARequiredFieldAreSkipped()
     {
-        QFETCH(int, field);
+        QFETCH(Fields, empty);
+        QFETCH(QString, reason);
         TestOffice office;
         addClient(office, 7, "THERE BEFORE");
-        const auto summary = import(office, CsvFile({line(1), line(2, {{field, ""}}), line(3)}));
+        const auto summary = import(office, CsvFile({line(1), line(2, empty), line(3)}));
         QCOMPARE(clients(office), QStringList({"7:THERE BEFORE", "8:CLIENT 1", "9:CLIENT 3"}));
-        QCOMPARE(summary.skipped, QList<int>{3});
+        QCOMPARE(summary.skipped, (Skipped{{3, reason}}));
         QCOMPARE(summary.firstSrNo, 8);
         QCOMPARE(summary.lastSrNo, 9);
+        QCOMPARE(ClientCsvImport::report(summary),
+                 QStringList({"2 clients imported, serial numbers 8 to 9.",
+                              "1 line skipped, by reason (the file's line numbers):", "  " + reason + ": 3", "2 clients name sub-broker code 1, which is not "
+                              "in the Sub-Broker Master.", "2 clients name family code 1, which is not in the "
+                              "Family Master."}));
+    }
+
+    void skippedLinesAreToldByReason()
+    {
+        TestOffice office;
+        QList<QByteArray> lines;
+        for (int n = 1; n <= 12; ++n)
+            lines << line(n, n == 2 || (n >= 5 && n <= 8) ? Fields{{18, ""}} : n == 10 ? Fields{{16, ""}} : Fields{});
+        const auto summary = import(office, CsvFile(lines));
+        // The file's line numbers: the header is line 1.
+        QCOMPARE(ClientCsvImport::skippedByReason(summary.skipped),
+                 QStringList({"no city: 3, 6 to 9", "no account number: 11"}));
+        QCOMPARE(summary.imported, 6);
     }
 
     void textsAreStoredAsTheyStand()
@@ -160,26 +186,28 @@ private slots:
         QVERIFY(value(office, "RTGS", 1).isNull());
     }
 
-    void birthDatesReadDayMonthYear_data()
+    void birthDatesInFormsThatCannotBeMisreadAreStored_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("stored");
         QTest::newRow("15/08/1970") << "15/08/1970" << QVariant("1970-08-15");
         QTest::newRow("5/8/1970") << "5/8/1970" << QVariant("1970-08-05");
         QTest::newRow("day over twelve is not a month") << "13/01/1980" << QVariant("1980-01-13");
-        QTest::newRow("31/02/1970") << "31/02/1970" << QVariant();
+        QTest::newRow("dashes") << "15-08-1970" << QVariant("1970-08-15");
+        QTest::newRow("dots") << "15.08.1970" << QVariant("1970-08-15");
+        QTest::newRow("ISO") << "1970-08-15" << QVariant("1970-08-15");
+        QTest::newRow("month by short name") << "15 Aug 1970" << QVariant("1970-08-15");
+        QTest::newRow("month by name, dashes, small letters") << "5-aug-1970" << QVariant("1970-08-05");
+        QTest::newRow("month by full name") << "15 AUGUST 1970" << QVariant("1970-08-15");
+        QTest::newRow("Sept") << "1 Sept 1970" << QVariant("1970-09-01");
+        QTest::newRow("29 February of a leap year") << "29/02/1972" << QVariant("1972-02-29");
         QTest::newRow("blank") << "" << QVariant();
-        QTest::newRow("month first") << "08/15/1970" << QVariant();
-        QTest::newRow("a word") << "UNKNOWN" << QVariant();
-        QTest::newRow("three-digit year") << "15/08/197" << QVariant();
-        QTest::newRow("a letter in the year") << "15/08/19x0" << QVariant();
-        QTest::newRow("five-digit year") << "15/08/19700" << QVariant();
+        QTest::newRow("blanks only") << "   " << QVariant();
         QTest::newRow("year before 1000") << "1/2/0999" << QVariant("0999-02-01");
         QTest::newRow("blanks around") << " \t15/08/1970 " << QVariant("1970-08-15");
         QTest::newRow("no-break spaces around") << "\u00A015/08/1970\u00A0" << QVariant("1970-08-15");
-        QTest::newRow("a digit beyond ASCII") << "١٥/08/1970" << QVariant();
     }
-    void birthDatesReadDayMonthYear()
+    void birthDatesInFormsThatCannotBeMisreadAreStored()
     {
         QFETCH(QString, text);
         QFETCH(QVariant, stored);
@@ -192,6 +220,39 @@ private slots:
                 QCOMPARE(got.toString(), stored.toString());
         }
         QVERIFY(value(office, "BirthDt2", 1).isNull());
+    }
+
+    // Never a silent null: a birth date that is not one refuses the file,
+    // naming the line and the field.
+    void birthDatesThatAreNoDateAreRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("why");
+        const QString notADate = "is not a date; write it as day/month/year, such as 15/08/1970";
+        const QString shortYear = "has a year of two digits; write the year in full, such as 15/08/1970";
+        QTest::newRow("31/02/1970") << "31/02/1970" << notADate;
+        QTest::newRow("month first") << "08/15/1970" << notADate;
+        QTest::newRow("a word") << "UNKNOWN" << notADate;
+        QTest::newRow("three-digit year") << "15/08/197" << notADate;
+        QTest::newRow("a letter in the year") << "15/08/19x0" << notADate;
+        QTest::newRow("five-digit year") << "15/08/19700" << notADate;
+        QTest::newRow("two separators mixed") << "15/08-1970" << notADate;
+        QTest::newRow("numbers between blanks") << "15 08 1970" << notADate;
+        QTest::newRow("no such month") << "15 Agu 1970" << notADate;
+        QTest::newRow("a time after the date") << "15/08/1970 10:00" << notADate;
+        QTest::newRow("a digit beyond ASCII") << "١٥/08/1970" << notADate;
+        QTest::newRow("two-digit year") << "15/08/70" << shortYear;
+        QTest::newRow("two-digit year, dashes") << "15-08-70" << shortYear;
+        QTest::newRow("two-digit year, month by name") << "15 Aug 70" << shortYear;
+    }
+    void birthDatesThatAreNoDateAreRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, why);
+        TestOffice office;
+        const CsvFile file({line(1), line(2, {{11, text}})});
+        QCOMPARE(refusal(office, file), QString("line 3, field 11 (BirthDt2): \"%1\" %2").arg(text, why));
+        QCOMPARE(clientCount(office), 0);
     }
 
     void codesAreNumbersAndOneWhenEmpty_data()
@@ -236,7 +297,7 @@ private slots:
         QCOMPARE(value(office, "FirstName1", 2).toString(), QString("SHARMA, ANIL"));
         QCOMPARE(value(office, "NAddress", 2).toString(), QString(""));
         // Lines are counted as an editor shows them: the address took two.
-        QCOMPARE(summary.skipped, QList<int>{5});
+        QCOMPARE(summary.skipped, (Skipped{{5, "no city"}}));
     }
 
     void aLineThatCannotBeTakenStoresNothing_data()
@@ -253,12 +314,6 @@ private slots:
             << line(9, {{33, "A1"}}) << "line 3, field 33 (FCode): \"A1\" is not a whole number";
         QTest::newRow("sub-broker code a fraction")
             << line(9, {{32, "1.5"}}) << "line 3, field 32 (SBCode): \"1.5\" is not a whole number";
-        QTest::newRow("quote never closed")
-            << line(9, {{17, "\"FLAT 4"}})
-            << "line 3, field 17 (Address): the double quote that opens the field is never closed";
-        QTest::newRow("text after the closing quote")
-            << line(9, {{18, "\"PUNE\" CAMP"}})
-            << "line 3, field 18 (City): text follows the closing double quote of the field";
     }
     void aLineThatCannotBeTakenStoresNothing()
     {
@@ -315,7 +370,7 @@ private slots:
         const auto real = import(office, file);
         for (const auto *s : {&dry, &real}) {
             QCOMPARE(s->imported, 2);
-            QCOMPARE(s->skipped, QList<int>{3});
+            QCOMPARE(s->skipped, (Skipped{{3, "no participant's name"}}));
             QCOMPARE(s->firstSrNo, 5);
             QCOMPARE(s->lastSrNo, 6);
         }
@@ -381,6 +436,200 @@ private slots:
         // The connection is left fit for the next import.
         import(office, CsvFile({line(5)}));
         QCOMPARE(clients(office), QStringList({"1:THERE BEFORE", "2:CLIENT 5"}));
+    }
+
+    // What a whole file gives: every client stored afterwards, as
+    // "SrNo:FirstName1:Address:City:FCode", or the refusal (nothing stored).
+    void whatAFileGives_data()
+    {
+        QTest::addColumn<QString>("before"); // SQL run on the office first, or nothing
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("refusal");
+        const QByteArray crlf = "\r\n";
+        auto file = [&](const QList<QByteArray> &lines, const QByteArray &header = kHeader) {
+            return QByteArray(header + crlf + QByteArrayList(lines).join(crlf) + crlf);
+        };
+        const QByteArray one = line(1, {{33, "5"}});
+        const QByteArray two = line(2, {{33, "6"}});
+        const QStringList both{"1:CLIENT 1:12 MG ROAD:PUNE:5", "2:CLIENT 2:12 MG ROAD:PUNE:6"};
+        const QString comma = "a field holding a comma must be in double quotes";
+
+        // Field counts.
+        QTest::newRow("a trailing comma on every line")
+            << QString() << file({one + ",", two + ","}, kHeader + ",") << both << QString();
+        QTest::newRow("two trailing commas on every line, none on the header")
+            << QString() << file({one + ",,", two + ",,"}) << both << QString();
+        QTest::newRow("a trailing comma on one line only")
+            << QString() << file({one, two + ",", line(3)}) << QStringList()
+            << "line 3 has 35 fields, 34 expected; " + comma;
+        QTest::newRow("the first line is the odd one")
+            << QString() << file({one + ",", two, line(3)}) << QStringList()
+            << "line 2 has 35 fields, 34 expected; " + comma;
+        QTest::newRow("text beyond the 34th field")
+            << QString() << file({one + ",", two + ",X"}) << QStringList()
+            << "line 3 has \"X\" in field 34, beyond the 34 fields of a client; " + comma;
+        QTest::newRow("every line a field short")
+            << QString() << file({one.left(one.lastIndexOf(',')), two.left(two.lastIndexOf(','))})
+            << QStringList() << "line 2 has 33 fields, 34 expected; " + comma;
+        QTest::newRow("a spreadsheet's empty row between clients")
+            << QString() << file({one, QByteArray(33, ','), two}) << both << QString();
+
+        // Quotes that open no quoted field are text.
+        QTest::newRow("a quote that opens no field")
+            << QString() << file({line(1, {{17, "\"SHANTI\" NIWAS"}})}) << QStringList{"1:CLIENT 1:\"SHANTI\" NIWAS:PUNE:1"}
+            << QString();
+        QTest::newRow("a quote never closed")
+            << QString() << file({one, line(2, {{17, "\"FLAT 4"}})})
+            << QStringList{"1:CLIENT 1:12 MG ROAD:PUNE:5", "2:CLIENT 2:\"FLAT 4:PUNE:1"} << QString();
+        QTest::newRow("a header with a quote never closed")
+            << QString() << file({one, two}, "Status,\"First name,Second") << both << QString();
+
+        // Encodings and bytes that are no text.
+        QTest::newRow("Devanagari in UTF-8")
+            << QString() << file({line(1, {{1, "राम शर्मा"}, {18, "पुणे"}})})
+            << QStringList{"1:राम शर्मा:12 MG ROAD:पुणे:1"} << QString();
+        QTest::newRow("a stray byte in the header alone")
+            << QString() << file({line(1, {{1, "JOSÉ"}})}, kHeader + "\xE9")
+            << QStringList{"1:JOSÉ:12 MG ROAD:PUNE:1"} << QString();
+        QTest::newRow("a stray byte in a UTF-8 file")
+            << QString() << file({line(1, {{1, "JOSÉ"}}), line(2) + "\xE9", line(3)}) << QStringList()
+            << "line 3 holds the byte 0xE9, which is not UTF-8, in a file that is otherwise UTF-8; correct it, "
+               "or save the file again as CSV UTF-8";
+        QTest::newRow("a stray byte before the first UTF-8")
+            << QString() << file({line(1, {{1, "ANIL~"}}).replace('~', '\xE9'), line(2, {{1, "JOSÉ"}})}) << QStringList()
+            << "line 2 holds the byte 0xE9, which is not UTF-8, in a file that is otherwise UTF-8; correct it, "
+               "or save the file again as CSV UTF-8";
+        QTest::newRow("a byte Windows-1252 leaves unassigned")
+            << QString() << file({line(1, {{1, "JOS~"}}).replace('~', '\xC9'), line(2) + "\x81"}) << QStringList()
+            << "line 3 holds the byte 0x81, which is neither UTF-8 nor a character of Windows-1252";
+        QTest::newRow("a NUL in a name")
+            << QString() << file({one, line(2, {{1, QString("AN") + QChar(0) + "IL"}})}) << QStringList()
+            << "line 3 holds a NUL byte, which no text holds (a file saved as UTF-16, or a damaged one); save it "
+               "again as CSV";
+        QString utf16Text = QString::fromUtf8(file({one}));
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
+        QTest::newRow("UTF-16") << QString() << utf16 << QStringList()
+                                << "The file is UTF-16 text; save it again as CSV (or CSV UTF-8) and import that.";
+
+        // Serial numbers follow the largest whole number, or none is given.
+        QTest::newRow("a serial number stored as text")
+            << "INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (3, 'A'), ('7a', 'B')" << file({one})
+            << QStringList{"3:A:::", "7a:B:::"}
+            << "tbl_Record holds \"7a\" in SrNo, which is not a whole number, so no new number can follow it. "
+               "Correct or delete the row whose SrNo is \"7a\" first.";
+        QTest::newRow("a fraction as the largest serial number")
+            << "INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (7.5, 'A')" << file({one})
+            << QStringList{"7.5:A:::"}
+            << "tbl_Record holds \"7.5\" in SrNo, which is not a whole number, so no new number can follow it. "
+               "Correct or delete the row whose SrNo is \"7.5\" first.";
+    }
+    void whatAFileGives()
+    {
+        QFETCH(QString, before);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, refusal);
+        TestOffice office;
+        if (!before.isEmpty())
+            office.exec(before);
+        QCOMPARE(::refusal(office, CsvFile(CsvFile::AsGiven, bytes)), refusal);
+        QSqlQuery q(office.db());
+        QVERIFY(q.exec("SELECT SrNo, FirstName1, Address, City, FCode FROM tbl_Record ORDER BY rowid"));
+        QStringList got;
+        while (q.next())
+            got << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString(), q.value(4).toString()}
+                       .join(':');
+        QCOMPARE(got, stored);
+    }
+
+    // Codes that name no master row are stored (the masters may follow) and
+    // told; the clients are in every list of the client screen all the same.
+    void codesNotInTheMastersAreStoredAndTold()
+    {
+        TestOffice office;
+        office.exec("INSERT INTO tbl_SBMaster VALUES (2, 'TWO')");
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (3, 'SHAH')");
+        const auto summary = import(office, CsvFile({line(1, {{32, "2"}, {33, "3"}}), line(2, {{32, "4"}, {33, "3"}}),
+                                                     line(3, {{32, "4"}, {33, "7"}}), line(4)}));
+        using Code = ClientCsvImport::UnknownCode;
+        using Master = ClientCsvImport::Master;
+        QCOMPARE(summary.unknownCodes, (QList<Code>{{Master::SubBroker, 1, 1},
+                                                    {Master::SubBroker, 4, 2},
+                                                    {Master::Family, 1, 1},
+                                                    {Master::Family, 7, 1}}));
+        QCOMPARE(summary.unknownCodes.at(1).text(),
+                 QString("2 clients name sub-broker code 4, which is not in the Sub-Broker Master"));
+        QCOMPARE(summary.unknownCodes.at(3).text(),
+                 QString("1 client names family code 7, which is not in the Family Master"));
+        QCOMPARE(clientCount(office), 4);
+        const ClientStore store(office.db());
+        for (const auto kind : {ClientListKind::ByName, ClientListKind::ByFamily, ClientListKind::BySubBroker}) {
+            QList<int> listed;
+            for (const ClientListRow &row : store.list(kind))
+                listed << row.srNo;
+            std::sort(listed.begin(), listed.end());
+            QCOMPARE(listed, QList<int>({1, 2, 3, 4}));
+        }
+    }
+
+    // Exported, edited elsewhere and imported into another office, clients
+    // come back as they were: every column the import fills, texts that need
+    // quoting included; a second export is the same file.
+    void exportedClientsImportAsTheyWere()
+    {
+        TestOffice first;
+        ClientStore store(first.db());
+        ClientRecord a;
+        a.sbCode = 2;
+        a.fCode = 3;
+        a.status = "[IND] Individual(s)";
+        a.firstName1 = "ANIL, \"BABA\"";
+        a.firstName2 = "राम शर्मा";
+        a.lastName1 = " KUMAR ";
+        a.birthDt1 = QDate(1970, 8, 15);
+        a.birthDt3 = QDate(2001, 1, 2);
+        a.dpType = "National Securities Depository Limited";
+        a.dpName = "HDFC BANK";
+        a.dpId = "IN3001";
+        a.accNo = "00012345";
+        a.address = "FLAT 4, \"SHANTI\" NIVAS\r\nMG ROAD";
+        a.city = "PUNE";
+        a.eMail = "anil@example.in";
+        a.nbDt = "01/02/2010";
+        a.nAddress = "SAME AS ABOVE";
+        ClientRecord b = a;
+        b.firstName1 = "\"QUOTED\" FIRST";
+        b.firstName2.clear();
+        b.birthDt1 = QDate();
+        b.address = "12 MG ROAD";
+        b.city = "MUMBAI";
+        store.add(a);
+        store.add(b);
+
+        const ClientCsvExport::Result exported = ClientCsvExport::write(first.db());
+        QCOMPARE(exported.clients, 2);
+        QVERIFY(exported.text.startsWith("\xEF\xBB\xBF" "Status,FirstName1,"));
+        const CsvFile file(CsvFile::AsGiven, exported.text);
+
+        TestOffice second;
+        addClient(second, 1, "THERE BEFORE");
+        const auto summary = import(second, file);
+        QCOMPARE(summary.imported, 2);
+        QVERIFY(summary.skipped.isEmpty());
+        // A null text reads as the empty text, as everywhere in the program.
+        for (int i = 0; i < ClientCsvImport::FieldCount; ++i) {
+            const QString column = ClientCsvImport::fieldColumn(i);
+            for (const int srNo : {1, 2})
+                QCOMPARE(value(second, column, srNo + 1).toString(), value(first, column, srNo).toString());
+        }
+        QCOMPARE(value(second, "FirstName2", 2).toString(), QString("राम शर्मा"));
+        QCOMPARE(value(second, "BirthDt1", 2).toString(), QString("1970-08-15"));
+        // The office's own client aside, the second export is the first.
+        second.exec("DELETE FROM tbl_Record WHERE SrNo = 1");
+        QCOMPARE(ClientCsvExport::write(second.db()).text, exported.text);
     }
 
     void aFileThatCannotBeReadIsRefused()

@@ -283,13 +283,16 @@ private slots:
                 out << QStringList{r.key, r.other, r.address, QString::number(r.srNo)}.join('|');
             return out;
         };
+        // A client whose family code names no family is listed with an empty family.
         QCOMPARE(flat(store.list(ClientListKind::ByName)),
-                 QStringList({"anil|D'SOUZA||2", "RAVI|ZAVERI|GOA|3", "RAVI|ZAVERI|PUNE|1"}));
+                 QStringList({"anil|D'SOUZA||2", "NO FAMILY|||4", "RAVI|ZAVERI|GOA|3", "RAVI|ZAVERI|PUNE|1"}));
         QCOMPARE(flat(store.list(ClientListKind::ByFamily)),
-                 QStringList({"D'SOUZA|anil||2", "ZAVERI|RAVI|GOA|3", "ZAVERI|RAVI|PUNE|1"}));
-        // One row per code row of the sub-broker; a sub-broker without one is left out.
+                 QStringList({"|NO FAMILY||4", "D'SOUZA|anil||2", "ZAVERI|RAVI|GOA|3", "ZAVERI|RAVI|PUNE|1"}));
+        // One row per code row of the sub-broker; a sub-broker without one is
+        // listed once, with an empty name.
         QCOMPARE(flat(store.list(ClientListKind::BySubBroker)),
-                 QStringList({"ALPHA|anil||2", "BETA|NO FAMILY||4", "BETA|RAVI|PUNE|1", "GAMMA|anil||2"}));
+                 QStringList({"|RAVI|GOA|3", "ALPHA|anil||2", "BETA|NO FAMILY||4", "BETA|RAVI|PUNE|1",
+                              "GAMMA|anil||2"}));
     }
 };
 

@@ -12,6 +12,9 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 // Answers from a script and records everything asked and told. A step is
@@ -117,11 +120,26 @@ void fillFirstLibrary(const TestOffice &office, const QStringList &names)
     firstLibrary(office).replaceContents(entries, FormatLibrary::Layout::Stored);
 }
 
-FormatImport::Outcome importFromFirst(const TestOffice &office, const QStringList &ticked,
-                                      ScriptedQuestions &questions)
+FormatImport::Outcome importByNumber(const TestOffice &office, const QList<int> &ticked,
+                                     ScriptedQuestions &questions)
 {
     return FormatImport(office.db(), office.session().libraryDb())
         .run(ticked, questions, QDateTime(QDate(2026, 12, 15), QTime(9, 45, 9)));
+}
+
+// Ticks by name, as a clerk reads the list: each name's serial number in the
+// library (names compared exactly), or -1 for a name it does not hold.
+FormatImport::Outcome importFromFirst(const TestOffice &office, const QStringList &ticked,
+                                      ScriptedQuestions &questions)
+{
+    const QList<FormatLibrary::Listed> listed = firstLibrary(office).formats();
+    QList<int> srNos;
+    for (const QString &name : ticked) {
+        const auto it = std::find_if(listed.begin(), listed.end(),
+                                     [&name](const FormatLibrary::Listed &f) { return f.name == name; });
+        srNos << (it == listed.end() ? -1 : it->srNo);
+    }
+    return importByNumber(office, srNos, questions);
 }
 
 } // namespace
@@ -317,6 +335,37 @@ private slots:
         QCOMPARE(FormatStore(office.db()).names(), QStringList{"A"});
         QCOMPARE(firstLibrary(office).names(), QStringList({"A", "B"}));
         QVERIFY(questions.told.isEmpty());
+    }
+
+    // Two formats whose names differ only in capitals are two formats: each
+    // is imported once, with its own field rows.
+    void formatsAreTakenBySerialNumberNotByName()
+    {
+        TestOffice office;
+        QList<FormatLibrary::Entry> entries;
+        for (const auto &[srNo, name, code] :
+             {std::tuple{41, "XYZ", "Name1"}, std::tuple{42, "xyz", "City"}}) {
+            FormatLibrary::Entry e;
+            e.header = FormatHeader{srNo, name, 0.5, 0.5, false, 0, 0};
+            e.rows = {StoredFieldRow::toColumns(fieldRow(code, 3), srNo)};
+            entries.append(e);
+        }
+        firstLibrary(office).replaceContents(entries, FormatLibrary::Layout::Stored);
+        const auto listed = firstLibrary(office).formats();
+        QCOMPARE(listed.size(), 2);
+        // The second takes another name, as "XYZ" is taken by then.
+        ScriptedQuestions questions({"yes", "name:xyz two"});
+        const auto outcome = importByNumber(office, {listed.at(0).srNo, listed.at(1).srNo}, questions);
+        QVERIFY(outcome.completed);
+        const FormatStore store(office.db());
+        QCOMPARE(store.names(), QStringList({"XYZ", "XYZ TWO"}));
+        auto codeOf = [&store](const QString &name) {
+            const auto rows = store.storedRows(store.findByName(name)->srNo);
+            return rows.size() == 1 ? StoredFieldRow::fromColumns(rows.first()).code : QString();
+        };
+        QCOMPARE(codeOf("XYZ"), QString("Name1"));
+        QCOMPARE(codeOf("XYZ TWO"), QString("City"));
+        QCOMPARE(firstLibrary(office).names(), QStringList());
     }
 
     void nothingTickedIsRefused()

@@ -27,6 +27,11 @@ std::unique_ptr<Session> start(const QString &programDir, Version version,
 // the program folder, an absolute one is taken as it stands.
 QString libraryPath(const QString &programDir, const QString &location);
 
+// SQLite's quick check of the main database at `path`, as at start: a
+// damaged file is named, with the copy to restore, before anything is
+// written into it. Throws QuorvaneError when the check finds damage.
+void quickCheck(const QSqlDatabase &db, const QString &path);
+
 // A settings text as a 16-bit whole number, a fraction rounded to the nearest
 // (halves to even). Throws a type mismatch for text that is not a number and
 // an overflow outside -32768..32767; `what` names the value in the message.

@@ -102,17 +102,11 @@ std::optional<int> ApplicationStore::issueNumber(const QString &issueName) const
         issueName);
 }
 
-std::optional<int> ApplicationStore::brokerCode(const QString &brokerName, const QString &type) const
+std::optional<int> ApplicationStore::brokerCode(const QString &brokerName) const
 {
-    QSqlQuery query =
-        Database::prepare(m_db,
-                          QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE MBName = ? COLLATE "
-                                         "NOCASE AND Type = ? COLLATE NOCASE ORDER BY MBCode"),
-                          kSource);
-    query.addBindValue(brokerName);
-    query.addBindValue(type);
-    Database::run(query, kSource);
-    return firstInt(query);
+    return firstIntFor(
+        QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE MBName = ? COLLATE NOCASE ORDER BY MBCode"),
+        brokerName);
 }
 
 std::optional<int> ApplicationStore::firstIntFor(const QString &sql, const QString &name) const

@@ -28,11 +28,9 @@ public:
     // The names of the brokers of one type ("Main" or "Sub"), in stored order.
     QStringList brokerNames(const QString &type) const;
     // The SrNo of the first format of that name, the MBCode of the first
-    // broker of that name among the brokers of that type ("Main" or "Sub"),
-    // so that a main and a sub-broker of one name are never mixed up; none
-    // when there is none.
+    // broker of that name; none when there is none.
     std::optional<int> issueNumber(const QString &issueName) const;
-    std::optional<int> brokerCode(const QString &brokerName, const QString &type) const;
+    std::optional<int> brokerCode(const QString &brokerName) const;
     // The issue's rate (`IRate`), none when it has none.
     std::optional<double> issueRate(const QString &issueName) const;
 

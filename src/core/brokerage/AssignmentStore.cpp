@@ -31,7 +31,7 @@ QStringList AssignmentStore::subBrokerNames() const
 
 std::optional<int> AssignmentStore::brokerCode(const QString &brokerName) const
 {
-    return ApplicationStore(m_db).brokerCode(brokerName, QStringLiteral("Sub"));
+    return ApplicationStore(m_db).brokerCode(brokerName);
 }
 
 QStringList AssignmentStore::familyNames() const

@@ -1,6 +1,7 @@
 #include "core/clients/ClientCsvImport.h"
 
 #include "core/clients/ClientStore.h"
+#include "core/clients/CsvEncoding.h"
 #include "core/clients/CsvReader.h"
 #include "core/common/QuorvaneError.h"
 #include "core/common/Windows1252.h"
@@ -11,9 +12,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 
 namespace {
@@ -42,9 +46,21 @@ constexpr std::array<FieldSpec, ClientCsvImport::FieldCount> kFields = {{
 }};
 // clang-format on
 
-// A line without any of these (first applicant, participant, account number,
-// address, city) is no usable client and is skipped.
-constexpr std::array kRequiredFields = {1, 14, 16, 17, 18};
+// A line without any of these is no usable client and is skipped.
+struct RequiredField
+{
+    int index;
+    const char *name;
+};
+constexpr std::array<RequiredField, 5> kRequiredFields = {{
+    {1, "first applicant's name"},
+    {14, "participant's name"},
+    {16, "account number"},
+    {17, "address"},
+    {18, "city"},
+}};
+
+constexpr int kSubBrokerField = 32;
 
 // The columns the import fills itself, bound before the fields.
 constexpr int kOwnColumns = 3; // SrNo, Dt, SBACode
@@ -101,11 +117,13 @@ public:
         }
     }
 
-    // Takes the fields of one line; the views stay valid until the next call.
+    // Takes the first FieldCount fields of one line (those beyond are
+    // empty); the views stay valid until the next call.
     void take(const QList<QByteArrayView> &fields)
     {
+        Q_ASSERT(fields.size() >= ClientCsvImport::FieldCount);
         if (m_utf8) {
-            std::copy(fields.begin(), fields.end(), m_views.begin());
+            std::copy_n(fields.begin(), ClientCsvImport::FieldCount, m_views.begin());
             return;
         }
         // A field of plain ASCII is UTF-8 as it stands. The others are
@@ -162,12 +180,36 @@ std::optional<int> digits(QByteArrayView part, qsizetype least, qsizetype most)
     return value;
 }
 
-// Day/month/year, as the client screen shows dates, written into `iso` as it
-// is stored ("yyyy-MM-dd"); false for a field that is no real date
-// (31/02/1970, 15/08/197, blank, a word).
-// (Taken apart by hand: QDate::fromString with a format costs more than
-// the rest of a line together.)
-bool birthDate(QByteArrayView field, std::array<char, 10> &iso)
+enum class DateRead {
+    Blank,
+    Date,
+    NotADate,
+    ShortYear, // a date but for a year of two digits, whose century no one can tell
+};
+
+std::optional<int> monthByName(QByteArrayView word)
+{
+    static constexpr std::array<const char *, 12> kMonths = {"january", "february", "march",     "april",
+                                                             "may",     "june",     "july",      "august",
+                                                             "september", "october", "november", "december"};
+    const QByteArray lower = word.toByteArray().toLower();
+    for (int m = 0; m < 12; ++m) {
+        const QByteArrayView full(kMonths[std::size_t(m)]);
+        if (lower == full || (lower.size() == 3 && full.startsWith(lower)) || (m == 8 && lower == "sept"))
+            return m + 1;
+    }
+    return std::nullopt;
+}
+
+// A birth date in one of the forms that cannot be misread, written into
+// `iso` as it is stored ("yyyy-MM-dd"): day first with "/", "-" or "."
+// between the parts (15/08/1970, 15-08-1970, 15.08.1970), the ISO form
+// 1970-08-15, or a month by name (15 Aug 1970, 15-Aug-1970). The client
+// screen works with day/month/year too. A blank field is no date and no
+// fault; anything else (31/02/1970, a word) is not a date.
+// (Taken apart by hand: QDate::fromString with a format costs more than the
+// rest of a line together.)
+DateRead birthDate(QByteArrayView field, std::array<char, 10> &iso)
 {
     QByteArray ascii;
     QByteArrayView t = field.trimmed();
@@ -176,18 +218,51 @@ bool birthDate(QByteArrayView field, std::array<char, 10> &iso)
         // other character beyond ASCII is no digit.
         ascii = QString::fromUtf8(t).trimmed().toUtf8();
         if (!isAscii(ascii))
-            return false;
+            return DateRead::NotADate;
         t = ascii;
     }
-    const qsizetype first = t.indexOf('/');
-    const qsizetype second = first < 0 ? -1 : t.indexOf('/', first + 1);
-    if (second < 0)
-        return false;
-    const auto day = digits(t.first(first), 1, 2);
-    const auto month = digits(t.sliced(first + 1, second - first - 1), 1, 2);
-    const auto year = digits(t.sliced(second + 1), 4, 4);
+    if (t.isEmpty())
+        return DateRead::Blank;
+
+    // Three parts with the same separator between them.
+    qsizetype first = 0;
+    while (first < t.size() && t[first] != '/' && t[first] != '-' && t[first] != '.' && t[first] != ' ')
+        ++first;
+    if (first == t.size())
+        return DateRead::NotADate;
+    const char separator = t[first];
+    const qsizetype second = t.indexOf(separator, first + 1);
+    if (second < 0 || t.indexOf(separator, second + 1) >= 0)
+        return DateRead::NotADate;
+    const QByteArrayView a = t.first(first);
+    const QByteArrayView b = t.sliced(first + 1, second - first - 1);
+    const QByteArrayView c = t.sliced(second + 1);
+
+    std::optional<int> day;
+    std::optional<int> month;
+    std::optional<int> year;
+    const bool named = !b.isEmpty() && !digits(b, 1, b.size());
+    if (named) {
+        day = digits(a, 1, 2);
+        month = monthByName(b);
+        year = digits(c, 4, 4);
+        if (day && month && !year && digits(c, 2, 2))
+            return DateRead::ShortYear;
+    } else if (separator == ' ') {
+        return DateRead::NotADate;
+    } else if (a.size() == 4) {
+        year = digits(a, 4, 4);
+        month = digits(b, 1, 2);
+        day = digits(c, 1, 2);
+    } else {
+        day = digits(a, 1, 2);
+        month = digits(b, 1, 2);
+        year = digits(c, 4, 4);
+        if (day && month && !year && digits(c, 2, 2))
+            return DateRead::ShortYear;
+    }
     if (!day || !month || !year || !QDate::isValid(*year, *month, *day))
-        return false;
+        return DateRead::NotADate;
     auto put = [&iso](std::size_t at, int value, int width) {
         for (int i = width - 1; i >= 0; --i, value /= 10)
             iso[at + std::size_t(i)] = char('0' + value % 10);
@@ -197,7 +272,7 @@ bool birthDate(QByteArrayView field, std::array<char, 10> &iso)
     put(5, *month, 2);
     iso[7] = '-';
     put(8, *day, 2);
-    return true;
+    return DateRead::Date;
 }
 
 // A sub-broker or family code: a whole number, 1 when the field is blank.
@@ -259,6 +334,126 @@ private:
     QByteArrayView m_text;
 };
 
+// A line with nothing in it: a blank line, or a spreadsheet's empty row of
+// bare commas.
+bool isEmptyRow(const CsvReader::Record &record)
+{
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](QByteArrayView f) { return f.isEmpty(); });
+}
+
+[[noreturn]] void refuseLine(int line, const QString &reason)
+{
+    throw QuorvaneError(ErrorNumber::InvalidArgument, ClientCsvImport::Source,
+                        QStringLiteral("line %1 %2").arg(line).arg(reason));
+}
+
+// A line whose count of fields differs from the file's. Which line is the
+// odd one shows only against the whole file (the first line may be it), so
+// the file is read once more, on this path alone: the count most lines have
+// is the file's, and the first line with another count is named.
+[[noreturn]] void refuseFieldCount(QByteArrayView body, int firstLine)
+{
+    CsvReader reader(body);
+    CsvReader::Record record;
+    std::map<qsizetype, qsizetype> lines; // by count of fields
+    while (reader.next(record)) {
+        if (!isEmptyRow(record))
+            ++lines[record.fields.size()];
+    }
+    qsizetype common = ClientCsvImport::FieldCount;
+    qsizetype most = 0;
+    for (const auto &[count, howMany] : lines) {
+        if (howMany > most) {
+            common = count;
+            most = howMany;
+        }
+    }
+    const qsizetype expected = std::max<qsizetype>(common, ClientCsvImport::FieldCount);
+    CsvReader again(body);
+    while (again.next(record)) {
+        const qsizetype count = record.fields.size();
+        if (isEmptyRow(record) || (count == common && count >= ClientCsvImport::FieldCount))
+            continue;
+        refuseLine(firstLine + record.line - 1,
+                   QStringLiteral("has %1 %2, %3 expected; a field holding a comma must be in double quotes")
+                       .arg(count)
+                       .arg(count == 1 ? QStringLiteral("field") : QStringLiteral("fields"))
+                       .arg(expected));
+    }
+    Q_UNREACHABLE();
+}
+
+QString fieldText(QByteArrayView field)
+{
+    return QString::fromUtf8(field);
+}
+
+// How many of the file's clients name each code, kept small: a file names a
+// few codes many times over.
+class CodeCount
+{
+public:
+    void add(int code)
+    {
+        if (code == m_last) {
+            ++m_lastCount;
+            return;
+        }
+        flush();
+        m_last = code;
+        m_lastCount = 1;
+    }
+    const std::map<int, int> &counts()
+    {
+        flush();
+        return m_counts;
+    }
+
+private:
+    void flush()
+    {
+        if (m_lastCount > 0)
+            m_counts[m_last] += m_lastCount;
+        m_lastCount = 0;
+    }
+    std::map<int, int> m_counts;
+    int m_last = 0;
+    int m_lastCount = 0;
+};
+
+QList<ClientCsvImport::UnknownCode> unknownCodes(const QSqlDatabase &db, ClientCsvImport::Master master,
+                                                 const std::map<int, int> &counts)
+{
+    const QString sql = master == ClientCsvImport::Master::SubBroker
+                            ? QStringLiteral("SELECT 1 FROM tbl_SBMaster WHERE SBCode = ?")
+                            : QStringLiteral("SELECT 1 FROM tbl_FamilyMaster WHERE FCode = ?");
+    QSqlQuery query = Database::prepare(db, sql, ClientCsvImport::Source);
+    QList<ClientCsvImport::UnknownCode> out;
+    for (const auto &[code, clients] : counts) {
+        query.bindValue(0, code);
+        Database::run(query, ClientCsvImport::Source);
+        if (!query.next())
+            out.append({master, code, clients});
+        query.finish();
+    }
+    return out;
+}
+
+QString lineRanges(const QList<int> &lines)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < lines.size();) {
+        qsizetype j = i;
+        while (j + 1 < lines.size() && lines.at(j + 1) == lines.at(j) + 1)
+            ++j;
+        parts << (j == i ? QString::number(lines.at(i))
+                         : QStringLiteral("%1 to %2").arg(lines.at(i)).arg(lines.at(j)));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 const QString ClientCsvImport::Source = QStringLiteral("Client import");
@@ -272,6 +467,56 @@ QString ClientCsvImport::fieldColumn(int index)
     return QLatin1String(kFields.at(static_cast<std::size_t>(index)).column);
 }
 
+QString ClientCsvImport::UnknownCode::text() const
+{
+    const bool subBroker = master == Master::SubBroker;
+    return QStringLiteral("%1 %2 %3 code %4, which is not in the %5")
+        .arg(clients)
+        .arg(clients == 1 ? QStringLiteral("client names") : QStringLiteral("clients name"))
+        .arg(subBroker ? QStringLiteral("sub-broker") : QStringLiteral("family"))
+        .arg(code)
+        .arg(subBroker ? QStringLiteral("Sub-Broker Master") : QStringLiteral("Family Master"));
+}
+
+QStringList ClientCsvImport::skippedByReason(const QList<SkippedLine> &skipped)
+{
+    QStringList reasons;
+    QHash<QString, QList<int>> lines;
+    for (const SkippedLine &s : skipped) {
+        if (!lines.contains(s.reason))
+            reasons << s.reason;
+        lines[s.reason].append(s.line);
+    }
+    QStringList out;
+    for (const QString &reason : reasons)
+        out << reason + QStringLiteral(": ") + lineRanges(lines.value(reason));
+    return out;
+}
+
+QStringList ClientCsvImport::report(const Summary &summary)
+{
+    QStringList out;
+    if (summary.imported == 0)
+        out << QStringLiteral("No client was imported.");
+    else if (summary.imported == 1)
+        out << QStringLiteral("1 client imported, serial number %1.").arg(summary.firstSrNo);
+    else
+        out << QStringLiteral("%1 clients imported, serial numbers %2 to %3.")
+                   .arg(summary.imported)
+                   .arg(summary.firstSrNo)
+                   .arg(summary.lastSrNo);
+    if (!summary.skipped.isEmpty()) {
+        out << (summary.skipped.size() == 1 ? QStringLiteral("1 line skipped")
+                                            : QStringLiteral("%1 lines skipped").arg(summary.skipped.size())) +
+                   QStringLiteral(", by reason (the file's line numbers):");
+        for (const QString &reason : skippedByReason(summary.skipped))
+            out << QStringLiteral("  ") + reason;
+    }
+    for (const UnknownCode &code : summary.unknownCodes)
+        out << code.text() + QLatin1Char('.');
+    return out;
+}
+
 ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, const Progress &progress,
                                               const QDate &today) const
 {
@@ -279,17 +524,29 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
     QByteArrayView text = file.text();
     if (text.startsWith(kByteOrderMark))
         text = text.sliced(kByteOrderMark.size());
-    const bool utf8 = text.isValidUtf8();
+    if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF")) {
+        throw QuorvaneError(ErrorNumber::InvalidArgument, Source,
+                            QStringLiteral("The file is UTF-16 text; save it again as CSV (or CSV UTF-8) and "
+                                           "import that."));
+    }
+
+    // The header is skipped whatever it holds, its bytes included.
+    const qsizetype bodyStart = CsvReader::afterFirstLine(text);
+    const QByteArrayView body = text.sliced(bodyStart);
+    constexpr int kFirstBodyLine = 2;
+    const CsvEncoding::Verdict verdict = CsvEncoding::decide(body);
+    if (verdict.flaw)
+        refuseLine(kFirstBodyLine + CsvReader::lineBreaksBefore(body, verdict.flaw->offset), verdict.flaw->reason);
+    const bool utf8 = verdict.encoding == CsvEncoding::Encoding::Utf8;
 
     Summary summary;
-    summary.encoding = utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
-    const qsizetype total = std::max<qsizetype>(0, CsvReader::countRecords(text) - 1);
+    summary.encoding = CsvEncoding::name(verdict.encoding);
+    const qsizetype total = CsvReader::countLines(body);
     const bool store = mode == Mode::Store;
 
     auto importAll = [&] {
-        CsvReader reader(text);
+        CsvReader reader(body);
         CsvReader::Record record;
-        reader.next(record); // the header, whatever it holds
 
         std::optional<BulkInsert> insert;
         if (store)
@@ -300,29 +557,41 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
         std::array<std::array<char, 10>, FieldCount> dates{};
         qint64 nextSrNo = 0;
         qsizetype done = 0;
+        qsizetype fileFields = 0; // the count of the file's lines, once one is read
+        CodeCount subBrokers;
+        CodeCount families;
 
         while (reader.next(record)) {
             ++done;
             if (progress && done % kProgressEvery == 0 && !progress(done, total))
                 throw Cancelled{};
-            if (record.isBlank())
+            if (isEmptyRow(record))
                 continue;
+            record.line += kFirstBodyLine - 1;
             ++summary.clientLines;
-            if (record.fields.size() != FieldCount) {
-                throw QuorvaneError(
-                    ErrorNumber::InvalidArgument, Source,
-                    QStringLiteral("line %1 has %2 %3, %4 expected; a field holding a comma must be in "
-                                   "double quotes")
-                        .arg(record.line)
-                        .arg(record.fields.size())
-                        .arg(record.fields.size() == 1 ? QStringLiteral("field") : QStringLiteral("fields"))
-                        .arg(FieldCount));
+            const qsizetype count = record.fields.size();
+            if (fileFields == 0)
+                fileFields = count;
+            if (count != fileFields || count < FieldCount)
+                refuseFieldCount(body, kFirstBodyLine);
+            for (qsizetype extra = FieldCount; extra < count; ++extra) {
+                if (!record.fields.at(extra).isEmpty()) {
+                    refuseLine(record.line,
+                               QStringLiteral("has \"%1\" in field %2, beyond the %3 fields of a client; a field "
+                                              "holding a comma must be in double quotes")
+                                   .arg(fieldText(record.fields.at(extra)))
+                                   .arg(extra)
+                                   .arg(FieldCount));
+                }
             }
-            bool usable = true;
-            for (int required : kRequiredFields)
-                usable = usable && !record.fields.at(required).isEmpty();
-            if (!usable) {
-                summary.skipped.append(record.line);
+
+            QStringList missing;
+            for (const RequiredField &required : kRequiredFields) {
+                if (record.fields.at(required.index).isEmpty())
+                    missing << QLatin1String(required.name);
+            }
+            if (!missing.isEmpty()) {
+                summary.skipped.append({record.line, QStringLiteral("no ") + missing.join(QStringLiteral(", "))});
                 continue;
             }
 
@@ -338,11 +607,27 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
                     break;
                 case Kind::Date:
                     // Left unbound, a column stays null.
-                    if (birthDate(fields[i], dates[at]) && insert)
-                        insert->setText(column, QByteArrayView(dates[at].data(), qsizetype(dates[at].size())));
+                    switch (birthDate(fields[i], dates[at])) {
+                    case DateRead::Blank: break;
+                    case DateRead::Date:
+                        if (insert)
+                            insert->setText(column, QByteArrayView(dates[at].data(), qsizetype(dates[at].size())));
+                        break;
+                    case DateRead::NotADate:
+                        refuse(record.line, i,
+                               QStringLiteral("\"%1\" is not a date; write it as day/month/year, such as "
+                                              "15/08/1970")
+                                   .arg(fieldText(fields[i])));
+                    case DateRead::ShortYear:
+                        refuse(record.line, i,
+                               QStringLiteral("\"%1\" has a year of two digits; write the year in full, such as "
+                                              "15/08/1970")
+                                   .arg(fieldText(fields[i])));
+                    }
                     break;
                 case Kind::Code: {
                     const int value = code(fields[i], record.line, i);
+                    (i == kSubBrokerField ? subBrokers : families).add(value);
                     if (insert)
                         insert->setInteger(column, value);
                     break;
@@ -378,10 +663,10 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
                 }
             }
         }
-        if (const auto &fault = reader.fault())
-            refuse(fault->line, fault->field, fault->reason);
         if (progress && !progress(done, total))
             throw Cancelled{};
+        summary.unknownCodes = unknownCodes(m_db, Master::SubBroker, subBrokers.counts()) +
+                               unknownCodes(m_db, Master::Family, families.counts());
     };
 
     try {

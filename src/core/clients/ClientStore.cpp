@@ -343,24 +343,27 @@ std::optional<QString> ClientStore::familyName(int code) const
 std::vector<ClientListRow> ClientStore::list(ClientListKind kind) const
 {
     // Text sorts case-blind, as names compare everywhere else in the program.
+    // Outer joins: a client whose codes name no master row (an imported one,
+    // before its masters are entered) is listed with an empty master name,
+    // never left out of reach.
     QString sql;
     switch (kind) {
     case ClientListKind::ByName:
-        sql = QStringLiteral("SELECT r.FirstName1, f.FName, r.Address, r.SrNo "
-                             "FROM tbl_Record r, tbl_FamilyMaster f WHERE f.FCode = r.FCode "
+        sql = QStringLiteral("SELECT r.FirstName1, COALESCE(f.FName, ''), r.Address, r.SrNo "
+                             "FROM tbl_Record r LEFT JOIN tbl_FamilyMaster f ON f.FCode = r.FCode "
                              "ORDER BY r.FirstName1 COLLATE NOCASE, r.SecondName1 COLLATE NOCASE, "
                              "r.LastName1 COLLATE NOCASE");
         break;
     case ClientListKind::ByFamily:
-        sql = QStringLiteral("SELECT f.FName, r.FirstName1, r.Address, r.SrNo "
-                             "FROM tbl_Record r, tbl_FamilyMaster f WHERE f.FCode = r.FCode "
-                             "ORDER BY f.FName COLLATE NOCASE, r.FirstName1 COLLATE NOCASE, "
+        sql = QStringLiteral("SELECT COALESCE(f.FName, ''), r.FirstName1, r.Address, r.SrNo "
+                             "FROM tbl_Record r LEFT JOIN tbl_FamilyMaster f ON f.FCode = r.FCode "
+                             "ORDER BY COALESCE(f.FName, '') COLLATE NOCASE, r.FirstName1 COLLATE NOCASE, "
                              "r.SecondName1 COLLATE NOCASE, r.LastName1 COLLATE NOCASE");
         break;
     case ClientListKind::BySubBroker:
-        sql = QStringLiteral("SELECT c.DesName, r.FirstName1, r.Address, r.SrNo "
-                             "FROM tbl_Record r, tbl_SBCodeMaster c WHERE c.SBCode = r.SBCode "
-                             "ORDER BY c.DesName COLLATE NOCASE, r.FirstName1 COLLATE NOCASE, "
+        sql = QStringLiteral("SELECT COALESCE(c.DesName, ''), r.FirstName1, r.Address, r.SrNo "
+                             "FROM tbl_Record r LEFT JOIN tbl_SBCodeMaster c ON c.SBCode = r.SBCode "
+                             "ORDER BY COALESCE(c.DesName, '') COLLATE NOCASE, r.FirstName1 COLLATE NOCASE, "
                              "r.SecondName1 COLLATE NOCASE, r.LastName1 COLLATE NOCASE");
         break;
     }

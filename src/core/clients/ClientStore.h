@@ -61,10 +61,11 @@ public:
     std::optional<QString> subBrokerName(int code) const;
     std::optional<QString> familyName(int code) const;
 
-    // The rows of one of the search panel's lists: clients with a family row
-    // (by name, by family), or one row per code row of the client's
-    // sub-broker (by sub-broker); sorted case-blind by the list's first
-    // column, then the applicant's name parts.
+    // The rows of one of the search panel's lists: every client, once (by
+    // name, by family), or once per code row of the client's sub-broker (by
+    // sub-broker); a master row that is missing shows as an empty name.
+    // Sorted case-blind by the list's first column, then the applicant's
+    // name parts.
     std::vector<ClientListRow> list(ClientListKind kind) const;
 
 private:

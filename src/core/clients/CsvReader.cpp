@@ -7,33 +7,98 @@ constexpr char Comma = ',';
 constexpr char Cr = '\r';
 constexpr char Lf = '\n';
 
+bool endsField(const char *data, qsizetype size, qsizetype pos)
+{
+    return pos >= size || data[pos] == Comma || data[pos] == Cr || data[pos] == Lf;
+}
+
 } // namespace
 
 CsvReader::CsvReader(QByteArrayView text)
     : m_text(text)
 {}
 
-qsizetype CsvReader::countRecords(QByteArrayView text)
+qsizetype CsvReader::afterFirstLine(QByteArrayView text)
 {
-    qsizetype records = 0;
-    bool quoted = false;
-    bool inRecord = false;
-    const char *p = text.data();
-    const char *const end = p + text.size();
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c == Quote) {
-            quoted = !quoted; // a doubled quote flips twice
-        } else if (!quoted && (c == Lf || c == Cr)) {
-            if (c == Cr && p + 1 < end && p[1] == Lf)
-                ++p;
-            ++records;
-            inRecord = false;
-            continue;
-        }
-        inRecord = true;
+    const char *const data = text.data();
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    while (pos < size && data[pos] != Cr && data[pos] != Lf)
+        ++pos;
+    if (pos < size && data[pos] == Cr && pos + 1 < size && data[pos + 1] == Lf)
+        ++pos;
+    return pos < size ? pos + 1 : size;
+}
+
+int CsvReader::lineBreaksBefore(QByteArrayView text, qsizetype offset)
+{
+    int breaks = 0;
+    const char *const data = text.data();
+    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
+        if (data[i] == Lf || (data[i] == Cr && !(i + 1 < text.size() && data[i + 1] == Lf)))
+            ++breaks;
     }
-    return records + (inRecord ? 1 : 0);
+    return breaks;
+}
+
+qsizetype CsvReader::countLines(QByteArrayView text)
+{
+    const qsizetype breaks = lineBreaksBefore(text, text.size());
+    const bool openLast = !text.isEmpty() && text.back() != Lf && text.back() != Cr;
+    return breaks + (openLast ? 1 : 0);
+}
+
+void CsvReader::skipLine()
+{
+    if (m_pos >= m_text.size())
+        return;
+    m_pos += afterFirstLine(m_text.sliced(m_pos));
+    ++m_line;
+}
+
+bool CsvReader::quotedField(qsizetype &at)
+{
+    const char *const data = m_text.data();
+    const qsizetype size = m_text.size();
+    qsizetype pos = at + 1;
+    int lines = 0;
+    const qsizetype ownStart = m_unquoted.size();
+    qsizetype runStart = pos;
+    bool hadDoubled = false;
+    for (;;) {
+        if (pos >= size) {
+            m_unquoted.truncate(ownStart);
+            return false; // never closed
+        }
+        const char c = data[pos];
+        if (c == Quote) {
+            if (pos + 1 < size && data[pos + 1] == Quote) {
+                m_unquoted.append(data + runStart, pos + 1 - runStart);
+                hadDoubled = true;
+                pos += 2;
+                runStart = pos;
+                continue;
+            }
+            break;
+        }
+        if (c == Lf || (c == Cr && !(pos + 1 < size && data[pos + 1] == Lf)))
+            ++lines;
+        ++pos;
+    }
+    // The closing quote must end the field; `"SHANTI" NIWAS` is text.
+    if (!endsField(data, size, pos + 1)) {
+        m_unquoted.truncate(ownStart);
+        return false;
+    }
+    if (hadDoubled) {
+        m_unquoted.append(data + runStart, pos - runStart);
+        m_spans.append({ownStart, m_unquoted.size() - ownStart, true});
+    } else {
+        m_spans.append({runStart, pos - runStart, false});
+    }
+    m_line += lines;
+    at = pos + 1;
+    return true;
 }
 
 bool CsvReader::next(Record &record)
@@ -41,7 +106,7 @@ bool CsvReader::next(Record &record)
     record.fields.clear();
     m_spans.clear();
     m_unquoted.clear();
-    if (m_fault || m_pos >= m_text.size())
+    if (m_pos >= m_text.size())
         return false;
 
     record.line = m_line;
@@ -51,50 +116,9 @@ bool CsvReader::next(Record &record)
     bool endOfRecord = false;
 
     while (!endOfRecord) {
-        const int fieldIndex = int(m_spans.size());
-        if (pos < size && data[pos] == Quote) {
-            // A quoted field: up to the quote that is not doubled.
-            const int openedOn = m_line;
-            ++pos;
-            const qsizetype ownStart = m_unquoted.size();
-            qsizetype runStart = pos;
-            bool hadDoubled = false;
-            for (;;) {
-                if (pos >= size) {
-                    m_fault = Fault{openedOn, fieldIndex,
-                                    QStringLiteral("the double quote that opens the field is never closed")};
-                    return false;
-                }
-                const char c = data[pos];
-                if (c == Quote) {
-                    if (pos + 1 < size && data[pos + 1] == Quote) {
-                        m_unquoted.append(data + runStart, pos + 1 - runStart);
-                        hadDoubled = true;
-                        pos += 2;
-                        runStart = pos;
-                        continue;
-                    }
-                    break;
-                }
-                if (c == Lf || (c == Cr && !(pos + 1 < size && data[pos + 1] == Lf)))
-                    ++m_line;
-                ++pos;
-            }
-            if (hadDoubled) {
-                m_unquoted.append(data + runStart, pos - runStart);
-                m_spans.append({ownStart, m_unquoted.size() - ownStart, true});
-            } else {
-                m_spans.append({runStart, pos - runStart, false});
-            }
-            ++pos; // the closing quote
-            if (pos < size && data[pos] != Comma && data[pos] != Cr && data[pos] != Lf) {
-                m_fault = Fault{m_line, fieldIndex,
-                                QStringLiteral("text follows the closing double quote of the field")};
-                return false;
-            }
-        } else {
+        if (pos >= size || data[pos] != Quote || !quotedField(pos)) {
             const qsizetype start = pos;
-            while (pos < size && data[pos] != Comma && data[pos] != Cr && data[pos] != Lf)
+            while (!endsField(data, size, pos))
                 ++pos;
             m_spans.append({start, pos - start, false});
         }

@@ -3,15 +3,17 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QString>
-
-#include <optional>
 
 // Splits comma-separated text into records the way spreadsheets write it
 // (RFC 4180): a field in double quotes keeps its commas, line breaks and
 // doubled quotes; outside quotes a comma ends a field and a line break (CR
 // LF, LF or a lone CR) ends a record. Works on the bytes, which is safe for
 // UTF-8 and Windows-1252 alike since every byte that matters here is ASCII.
+//
+// Files typed by hand hold quotes that open no quoted field ("SHANTI"
+// NIWAS, or a quote never closed): such a field is taken as the text it is,
+// quotes included, up to the next comma or line break. So every text splits
+// into records; nothing is refused here.
 //
 // A record's fields are views into the text or into the reader's own buffer
 // (for fields that held doubled quotes); they stay valid until the next call
@@ -26,24 +28,23 @@ public:
         bool isBlank() const { return fields.size() == 1 && fields.first().isEmpty(); }
     };
 
-    // A record the reader cannot take apart: where, and why.
-    struct Fault
-    {
-        int line = 0;
-        int field = 0; // from 0
-        QString reason;
-    };
-
     explicit CsvReader(QByteArrayView text);
 
-    // The next record into `record`; false at the end of the text or on a
-    // fault, which `fault()` then tells.
-    bool next(Record &record);
-    const std::optional<Fault> &fault() const { return m_fault; }
+    // Passes over the rest of the current line, whatever it holds (a header
+    // is no record: a stray quote in it must not swallow the lines below).
+    void skipLine();
 
-    // How many records the text holds (blank lines included), counted
-    // without taking fields apart: for progress.
-    static qsizetype countRecords(QByteArrayView text);
+    // The next record into `record`; false at the end of the text.
+    bool next(Record &record);
+
+    // Where the first line ends (after its line break), in `text`.
+    static qsizetype afterFirstLine(QByteArrayView text);
+    // How many line breaks `text` holds before `offset`, counted as `next`
+    // counts lines.
+    static int lineBreaksBefore(QByteArrayView text, qsizetype offset);
+    // How many lines the text holds, counted without taking fields apart: at
+    // least as many as its records, for progress.
+    static qsizetype countLines(QByteArrayView text);
 
 private:
     struct Span
@@ -53,10 +54,13 @@ private:
         bool own; // in m_unquoted rather than in the text
     };
 
+    // Reads the quoted field that opens at `pos` into the spans; false when
+    // the quote opens no quoted field, leaving the reader as it was.
+    bool quotedField(qsizetype &pos);
+
     QByteArrayView m_text;
     qsizetype m_pos = 0;
     int m_line = 1;
     QByteArray m_unquoted;
     QList<Span> m_spans;
-    std::optional<Fault> m_fault;
 };

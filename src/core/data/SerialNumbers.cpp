@@ -40,14 +40,26 @@ int next(const QSqlDatabase &db, SerialKey key)
     const QString source = QStringLiteral("Serial numbers");
     // Table and column come from the fixed list above, never from input.
     QSqlQuery query(db);
-    if (!query.exec(
-            QStringLiteral("SELECT max(%1) FROM %2").arg(QLatin1String(k.column), QLatin1String(k.table))) ||
+    // max() orders text and blobs above every number, so a key stored as
+    // text ('7a') would hide the largest number and hand out keys that are
+    // taken. The largest value must be a whole number, or nothing is given.
+    if (!query.exec(QStringLiteral("SELECT max(%1), typeof(max(%1)) FROM %2")
+                        .arg(QLatin1String(k.column), QLatin1String(k.table))) ||
         !query.next())
         Database::fail(source, query.lastError());
 
     const QVariant largest = query.value(0);
     if (largest.isNull())
         return 1;
+    const QString type = query.value(1).toString();
+    const bool whole = type == QLatin1String("integer") ||
+                       (type == QLatin1String("real") && std::trunc(largest.toDouble()) == largest.toDouble());
+    if (!whole) {
+        throw QuorvaneError(ErrorNumber::TypeMismatch, source,
+                            QStringLiteral("%1 holds \"%2\" in %3, which is not a whole number, so no new number "
+                                           "can follow it. Correct or delete the row whose %3 is \"%2\" first.")
+                                .arg(QLatin1String(k.table), largest.toString().left(40), QLatin1String(k.column)));
+    }
     const double next = std::nearbyint(largest.toDouble() + 1.0);
     if (next > static_cast<double>(MaxKey)) {
         throw QuorvaneError(

@@ -21,7 +21,8 @@ namespace SerialNumbers {
 inline constexpr qint64 MaxKey = 2147483647;
 
 // The next key of the table. Throws QuorvaneError (overflow) when the table
-// already holds the largest key, and on a database failure.
+// already holds the largest key, a type mismatch naming the value when its
+// largest key is no whole number (text, say), and on a database failure.
 int next(const QSqlDatabase &db, SerialKey key);
 
 } // namespace SerialNumbers

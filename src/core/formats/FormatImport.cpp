@@ -53,7 +53,7 @@ std::optional<QString> FormatImport::freeName(const QString &name, LibraryQuesti
     }
 }
 
-FormatImport::Outcome FormatImport::run(const QStringList &ticked, LibraryQuestions &questions,
+FormatImport::Outcome FormatImport::run(const QList<int> &ticked, LibraryQuestions &questions,
                                         const QDateTime &now) const
 {
     Outcome outcome;
@@ -71,11 +71,11 @@ FormatImport::Outcome FormatImport::run(const QStringList &ticked, LibraryQuesti
 
     const FormatLibrary::Layout layout = library.layout();
     FormatStore store(m_main);
-    for (const QString &name : ticked) {
-        const auto header = library.header(name);
+    for (const int srNo : ticked) {
+        const auto header = library.header(srNo);
         if (!header) {
             questions.refuse(NotInLibrary);
-            outcome.skipped << name;
+            outcome.skipped << QString::number(srNo);
             continue;
         }
         const auto storedName = freeName(header->name, questions);

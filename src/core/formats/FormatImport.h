@@ -33,16 +33,17 @@ public:
     {
         bool completed = false; // the import ran and the library was emptied
         QStringList imported;   // the names stored in the main database
-        QStringList skipped;    // library names not imported
+        QStringList skipped;    // library names not imported (the serial number of one gone)
         QString backup;         // the path of the library's copy
     };
 
     FormatImport(QSqlDatabase main, QSqlDatabase library);
 
-    // Imports the `ticked` library formats in the order given. Throws
-    // QuorvaneError on a failure: the formats imported by then stay, the
-    // library is not emptied.
-    Outcome run(const QStringList &ticked, LibraryQuestions &questions,
+    // Imports the `ticked` library formats, by their serial numbers in the
+    // library, in the order given: names may repeat in other capitals, so a
+    // name cannot tell them apart. Throws QuorvaneError on a failure: the
+    // formats imported by then stay, the library is not emptied.
+    Outcome run(const QList<int> &ticked, LibraryQuestions &questions,
                 const QDateTime &now = QDateTime::currentDateTime()) const;
 
 private:

@@ -83,12 +83,34 @@ QStringList FormatLibrary::names() const
     return out;
 }
 
+QList<FormatLibrary::Listed> FormatLibrary::formats() const
+{
+    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT SrNo, FName FROM tbl_Format WHERE FName IS NOT NULL "
+                                                   "ORDER BY FName COLLATE NOCASE, SrNo"));
+    Database::run(query, kSource);
+    QList<Listed> out;
+    while (query.next())
+        out.append({query.value(0).toInt(), query.value(1).toString()});
+    return out;
+}
+
 std::optional<FormatHeader> FormatLibrary::header(const QString &name) const
 {
-    QSqlQuery query = prepare(m_db,
-                              QStringLiteral("SELECT SrNo, FName, mTop, mLeft FROM tbl_Format "
-                                             "WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
-                              {name});
+    return firstHeader(prepare(m_db,
+                               QStringLiteral("SELECT SrNo, FName, mTop, mLeft FROM tbl_Format "
+                                              "WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
+                               {name}));
+}
+
+std::optional<FormatHeader> FormatLibrary::header(int srNo) const
+{
+    return firstHeader(prepare(
+        m_db, QStringLiteral("SELECT SrNo, FName, mTop, mLeft FROM tbl_Format WHERE SrNo = ? ORDER BY rowid"),
+        {srNo}));
+}
+
+std::optional<FormatHeader> FormatLibrary::firstHeader(QSqlQuery query)
+{
     Database::run(query, kSource);
     if (!query.next())
         return std::nullopt;

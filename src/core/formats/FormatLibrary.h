@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <optional>
@@ -34,10 +35,22 @@ public:
     // first column is not `fld1`.
     Layout layout() const;
 
+    // One format of the library as a list shows it.
+    struct Listed
+    {
+        int srNo = 0;
+        QString name;
+    };
+
     // Every format name, sorted case-blind.
     QStringList names() const;
+    // Every format, sorted as `names`. Two formats may share a name, even in
+    // other capitals: the serial number tells them apart.
+    QList<Listed> formats() const;
     // The header of the format `name` (compared case-blind), or nothing.
     std::optional<FormatHeader> header(const QString &name) const;
+    // The header of the library format with serial number `srNo`, or nothing.
+    std::optional<FormatHeader> header(int srNo) const;
     // The field rows of library format `srNo` in the stored form, whatever
     // the layout they are kept in; their owner is still `srNo`.
     QList<StoredFieldRow::Columns> rows(int srNo, Layout layout) const;
@@ -53,5 +66,7 @@ public:
     QSqlDatabase database() const { return m_db; }
 
 private:
+    static std::optional<FormatHeader> firstHeader(QSqlQuery query);
+
     QSqlDatabase m_db;
 };

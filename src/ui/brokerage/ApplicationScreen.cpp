@@ -32,8 +32,6 @@ const QString ApplicationScreen::DeleteQuestion = QStringLiteral("Are You Sure Y
 
 namespace {
 
-const QString MainType = QStringLiteral("Main");
-
 // Column widths of the list, in twips; the client's serial number is hidden.
 constexpr int kColumnTwips[ApplicationListModel::ColumnCount] = {2800, 0,    900,  900,  1200,
                                                                  1200, 1800, 1100, 1100, 1200};
@@ -208,7 +206,7 @@ bool ApplicationScreen::chooseBroker()
         return false;
     }
     try {
-        const std::optional<int> broker = m_store.brokerCode(m_broker->currentText(), MainType);
+        const std::optional<int> broker = m_store.brokerCode(m_broker->currentText());
         m_brokerCode->setText(broker ? QString::number(*broker) : QString());
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmbMBName_Validate"), error);
@@ -228,7 +226,7 @@ void ApplicationScreen::followChoice(QComboBox *list, QLineEdit *key)
         std::optional<int> chosenKey;
         if (list->currentIndex() >= 0)
             chosenKey = list == m_issue ? m_store.issueNumber(list->currentText())
-                                        : m_store.brokerCode(list->currentText(), MainType);
+                                        : m_store.brokerCode(list->currentText());
         key->setText(chosenKey ? QString::number(*chosenKey) : QString());
     } catch (const QuorvaneError &error) {
         key->clear();

@@ -66,9 +66,8 @@ TransferDialog::TransferDialog(QSqlDatabase db, QString issueName, QList<PrintTr
         m_broker->addItems(ApplicationStore(m_db).mainBrokerNames());
         m_broker->setCurrentIndex(m_broker->count() > 0 ? 0 : -1);
         if (m_broker->currentIndex() >= 0)
-            m_code->setText(QString::number(ApplicationStore(m_db)
-                                                .brokerCode(m_broker->currentText(), QStringLiteral("Main"))
-                                                .value_or(0)));
+            m_code->setText(
+                QString::number(ApplicationStore(m_db).brokerCode(m_broker->currentText()).value_or(0)));
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Form_Load"), error);
     }
@@ -82,8 +81,7 @@ bool TransferDialog::chooseBroker()
         return false;
     }
     try {
-        const std::optional<int> code =
-            ApplicationStore(m_db).brokerCode(m_broker->currentText(), QStringLiteral("Main"));
+        const std::optional<int> code = ApplicationStore(m_db).brokerCode(m_broker->currentText());
         m_code->setText(code ? QString::number(*code) : QString());
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmbMBName_Validate"), error);

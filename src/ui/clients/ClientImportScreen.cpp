@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,6 +25,11 @@
 
 const QString ClientImportScreen::Caption = QStringLiteral("Importing Data...");
 const QString ClientImportScreen::DoneText = QStringLiteral("File Imported Successfully.");
+QString ClientImportScreen::doneText(const ClientCsvImport::Summary &summary)
+{
+    return DoneText + QStringLiteral("\r\n\r\n") + ClientCsvImport::report(summary).join(QStringLiteral("\r\n"));
+}
+
 const QString ClientImportScreen::CancelledText =
     QStringLiteral("The import was cancelled; no client of the file was added.");
 
@@ -54,8 +60,9 @@ ClientImportScreen::ClientImportScreen(QSqlDatabase db, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(Caption);
-    // The progress line needs a little more room than the bare caption did.
-    setFixedSize(Twips::toPixelsX(WidthTwips * 2, this), Twips::toPixelsY(HeightTwips * 2, this));
+    // The progress line, and after a refusal its text and two buttons, need
+    // more room than the bare caption did.
+    setFixedSize(Twips::toPixelsX(WidthTwips * 2, this), Twips::toPixelsY(HeightTwips * 3, this));
     QPalette back = palette();
     back.setColor(QPalette::Window, Look::Background);
     setPalette(back);
@@ -64,6 +71,7 @@ ClientImportScreen::ClientImportScreen(QSqlDatabase db, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setWordWrap(true);
     layout->addWidget(m_status);
     auto *row = new QHBoxLayout;
     m_progress = new QProgressBar(this);
@@ -78,6 +86,30 @@ ClientImportScreen::ClientImportScreen(QSqlDatabase db, QWidget *parent)
     row->addWidget(m_cancel);
     layout->addLayout(row);
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelRequested = true; });
+
+    // After a refusal: the clerk mends the file, or takes another one.
+    auto *after = new QHBoxLayout;
+    after->addStretch();
+    m_another = new QPushButton(tr("&Another File..."), this);
+    m_another->setObjectName(QStringLiteral("cmdAnother"));
+    m_close = new QPushButton(tr("&Close"), this);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    after->addWidget(m_another);
+    after->addWidget(m_close);
+    layout->addLayout(after);
+    m_another->hide();
+    m_close->hide();
+    connect(m_another, &QPushButton::clicked, this, [this] {
+        m_another->hide();
+        m_close->hide();
+        m_progress->setRange(0, 1);
+        m_progress->setValue(0);
+        m_progress->show();
+        m_cancel->show();
+        m_ran = false;
+        runImport();
+    });
+    connect(m_close, &QPushButton::clicked, this, [this] { ScreenWindow::close(this); });
 }
 
 QWidget *ClientImportScreen::create(MainWindow &main)
@@ -114,6 +146,37 @@ void ClientImportScreen::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+void ClientImportScreen::keyPressEvent(QKeyEvent *event)
+{
+    // Ctrl+F4 closes a child window; closing while a file is read cancels
+    // the import (closeEvent).
+    if (event->matches(QKeySequence::Close) ||
+        (event->key() == Qt::Key_F4 && event->modifiers() == Qt::ControlModifier)) {
+        ScreenWindow::close(this);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_importing)
+            m_cancelRequested = true;
+        else
+            ScreenWindow::close(this);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ClientImportScreen::offerAnotherFile(const QString &refusal)
+{
+    m_status->setText(refusal);
+    m_progress->hide();
+    m_cancel->hide();
+    m_another->show();
+    m_close->show();
+    m_another->setFocus();
+}
+
 bool ClientImportScreen::showProgress(qsizetype done, qsizetype total)
 {
     m_progress->setRange(0, int(std::max<qsizetype>(total, 1)));
@@ -146,7 +209,7 @@ void ClientImportScreen::runImport()
         if (summary.cancelled)
             messages().information(CancelledText);
         else
-            messages().information(DoneText);
+            messages().information(doneText(summary));
         ScreenWindow::close(this);
     } catch (const QuorvaneError &error) {
         m_importing = false;
@@ -155,5 +218,6 @@ void ClientImportScreen::runImport()
             messages().failure(ClientStore::AutoCodeSource, error);
         else
             messages().plain(error.description());
+        offerAnotherFile(error.description());
     }
 }

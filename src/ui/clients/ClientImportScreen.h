@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/clients/ClientCsvImport.h"
+
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -13,8 +15,11 @@ class QPushButton;
 // `frmExport`, "Importing Data...": adds clients from a comma-separated file.
 // It asks for the file as soon as it shows, imports it (ClientCsvImport)
 // with the lines done of the total on its progress bar (`prgImport`) and a
-// Cancel (`cmdCancel`) that stores nothing, and closes itself when done. A
-// refusal is shown and the screen stays open.
+// Cancel (`cmdCancel`) that stores nothing, and closes itself when done,
+// having said what was imported, skipped and not found in the masters. A
+// refusal is shown and the screen stays open with the refusal on it,
+// offering another file (`cmdAnother`) or to close (`cmdClose`); Escape
+// closes it (or cancels the import under way).
 class ClientImportScreen : public QWidget
 {
     Q_OBJECT
@@ -22,6 +27,9 @@ public:
     static const QString Caption;
     static const QString DoneText; // "File Imported Successfully."
     static const QString CancelledText;
+    // What the box says after an import: DoneText, then what was imported,
+    // every skipped line with its reason and the codes not in the masters.
+    static QString doneText(const ClientCsvImport::Summary &summary);
 
     using FileChooser = std::function<QString(QWidget *parent)>;
 
@@ -41,14 +49,18 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Closing while a file is read cancels the import first.
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool showProgress(qsizetype done, qsizetype total);
+    void offerAnotherFile(const QString &refusal);
 
     QSqlDatabase m_db;
     QLabel *m_status;
     QProgressBar *m_progress;
     QPushButton *m_cancel;
+    QPushButton *m_another;
+    QPushButton *m_close;
     bool m_queued = false;
     bool m_ran = false;
     bool m_cancelRequested = false;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,9 +27,9 @@ QByteArray clientLine(int n, const QByteArray &city = "PUNE")
     return f.join(',');
 }
 
-QString writeFile(const QTemporaryDir &dir, const QByteArrayList &lines)
+QString writeFile(const QTemporaryDir &dir, const QByteArrayList &lines, const QString &name = "clients.csv")
 {
-    const QString path = dir.filePath("clients.csv");
+    const QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
@@ -60,11 +61,15 @@ private slots:
         const QByteArray header = "HEADER";
         QTest::newRow("chooser cancelled")
             << QByteArrayList{header, clientLine(1)} << false << 0 << "" << true;
-        QTest::newRow("header only") << QByteArrayList{header} << true << 0 << "File Imported Successfully."
-                                     << true;
+        QTest::newRow("header only") << QByteArrayList{header} << true << 0
+                                     << "File Imported Successfully.\r\n\r\nNo client was imported." << true;
         QTest::newRow("two clients and one skipped")
             << QByteArrayList{header, clientLine(1), clientLine(2, ""), clientLine(3)} << true << 2
-            << "File Imported Successfully." << true;
+            << "File Imported Successfully.\r\n\r\n2 clients imported, serial numbers 1 to 2.\r\n"
+               "1 line skipped, by reason (the file's line numbers):\r\n  no city: 3\r\n"
+               "2 clients name sub-broker code 1, which is not in the Sub-Broker Master.\r\n"
+               "2 clients name family code 1, which is not in the Family Master."
+            << true;
         QTest::newRow("unquoted comma refused")
             << QByteArrayList{header, clientLine(1), clientLine(2, "PUNE, CAMP")} << true << 0
             << "line 3 has 35 fields, 34 expected; a field holding a comma must be in double quotes" << false;
@@ -92,6 +97,53 @@ private slots:
         if (!message.isEmpty())
             QCOMPARE(messages.shown.first().icon, closed ? Icon::Information : Icon::None);
         QCOMPARE(!screen.isVisible(), closed);
+    }
+
+    // A refusal leaves the screen with the refusal on it, offering another
+    // file or to close; it never leaves a screen that cannot be closed.
+    void aRefusalOffersAnotherFileOrToClose_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("another file") << "another";
+        QTest::newRow("another file, chooser cancelled") << "another, cancelled";
+        QTest::newRow("Close") << "close";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("Ctrl+F4") << "ctrl+f4";
+    }
+    void aRefusalOffersAnotherFileOrToClose()
+    {
+        QFETCH(QString, then);
+        TestOffice office;
+        QTemporaryDir dir;
+        const QString bad = writeFile(dir, {"HEADER", clientLine(1), clientLine(2, "PUNE, CAMP")});
+        const QString good = writeFile(dir, {"HEADER", clientLine(1)}, "good.csv");
+        QStringList answers{bad, then.contains("cancelled") ? QString() : good};
+        ClientImportScreen::setFileChooser([&](QWidget *) { return answers.takeFirst(); });
+        RecordingMessages messages;
+        ClientImportScreen screen(office.db());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTRY_VERIFY(!messages.shown.isEmpty());
+
+        auto *another = screen.findChild<QPushButton *>("cmdAnother");
+        auto *close = screen.findChild<QPushButton *>("cmdClose");
+        QVERIFY(another->isVisible() && another->isEnabled() && close->isVisible());
+        QVERIFY(!screen.findChild<QPushButton *>("cmdCancel")->isVisible());
+        QVERIFY(screen.findChild<QLabel *>("lblStatus")->text().startsWith("line 3 has 35 fields"));
+
+        if (then.startsWith("another"))
+            another->click();
+        else if (then == "close")
+            close->click();
+        else if (then == "escape")
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen, Qt::Key_Escape);
+        else
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen, Qt::Key_F4,
+                            Qt::ControlModifier);
+        QTRY_VERIFY(!screen.isVisible());
+        QCOMPARE(clientCount(office), then == "another" ? 1 : 0);
+        if (then == "another")
+            QVERIFY(messages.lastText().startsWith("File Imported Successfully."));
     }
 
     void noSerialNumberLeftIsAnAutoCodeFailure()

@@ -1,3 +1,5 @@
+#include "core/app/OfficeSetup.h"
+#include "core/data/Database.h"
 #include "core/formats/FormatExport.h"
 #include "core/formats/FormatImport.h"
 #include "core/formats/FormatLibrary.h"
@@ -10,11 +12,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -180,6 +187,73 @@ private slots:
         QCOMPARE(FormatStore(office.db()).names(), QStringList({"ALPHA", "ALPHA TWO", "DELTA"}));
         QCOMPARE(FormatLibrary(office.session().libraryDb()).names(), QStringList());
         QVERIFY(!screen.isVisible());
+    }
+
+    // The import takes its formats from the file chosen, by serial number
+    // (two names that differ in capitals are two formats); the office's own
+    // database is never taken for a library.
+    void theImportScreenTakesTheLibraryChosen()
+    {
+        TestOffice office;
+        FormatLibrary(office.session().libraryDb())
+            .replaceContents({{FormatHeader{10, "FIRST", 0.5, 0.5, false, 0, 0}, {}}}, FormatLibrary::Layout::Stored);
+        QTemporaryDir elsewhere;
+        OfficeSetup::init(elsewhere.path());
+        const QString other = elsewhere.filePath("Import.mdb");
+        {
+            const QSqlDatabase db = Database::open(other, "other-library");
+            FormatLibrary(db).replaceContents({{FormatHeader{20, "XYZ", 0.5, 0.5, false, 0, 0}, {}},
+                                               {FormatHeader{21, "xyz", 0.25, 0.25, false, 0, 0}, {}}},
+                                              FormatLibrary::Layout::Stored);
+        }
+        Database::close("other-library");
+
+        RecordingMessages messages;
+        QStringList answers{office.path("Data.mdb"), other};
+        QStringList offered;
+        ImportFormScreen::setFileChooser([&](QWidget *, const QString &current) {
+            offered << current;
+            return answers.takeFirst();
+        });
+        MessageQuestions::setNameAsker([](const QString &) -> std::optional<QString> { return "xyz two"; });
+        auto screen = std::make_unique<ImportFormScreen>(office.db(), office.session().libraryDb());
+        screen->show();
+        auto *list = find<QListWidget>(*screen, "lstImport");
+        auto *path = find<QLineEdit>(*screen, "txtLibrary");
+        const QString first = office.session().libraryDb().databaseName();
+        QCOMPARE(path->text(), QDir::toNativeSeparators(first));
+        QCOMPARE(items(list), QStringList{"FIRST"});
+
+        find<QPushButton>(*screen, "cmdBrowse")->click();
+        QCOMPARE(offered, QStringList{first});
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().icon, Icon::Error);
+        QVERIFY2(messages.lastText().contains("is the office's own database"), qPrintable(messages.lastText()));
+        QCOMPARE(items(list), QStringList{"FIRST"});
+
+        find<QPushButton>(*screen, "cmdBrowse")->click();
+        QCOMPARE(path->text(), QDir::toNativeSeparators(other));
+        QCOMPARE(items(list), QStringList({"XYZ", "xyz"}));
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Checked);
+        messages.clear();
+        messages.answer(true);
+        find<QPushButton>(*screen, "cmdImport")->click();
+        MessageQuestions::setNameAsker({});
+        ImportFormScreen::setFileChooser({});
+        QCOMPARE(messages.texts(), QStringList({FormatImport::Question, FormatImport::Done}));
+        const FormatStore store(office.db());
+        QCOMPARE(store.names(), QStringList({"XYZ", "XYZ TWO"}));
+        QCOMPARE(store.findByName("XYZ TWO")->topMargin, 0.25);
+        screen.reset();
+
+        // The library chosen was emptied; the first one is as it was.
+        QCOMPARE(FormatLibrary(office.session().libraryDb()).names(), QStringList{"FIRST"});
+        {
+            const QSqlDatabase db = Database::open(other, "other-library");
+            QCOMPARE(FormatLibrary(db).names(), QStringList());
+        }
+        Database::close("other-library");
     }
 };
 

@@ -1,0 +1,74 @@
+#include "Command.h"
+
+#include "core/app/Startup.h"
+#include "core/clients/ClientCsvExport.h"
+#include "core/common/OfficeFiles.h"
+#include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const char *const kUsage = "usage: quorvane-cli export-clients DIR FILE\n";
+const QString kConnection = QStringLiteral("quorvane-cli-export-clients");
+
+// The file must be a new one or a comma-separated file: never a file of the
+// office (its databases, settings and layouts lie in DIR), never a link.
+QString refusal(const QString &office, const QString &target)
+{
+    const QFileInfo file(target);
+    if (file.isSymLink())
+        return QStringLiteral("The file %1 is a link; name the file itself.").arg(QDir::toNativeSeparators(target));
+    if (file.isDir())
+        return QStringLiteral("%1 is a folder; name a file.").arg(QDir::toNativeSeparators(target));
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return QStringLiteral("The folder of %1 does not exist.").arg(QDir::toNativeSeparators(target));
+    const bool inOffice = folder == QFileInfo(office).canonicalFilePath();
+    if (inOffice && file.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0) {
+        return QStringLiteral("The file %1 belongs to the office in %2; choose another name (ending in .csv).")
+            .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(office));
+    }
+    return {};
+}
+
+} // namespace
+
+int runExportClients(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 2 || args.first().startsWith(QLatin1String("--")) ||
+        args.last().startsWith(QLatin1String("--"))) {
+        err << kUsage;
+        return 2;
+    }
+    const QString office = QDir(args.at(0)).absolutePath();
+    const QString target = QFileInfo(args.at(1)).absoluteFilePath();
+    if (const QString refused = refusal(office, target); !refused.isEmpty()) {
+        err << "quorvane-cli export-clients: " << refused << '\n';
+        return 1;
+    }
+    const QString dataFile = QDir(office).filePath(Database::DataFile);
+    int status = 0;
+    try {
+        ClientCsvExport::Result result;
+        {
+            const QSqlDatabase db = Database::open(dataFile, kConnection, Database::Access::ReadOnly);
+            Startup::quickCheck(db, dataFile);
+            result = ClientCsvExport::write(db);
+        }
+        if (const QString failed = OfficeFiles::writeWhole(target, result.text, true); !failed.isEmpty()) {
+            err << "quorvane-cli export-clients: " << QDir::toNativeSeparators(target)
+                << " was not written: " << failed << '\n';
+            status = 1;
+        } else {
+            out << "wrote " << result.clients << " client(s) to " << QDir::toNativeSeparators(target) << '\n';
+        }
+    } catch (const QuorvaneError &error) {
+        err << "quorvane-cli export-clients: " << error.description() << '\n';
+        status = 1;
+    }
+    Database::close(kConnection);
+    return status;
+}
