@@ -10,7 +10,8 @@ dir="${1:-$HOME/Quorvane}"
 scripts/install-deps.sh
 
 build=build-release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF \
+  -DQUORVANE_SYSTEM_INSTALL=OFF
 cmake --build "$build" --parallel "$(nproc)"
 # The office folder holds clients' PAN, bank and address details: it is the
 # user's alone, however the install step made it.

@@ -13,6 +13,9 @@ packages=(
   mdbtools-dev pkgconf
   # the printing tests start a CUPS scheduler of their own with a cups-pdf queue
   cups cups-client printer-driver-cups-pdf
+  # the Debian package: CPack's dependencies (dpkg-shlibdeps, file), the
+  # manual page made from the command's help, and the package's own check
+  dpkg-dev file help2man lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
 #include "ScreenCatalog.h"
 #include "Version.h"
 
+#include "core/app/OfficeLocation.h"
+#include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/common/Allocator.h"
 #include "core/common/QuorvaneError.h"
@@ -11,10 +13,39 @@
 #include "ui/app/ScreenRegistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 #include <memory>
 
 #include <sys/stat.h>
+
+namespace {
+
+// A folder with no office yet is set up as `quorvane-cli init` would, once
+// the user agrees. False when the user would rather not; a setup that fails
+// throws.
+bool setUpIfNew(const QString &office)
+{
+    if (OfficeLocation::holdsOffice(office))
+        return true;
+    const QString shown = QDir::toNativeSeparators(office);
+    if (!messages().ask(QStringLiteral("There is no office in %1 yet. Set up a new office there?\r\n"
+                                       "It will hold the office's clients, formats and settings.")
+                            .arg(shown)))
+        return false;
+    const OfficeSetup::Result result = OfficeSetup::init(office);
+    if (result.ready())
+        return true;
+    QStringList unfit;
+    for (const OfficeSetup::Unfit &file : result.unfit)
+        unfit << file.name + QStringLiteral(": ") + file.why;
+    throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Office setup"),
+                        QStringLiteral("The office in %1 could not be set up.\r\n%2")
+                            .arg(shown, unfit.join(QStringLiteral("\r\n"))));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -31,6 +62,11 @@ int main(int argc, char *argv[])
 
     const Startup::Version version{quorvane::version::major, quorvane::version::minor,
                                    quorvane::version::revision};
+    QApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/quorvane.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     MessageService::setDefaultTitle(Session::programTitle(version.major, version.minor, version.revision));
 
     ScreenRegistry screens;
@@ -40,10 +76,15 @@ int main(int argc, char *argv[])
     // program; nothing of a half-built session is kept.
     std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> window;
+    const QString office =
+        OfficeLocation::choose(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1),
+                               OfficeLocation::remembered(), QDir::homePath());
     try {
-        if (!OfficeUpgrade::offerJetConversion(QCoreApplication::applicationDirPath()))
+        if (!setUpIfNew(office))
+            return 0;
+        if (!OfficeUpgrade::offerJetConversion(office))
             return 1;
-        session = Startup::start(QCoreApplication::applicationDirPath(), version);
+        session = Startup::start(office, version);
         window = std::make_unique<MainWindow>(*session, screens);
         window->load(OfficeUpgrade::chain(*session));
     } catch (const QuorvaneError &error) {
@@ -52,6 +93,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    OfficeLocation::remember(office);
     for (const QString &warning : session->warnings())
         messages().warning(warning);
     // Once a day the office's book is copied aside; silent unless it fails.

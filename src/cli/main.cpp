@@ -72,6 +72,11 @@ int main(int argc, char *argv[])
         printHelp(args.isEmpty() ? err : out);
         return args.isEmpty() ? 2 : 0;
     }
+    if (args.first() == QLatin1String("--version")) {
+        out << "quorvane-cli " << quorvane::version::major << '.' << quorvane::version::minor << '.'
+            << quorvane::version::revision << '\n';
+        return 0;
+    }
     const QString name = args.takeFirst();
     for (const Command &c : kCommands) {
         if (name == QLatin1String(c.name))

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
@@ -24,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -112,6 +115,10 @@ void MainWindow::buildMenus()
     addScreenItem(utility, tr("&Print Option"), QStringLiteral("frmPrintOption"));
     addScreenItem(utility, tr("Record of Printed &Form"), QStringLiteral("frmRptPrintRecord"));
     addScreenItem(utility, tr("Import &Data"), QStringLiteral("frmExport"));
+    utility->addSeparator();
+    QAction *openOffice = utility->addAction(tr("&Open Office…"));
+    openOffice->setObjectName(QStringLiteral("mnuOpenOffice"));
+    connect(openOffice, &QAction::triggered, this, &MainWindow::chooseOffice);
 
     // A menu bar entry with no drop-down: it acts at once.
     QAction *quit = bar->addAction(tr("&Quit"));
@@ -310,7 +317,8 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!messages().ask(QuitQuestion)) {
+    // Choosing another office is answer enough; only quitting asks.
+    if (m_reopenIn.isEmpty() && !messages().ask(QuitQuestion)) {
         event->ignore();
         return;
     }
@@ -318,6 +326,28 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_workspace->closeAllSubWindows();
     savePlacement();
     event->accept();
+    if (!m_reopenIn.isEmpty() &&
+        !QProcess::startDetached(QCoreApplication::applicationFilePath(), {m_reopenIn}))
+        messages().error(QStringLiteral("The program could not be started again on the office in %1.")
+                             .arg(QDir::toNativeSeparators(m_reopenIn)));
+}
+
+void MainWindow::chooseOffice()
+{
+    const QString dir = QFileDialog::getExistingDirectory(
+        this, tr("Open Office"), QFileInfo(m_session.programDir()).absolutePath());
+    if (!dir.isEmpty())
+        openOffice(dir);
+}
+
+void MainWindow::openOffice(const QString &dir)
+{
+    const QString wanted = QDir::cleanPath(QDir(dir).absolutePath());
+    if (wanted == QDir::cleanPath(QDir(m_session.programDir()).absolutePath()))
+        return;
+    m_reopenIn = wanted;
+    if (!close())
+        m_reopenIn.clear();
 }
 
 // The window's size, place and maximised state are the user's, not the

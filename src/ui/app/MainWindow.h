@@ -52,6 +52,12 @@ public:
     QMenu *entryMenu() const { return m_entryMenu; }
     QMenu *formMenu() const { return m_formMenu; }
 
+    // Closes this office as Quit does, without its question, and starts the
+    // program again on `dir` (set up there after asking, when it holds no
+    // office yet). Nothing happens for the office already open, or when a
+    // screen keeps the window open.
+    void openOffice(const QString &dir);
+
     // Places a fixed-size child screen: centred, 500 twips above the middle.
     void centreInWorkspace(QWidget *window) const;
 
@@ -66,6 +72,7 @@ protected:
 
 private:
     void buildMenus();
+    void chooseOffice();
     QAction *addScreenItem(QMenu *menu, const QString &caption, const QString &screenName);
     void colourMenus();
     void showSplash();
@@ -86,4 +93,6 @@ private:
     QAction *m_printFormAction = nullptr;
     QHash<QString, QAction *> m_screenActions;
     bool m_closingAll = false;
+    // The office the program starts again on once this window has closed.
+    QString m_reopenIn;
 };
