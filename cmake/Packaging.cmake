@@ -47,7 +47,12 @@ add_custom_command(
   DEPENDS quorvane-cli
   COMMENT "Making the manual page of quorvane-cli")
 add_custom_target(man_page ALL DEPENDS ${man_page}.gz)
-install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/quorvane.1.gz
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/data/quorvane.1 > ${CMAKE_BINARY_DIR}/quorvane.1.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/quorvane.1)
+add_custom_target(program_man_page ALL DEPENDS ${CMAKE_BINARY_DIR}/quorvane.1.gz)
+install(FILES ${man_page}.gz ${CMAKE_BINARY_DIR}/quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Debian wants its copyright and a changelog beside every package's files.
 set(doc_dir ${CMAKE_INSTALL_DOCDIR})

@@ -13,7 +13,7 @@ for file in \
   ./usr/share/icons/hicolor/scalable/apps/quorvane.svg \
   ./usr/share/icons/hicolor/48x48/apps/quorvane.png \
   ./usr/share/icons/hicolor/256x256/apps/quorvane.png \
-  ./usr/share/man/man1/quorvane-cli.1.gz \
+  ./usr/share/man/man1/quorvane-cli.1.gz ./usr/share/man/man1/quorvane.1.gz \
   ./usr/share/quorvane/reports/FormFormat1.rpt \
   ./usr/share/quorvane/reports/IssueWiseComm.rpt \
   "./usr/share/quorvane/templates/Import.mdb" \
