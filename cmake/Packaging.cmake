@@ -55,7 +55,7 @@ add_custom_target(program_man_page ALL DEPENDS ${CMAKE_BINARY_DIR}/quorvane.1.gz
 install(FILES ${man_page}.gz ${CMAKE_BINARY_DIR}/quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Debian wants its copyright and a changelog beside every package's files.
-set(doc_dir ${CMAKE_INSTALL_DOCDIR})
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
 configure_file(data/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
@@ -69,16 +69,16 @@ set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quorvane maintainers <maintainers@quorvane.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "application forms for public issues of shares, printed for brokers")
+# The summary above is the description's first line; these are the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "application forms for public issues of shares, printed for brokers
- Quorvane keeps a broker's or sub-broker's clients (up to three applicants,
- depository account, PAN, address, nominee and bank) and prints their
- applications for a public issue of shares straight onto the issue's
- pre-printed forms, with quantity, price, the amount in figures and in
- Indian-style words, and the payment details. Each issue's form layout is
- edited in a grid or on a full-size sheet with the mouse. Brokerage rules,
- their calculation and reports come with it, and quorvane-cli does the
- office's tasks from a shell.")
+  "Quorvane keeps a broker's or sub-broker's clients (up to three applicants,
+depository account, PAN, address, nominee and bank) and prints their
+applications for a public issue of shares straight onto the issue's
+pre-printed forms, with quantity, price, the amount in figures and in
+Indian-style words, and the payment details. Each issue's form layout is
+edited in a grid or on a full-size sheet with the mouse. Brokerage rules,
+their calculation and reports come with it, and quorvane-cli does the
+office's tasks from a shell.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

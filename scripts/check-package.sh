@@ -5,7 +5,8 @@
 set -euo pipefail
 deb="${1:?usage: scripts/check-package.sh PACKAGE.deb}"
 
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+# The path is all that follows the fifth column: names may hold blanks.
+contents=$(dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }')
 missing=0
 for file in \
   ./usr/bin/quorvane ./usr/bin/quorvane-cli \
@@ -41,5 +42,5 @@ done
 [[ $missing -eq 0 ]] || exit 1
 
 # Errors fail the check; warnings are shown for whoever reads the log.
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 echo "$deb: contents, dependencies and lintian checked"
