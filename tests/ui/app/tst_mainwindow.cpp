@@ -74,7 +74,7 @@ private slots:
                               "&Payable Brokerage - Issue Wise", "&Payable Brokerage - Broker Wise"}));
         QCOMPARE(captions(topMenu(w, "&Utility")->actions()),
                  QStringList({"&Import Form", "&Remark", "&Print Option", "Record of Printed &Form",
-                              "Import &Data"}));
+                              "Import &Data", "&Open Office…"}));
         QVERIFY(!topMenu(w, "&Quit"));
     }
 
