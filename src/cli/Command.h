@@ -24,4 +24,5 @@ int runBackup(const QStringList &args, QTextStream &out, QTextStream &err);
 int runCheck(const QStringList &args, QTextStream &out, QTextStream &err);
 int runMigrate(const QStringList &args, QTextStream &out, QTextStream &err);
 int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err);
+int runCalibrate(const QStringList &args, QTextStream &out, QTextStream &err);
 int runReport(const QStringList &args, QTextStream &out, QTextStream &err);

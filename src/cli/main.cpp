@@ -35,6 +35,8 @@ constexpr std::array kCommands = {
             "DIR NAME --pdf FILE [--csv FILE] [--issues A,B] [--issue A]... [--brokers X,Y] [--broker X]...",
             "write a brokerage report (or PrintRecord, the printed forms) as a PDF and its rows as CSV",
             runReport},
+    Command{"calibrate", "DIR --printer NAME --landed1 X,Y --landed2 X,Y",
+            "keep a printer's offset and scale from where the calibration sheet's crosses landed", runCalibrate},
 };
 
 void printHelp(QTextStream &to)
