@@ -2,16 +2,19 @@
 
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/printing/CalibrationSheet.h"
 #include "core/printing/CalibrationStore.h"
 #include "core/printing/PrinterCalibration.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPageSize>
 
 namespace {
 
 const char *const kUsage =
     "usage: quorvane-cli calibrate DIR --printer NAME --landed1 X,Y --landed2 X,Y\n"
+    "       quorvane-cli calibrate DIR --printer NAME --sheet FILE.pdf [--paper A4|Letter]\n"
     "  X,Y: where the cross meant for 1 in,1 in (--landed1) and for 7 in,10 in (--landed2)\n"
     "  landed, measured from the paper's top-left corner, in inches or ending in mm\n";
 
@@ -23,11 +26,17 @@ int runCalibrate(const QStringList &args, QTextStream &out, QTextStream &err)
     QString printer;
     std::optional<QPointF> landed1;
     std::optional<QPointF> landed2;
+    QString sheet;
+    QString paper = QStringLiteral("A4");
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if (arg == QLatin1String("--printer") && hasValue) {
             printer = args[++i].trimmed();
+        } else if (arg == QLatin1String("--sheet") && hasValue) {
+            sheet = args[++i];
+        } else if (arg == QLatin1String("--paper") && hasValue) {
+            paper = args[++i];
         } else if ((arg == QLatin1String("--landed1") || arg == QLatin1String("--landed2")) && hasValue) {
             const QString text = args[++i];
             const std::optional<QPointF> point = PrinterCalibration::parsePoint(text);
@@ -44,7 +53,8 @@ int runCalibrate(const QStringList &args, QTextStream &out, QTextStream &err)
             return 2;
         }
     }
-    if (dir.isEmpty() || printer.isEmpty() || !landed1 || !landed2) {
+    const bool measured = landed1 && landed2;
+    if (dir.isEmpty() || printer.isEmpty() || measured == !sheet.isEmpty() || (!measured && (landed1 || landed2))) {
         err << kUsage;
         return 2;
     }
@@ -54,6 +64,21 @@ int runCalibrate(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     try {
+        if (!sheet.isEmpty()) {
+            QSizeF inches;
+            if (paper.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0)
+                inches = QPageSize(QPageSize::A4).size(QPageSize::Inch);
+            else if (paper.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
+                inches = QPageSize(QPageSize::Letter).size(QPageSize::Inch);
+            else {
+                err << "quorvane-cli calibrate: --paper is A4 or Letter, not \"" << paper << "\"\n";
+                return 2;
+            }
+            CalibrationSheet::writePdf(QDir(sheet).absolutePath(), inches, printer);
+            out << "calibration sheet for \"" << printer << "\" written to "
+                << QDir::toNativeSeparators(QDir(sheet).absolutePath()) << '\n';
+            return 0;
+        }
         const PrinterProfile profile = PrinterCalibration::fromCrosses(printer, *landed1, *landed2);
         CalibrationStore::save(dir, profile);
         out << "Printer \"" << printer << "\" calibrated: it prints "

@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     // window. `upgrade` needs the palette's text colour for the field rows it
     // makes.
     const bool needsFonts = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "report") == 0 ||
-                                         qstrcmp(argv[1], "upgrade") == 0);
+                                         qstrcmp(argv[1], "upgrade") == 0 || qstrcmp(argv[1], "calibrate") == 0);
     if (needsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = needsFonts ? std::make_unique<QGuiApplication>(argc, argv)

@@ -1,8 +1,12 @@
 #include "core/common/QuorvaneError.h"
+#include "core/printing/CalibrationSheet.h"
 #include "core/printing/CalibrationStore.h"
 #include "core/printing/PrinterCalibration.h"
 
+#include "../report/PdfWords.h"
+
 #include <QFile>
+#include <QPageSize>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,6 +155,27 @@ private slots:
         QVERIFY(!CalibrationStore::load(office.path(), QStringLiteral("Other")));
     }
 
+    // The sheet's crosses are where the profile's arithmetic assumes: each
+    // label starts 0.12 in right of cross 1's centre and 2.1 in left of
+    // cross 2's.
+    void theSheetsCrossesAreWhereTheyAreMeant()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        CalibrationSheet::writePdf(pdf, QPageSize(QPageSize::A4).size(QPageSize::Inch), QStringLiteral("Front"));
+        QList<double> crossLabels;
+        bool named = false;
+        for (const PdfWord &word : pdfWords(pdf)) {
+            if (word.text == QLatin1String("Cross"))
+                crossLabels << word.box.left();
+            named = named || word.text == QLatin1String("Front");
+        }
+        QVERIFY(named);
+        QCOMPARE(crossLabels.size(), 2);
+        QVERIFY2(qAbs(crossLabels[0] - (1.0 + 0.12) * 72) < 0.1, qPrintable(QString::number(crossLabels[0])));
+        QVERIFY2(qAbs(crossLabels[1] - (7.0 - 2.1) * 72) < 0.1, qPrintable(QString::number(crossLabels[1])));
+    }
+
     void aDamagedProfileIsNamed()
     {
         QTemporaryDir office;
@@ -168,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrinterCalibration)
+QTEST_MAIN(TestPrinterCalibration)
 #include "tst_printercalibration.moc"
