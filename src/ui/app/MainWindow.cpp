@@ -113,6 +113,7 @@ void MainWindow::buildMenus()
     addScreenItem(utility, tr("&Import Form"), QStringLiteral("frmImport"));
     addScreenItem(utility, tr("&Remark"), QStringLiteral("frmRemark"));
     addScreenItem(utility, tr("&Print Option"), QStringLiteral("frmPrintOption"));
+    addScreenItem(utility, tr("Printer &Calibration"), QStringLiteral("frmCalibration"));
     addScreenItem(utility, tr("Record of Printed &Form"), QStringLiteral("frmRptPrintRecord"));
     addScreenItem(utility, tr("Import &Data"), QStringLiteral("frmExport"));
     utility->addSeparator();
