@@ -81,11 +81,8 @@ int runCalibrate(const QStringList &args, QTextStream &out, QTextStream &err)
         }
         const PrinterProfile profile = PrinterCalibration::fromCrosses(printer, *landed1, *landed2);
         CalibrationStore::save(dir, profile);
-        out << "Printer \"" << printer << "\" calibrated: it prints "
-            << QString::number(profile.offsetX * 25.4, 'f', 2) << " mm to the right and "
-            << QString::number(profile.offsetY * 25.4, 'f', 2) << " mm down, at "
-            << QString::number(profile.scaleX * 100, 'f', 2) << " % across and "
-            << QString::number(profile.scaleY * 100, 'f', 2) << " % down; its prints are corrected from now on.\n";
+        out << "Printer \"" << printer << "\" calibrated. " << PrinterCalibration::describe(profile)
+            << " Its prints are corrected from now on.\n";
         return 0;
     } catch (const QuorvaneError &error) {
         err << "quorvane-cli calibrate: " << error.description() << '\n';

@@ -61,6 +61,18 @@ PrinterProfile fromCrosses(const QString &printer, QPointF landed1, QPointF land
     return profile;
 }
 
+QString describe(const PrinterProfile &profile)
+{
+    // Two decimals, and never "-0.00" for a measurement that rounds to none.
+    auto figure = [](double value) {
+        const QString text = QString::number(value, 'f', 2);
+        return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
+    };
+    return QStringLiteral("Prints %1 mm to the right and %2 mm down, at %3 % across and %4 % down.")
+        .arg(figure(profile.offsetX * 25.4), figure(profile.offsetY * 25.4), figure(profile.scaleX * 100),
+             figure(profile.scaleY * 100));
+}
+
 std::optional<double> parseInches(const QString &text)
 {
     static const QRegularExpression length(

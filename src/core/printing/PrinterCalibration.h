@@ -44,6 +44,10 @@ inline constexpr double GreatestScale = 1.1;
 // outside 0.9–1.1.
 PrinterProfile fromCrosses(const QString &printer, QPointF landed1, QPointF landed2);
 
+// "Prints 1.05 mm to the right and 0.43 mm down, at 100.20 % across and
+// 100.26 % down.": what the profile says of its printer, for the clerk.
+QString describe(const PrinterProfile &profile);
+
 // A length as typed by the clerk: inches, or millimetres when it ends in
 // "mm" ("25.4mm"). A decimal point, whatever the locale. Nothing for text
 // that is not a length.

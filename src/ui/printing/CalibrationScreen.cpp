@@ -26,16 +26,6 @@
 
 const QString CalibrationScreen::Caption = QStringLiteral("Printer Calibration");
 
-namespace {
-
-QString describe(const PrinterProfile &profile)
-{
-    return QStringLiteral("Prints %1 mm to the right and %2 mm down, at %3 % across and %4 % down.")
-        .arg(QString::number(profile.offsetX * 25.4, 'f', 2), QString::number(profile.offsetY * 25.4, 'f', 2),
-             QString::number(profile.scaleX * 100, 'f', 2), QString::number(profile.scaleY * 100, 'f', 2));
-}
-
-} // namespace
 
 CalibrationScreen::CalibrationScreen(Session &session, QWidget *parent)
     : QWidget(parent)
@@ -137,7 +127,7 @@ void CalibrationScreen::showStored()
     try {
         const std::optional<PrinterProfile> stored = CalibrationStore::load(m_session.programDir(), printer);
         m_reports->setChecked(stored && stored->reports);
-        m_profile->setText(stored ? tr("Stored: ") + describe(*stored)
+        m_profile->setText(stored ? tr("Stored: ") + PrinterCalibration::describe(*stored)
                                   : tr("Not calibrated yet: forms print as the format says."));
     } catch (const QuorvaneError &error) {
         m_profile->setText(error.description());
@@ -170,7 +160,7 @@ std::optional<PrinterProfile> CalibrationScreen::compute()
         PrinterProfile profile = PrinterCalibration::fromCrosses(m_printer->currentText(), {values[0], values[1]},
                                                                  {values[2], values[3]});
         profile.reports = m_reports->isChecked();
-        m_profile->setText(describe(profile));
+        m_profile->setText(PrinterCalibration::describe(profile));
         return profile;
     } catch (const QuorvaneError &error) {
         m_profile->setText(error.description());
@@ -210,7 +200,7 @@ void CalibrationScreen::save()
         return;
     try {
         CalibrationStore::save(m_session.programDir(), *profile);
-        m_profile->setText(tr("Saved: ") + describe(*profile));
+        m_profile->setText(tr("Saved: ") + PrinterCalibration::describe(*profile));
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Save"), error);
     }
