@@ -4,10 +4,13 @@
 #include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/SqlValues.h"
+#include "core/common/Units.h"
+#include "core/printing/CalibrationStore.h"
 #include "core/printing/FieldsOffPaper.h"
 #include "core/printing/FormPrintJob.h"
 #include "core/printing/PrintRun.h"
 #include "core/report/PaperSizes.h"
+#include "core/report/ReportPainter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +21,9 @@
 namespace {
 
 const char *const kUsage =
-    "usage: quorvane-cli print DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]\n";
+    "usage: quorvane-cli print DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]\n"
+    "                          [--profile PRINTER]\n"
+    "  --profile: paint through that printer's calibration, to see what it will be sent\n";
 
 struct Options
 {
@@ -27,6 +32,7 @@ struct Options
     QString clients = QStringLiteral("all");
     QDate date = QDate::currentDate();
     QString paper = QString::fromLatin1(PaperSizes::list().front().name);
+    QString profile; // a calibrated printer's name
 };
 
 // Nothing, with the reason in `why`, for arguments that do not make a run.
@@ -53,6 +59,8 @@ std::optional<Options> parse(const QStringList &args, QString &why)
                 }
             } else if (a == QLatin1String("--paper")) {
                 o.paper = value;
+            } else if (a == QLatin1String("--profile")) {
+                o.profile = value;
             } else {
                 why = QStringLiteral("unknown option %1").arg(a);
                 return std::nullopt;
@@ -148,8 +156,9 @@ private:
 class PdfFile : public FormPrintJob::Output
 {
 public:
-    explicit PdfFile(QString path)
+    PdfFile(QString path, QTransform correction)
         : m_path(std::move(path))
+        , m_correction(correction)
     {}
 
     Kind kind() const override { return Kind::File; }
@@ -157,11 +166,12 @@ public:
     void send(const PrintRun::PreparedForms &forms, const std::function<void()> &started) override
     {
         started();
-        forms.report.exportPdf(m_path);
+        ReportPainter::writePdf(forms.report, m_path, 0, 0, m_correction);
     }
 
 private:
     QString m_path;
+    QTransform m_correction;
 };
 
 } // namespace
@@ -205,7 +215,19 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         request.saveDetails = false;
         request.run = run;
         Warnings warnings(err, options->paper);
-        PdfFile pdf(QFileInfo(options->pdf).absoluteFilePath());
+        // A file is painted as the format says, unless asked to show what a
+        // calibrated printer will be sent.
+        QTransform correction;
+        if (!options->profile.isEmpty()) {
+            const std::optional<PrinterProfile> profile = CalibrationStore::load(options->dir, options->profile);
+            if (!profile)
+                throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"),
+                                    QStringLiteral("The printer \"%1\" has no calibration in this office: run "
+                                                   "quorvane-cli calibrate for it first.")
+                                        .arg(options->profile));
+            correction = profile->correction(Units::TwipsPerInch);
+        }
+        PdfFile pdf(QFileInfo(options->pdf).absoluteFilePath(), correction);
         const FormPrintJob::Result result =
             FormPrintJob::run(session->mainDb(), session->programDir(), request, warnings, pdf);
         out << result.forms << " form(s) written to " << QDir::toNativeSeparators(options->pdf) << '\n';

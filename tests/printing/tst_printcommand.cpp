@@ -104,6 +104,80 @@ private slots:
         QCOMPARE(scalar(data, "SELECT count(*) FROM tbl_Record WHERE Qty IS NOT NULL"), 1);
     }
 
+    // A PDF painted through a printer's calibration is what that printer will
+    // be sent: every position moved back by the printer's offset and scale,
+    // so that on that printer it lands where the format says.
+    void printsThroughAPrintersCalibration_data()
+    {
+        QTest::addColumn<QString>("landed1");
+        QTest::addColumn<QString>("landed2");
+        QTest::addColumn<QPointF>("offset"); // inches
+        QTest::addColumn<QPointF>("scale");
+
+        QTest::newRow("offset") << "1.1,0.95" << "7.1,9.95" << QPointF(0.1, -0.05) << QPointF(1, 1);
+        QTest::newRow("millimetres") << "27.94mm,25.4mm" << "180.34mm,254mm" << QPointF(0.1, 0) << QPointF(1, 1);
+        QTest::newRow("scale") << "1.02,0.99" << "7.14,9.9" << QPointF(0, 0) << QPointF(1.02, 0.99);
+        QTest::newRow("both") << "1.2,0.9" << "7.32,10.08" << QPointF(0.18, -0.12) << QPointF(1.02, 1.02);
+    }
+
+    void printsThroughAPrintersCalibration()
+    {
+        QFETCH(QString, landed1);
+        QFETCH(QString, landed2);
+        QFETCH(QPointF, offset);
+        QFETCH(QPointF, scale);
+
+        QTemporaryDir dir;
+        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        sql(dir.filePath("Data.mdb"),
+            {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
+             "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
+             "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, Qty) VALUES (1, 1, 1, 'ASHA', 150)"});
+        const Run calibrated = cli({"calibrate", dir.path(), "--printer", "Front Desk", "--landed1", landed1,
+                                    "--landed2", landed2});
+        QVERIFY2(calibrated.status == 0, qPrintable(calibrated.err));
+
+        const QString plain = dir.filePath("plain.pdf");
+        const QString corrected = dir.filePath("corrected.pdf");
+        QCOMPARE(cli({"print", dir.path(), "--pdf", plain, "--date", "01/01/2025"}).status, 0);
+        const Run run = cli({"print", dir.path(), "--pdf", corrected, "--date", "01/01/2025", "--profile",
+                             "Front Desk"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+
+        auto boxOf = [](const QString &pdf, const QString &text) {
+            for (const PdfWord &w : pdfWords(pdf)) {
+                if (w.text == text)
+                    return w.box;
+            }
+            return QRectF();
+        };
+        for (const QString &text : {QStringLiteral("ASHA"), QStringLiteral("01/01")}) {
+            const QRectF before = boxOf(plain, text);
+            const QRectF after = boxOf(corrected, text);
+            QVERIFY2(!before.isNull() && !after.isNull(), qPrintable(text));
+            const QPointF expected((before.left() - offset.x() * 72) / scale.x(),
+                                   (before.top() - offset.y() * 72) / scale.y());
+            QVERIFY2(qAbs(after.left() - expected.x()) <= 0.1 && qAbs(after.top() - expected.y()) <= 0.1,
+                     qPrintable(QStringLiteral("%1 at %2,%3, expected %4,%5")
+                                    .arg(text)
+                                    .arg(after.left())
+                                    .arg(after.top())
+                                    .arg(expected.x())
+                                    .arg(expected.y())));
+        }
+    }
+
+    void aProfileThatIsNotThereIsRefused()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        const QString pdf = dir.filePath("forms.pdf");
+        const Run run = cli({"print", dir.path(), "--pdf", pdf, "--profile", "Nowhere"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("\"Nowhere\" has no calibration"), qPrintable(run.err));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     // Printing from a shell reads only: the database file stays byte for byte
     // as it was (no switch of its journal mode), and a row whose serial
     // number is no key is named instead of silently left out.

@@ -133,7 +133,8 @@ const QRawFont &PagePainter::rawFont(const ReportFont &font)
     return m_fonts.emplace_back(font, raw).second;
 }
 
-void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, int lastPage, const Progress &progress)
+void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, int lastPage, const Progress &progress,
+           const QTransform &correction)
 {
     const auto range = pageRange(pages, firstPage, lastPage);
     // A caller that shows progress wants the whole to measure it against.
@@ -146,25 +147,27 @@ void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, int last
     if (!painter.begin(&device))
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Report"),
                             QStringLiteral("The output cannot be painted on."));
-    paintFeed(feed, painter, device, total, progress);
+    paintFeed(feed, painter, device, total, progress, correction);
     painter.end();
 }
 
 void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
-               const Progress &progress)
+               const Progress &progress, const QTransform &correction)
 {
     RenderedReport::Page page;
     PagePainter pagePainter;
     for (qsizetype done = 0; feed.next(page); ++done) {
         if (done > 0)
             device.newPage();
+        painter.setWorldTransform(correction);
         pagePainter.paint(painter, page, device.logicalDpiX(), device.logicalDpiY());
         if (progress)
             progress(done + 1, total);
     }
 }
 
-void writePdf(const Report &report, const QString &path, int firstPage, int lastPage)
+void writePdf(const Report &report, const QString &path, int firstPage, int lastPage,
+              const QTransform &correction)
 {
     const auto cannotWrite = [&] {
         return QuorvaneError(
@@ -184,7 +187,7 @@ void writePdf(const Report &report, const QString &path, int firstPage, int last
         writer.setResolution(int(Units::TwipsPerInch));
         writer.setCreator(QStringLiteral("Quorvane"));
         try {
-            paint(std::move(pages), writer, firstPage, lastPage);
+            paint(std::move(pages), writer, firstPage, lastPage, {}, correction);
         } catch (const QuorvaneError &error) {
             file.cancelWriting();
             if (error.number() != ReportErrors::PrintFailed)

@@ -5,6 +5,7 @@
 
 #include <QRawFont>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <utility>
@@ -34,14 +35,16 @@ qsizetype pagesIn(ReportPages &pages, std::pair<qsizetype, qsizetype> range);
 // Sets the report's page on the device and paints the pages `firstPage` to
 // `lastPage` (from 1; 0 for all), each laid out while the one before is
 // painted. Throws QuorvaneError when the device cannot be painted on or the
-// range holds no page.
+// range holds no page. `correction`, in device units, is applied to every
+// page before it is painted: a printer's calibration (none by default).
 void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage = 0, int lastPage = 0,
-           const Progress &progress = {});
+           const Progress &progress = {}, const QTransform &correction = {});
 
 // Paints the feed's pages with a painter begun on the device, a new page
-// before each but the first, telling `progress` after each.
+// before each but the first, telling `progress` after each, each page
+// through `correction`.
 void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
-               const Progress &progress);
+               const Progress &progress, const QTransform &correction = {});
 
 // Paints one page with `painter`, `dpiX` and `dpiY` painter units to the
 // inch: the device's resolution, or what a preview's zoom makes of it.
@@ -61,7 +64,10 @@ private:
     std::vector<std::pair<ReportFont, QRawFont>> m_fonts;
 };
 
-// Writes the pages to a PDF file. Throws QuorvaneError when it cannot.
-void writePdf(const Report &report, const QString &path, int firstPage = 0, int lastPage = 0);
+// Writes the pages to a PDF file, through `correction` (in units of
+// Units::TwipsPerInch to the inch, the file's resolution). Throws
+// QuorvaneError when it cannot.
+void writePdf(const Report &report, const QString &path, int firstPage = 0, int lastPage = 0,
+              const QTransform &correction = {});
 
 } // namespace ReportPainter

@@ -6,6 +6,7 @@
 #include "core/report/RenderedReport.h"
 #include "core/report/Report.h"
 #include "core/report/ReportErrors.h"
+#include "core/printing/CalibrationStore.h"
 #include "core/report/ReportPainter.h"
 #include "ui/report/ReportPrinter.h"
 
@@ -55,11 +56,11 @@ std::optional<QSizeF> Printer::page(const Report &report)
 
 void Printer::send(const PrintRun::PreparedForms &forms, const std::function<void()> &started)
 {
-    print(forms.report, m_setPrinterPaper, m_progress, 0, 0, started);
+    print(forms.report, m_setPrinterPaper, m_progress, 0, 0, started, m_officeDir);
 }
 
 void print(const Report &report, bool setPrinterPaper, const Progress &progress, int firstPage, int lastPage,
-           const Started &started)
+           const Started &started, const QString &officeDir)
 {
     const QPrinterInfo info = printerFor(report, setPrinterPaper);
     ReportPages pages = report.pages();
@@ -72,6 +73,11 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(report.title().isEmpty() ? QStringLiteral("Quorvane") : report.title());
     setUp(printer, report, setPrinterPaper);
+    QTransform correction;
+    if (!officeDir.isEmpty()) {
+        if (const std::optional<PrinterProfile> profile = CalibrationStore::load(officeDir, info.printerName()))
+            correction = profile->correction(printer.resolution());
+    }
     PageFeed feed(std::move(pages), range.first, range.second);
     QPainter painter;
     if (!painter.begin(&printer))
@@ -80,10 +86,13 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
             QStringLiteral("The printer \"%1\" cannot be printed on.").arg(info.printerName()));
     if (started)
         started();
-    ReportPainter::paintFeed(feed, painter, printer, total, [&](qsizetype done, qsizetype all) {
-        if (progress)
-            progress(int(done), int(all));
-    });
+    ReportPainter::paintFeed(
+        feed, painter, printer, total,
+        [&](qsizetype done, qsizetype all) {
+            if (progress)
+                progress(int(done), int(all));
+        },
+        correction);
     painter.end();
 }
 

@@ -40,15 +40,19 @@ QSizeF pageOf(const QPrinter &printer);
 // Prints pages `firstPage` to `lastPage` (from 1; 0 for all). The printer's
 // paper is set to the report's only with `setPrinterPaper`; otherwise the
 // printer keeps the paper it has and the pages are painted from its corner.
+// With `officeDir`, the pages are corrected by the printer's calibration
+// there, when it has one.
 void print(const Report &report, bool setPrinterPaper, const Progress &progress = {}, int firstPage = 0,
-           int lastPage = 0, const Started &started = {});
+           int lastPage = 0, const Started &started = {}, const QString &officeDir = {});
 
 // The default printer as the output of a form run.
 class Printer : public FormPrintJob::Output
 {
 public:
-    explicit Printer(bool setPrinterPaper, Progress progress = {})
+    // `officeDir`: whose printer calibrations apply.
+    Printer(bool setPrinterPaper, QString officeDir, Progress progress = {})
         : m_setPrinterPaper(setPrinterPaper)
+        , m_officeDir(std::move(officeDir))
         , m_progress(std::move(progress))
     {}
 
@@ -58,6 +62,7 @@ public:
 
 private:
     bool m_setPrinterPaper;
+    QString m_officeDir;
     Progress m_progress;
 };
 

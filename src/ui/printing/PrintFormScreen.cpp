@@ -675,7 +675,7 @@ void PrintFormScreen::runForms(bool preview)
         m_viewerFrame->show();
         m_viewer->showReport();
     });
-    FormOutput::Printer printer(m_printerPaper->isChecked(),
+    FormOutput::Printer printer(m_printerPaper->isChecked(), m_session.programDir(),
                                 [this](int done, int total) { setProgress(done, total); });
     FormPrintJob::Output &output = preview ? static_cast<FormPrintJob::Output &>(viewer) : printer;
 
@@ -727,7 +727,7 @@ void PrintFormScreen::printMeasurement()
         const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
         if (!printer.isNull())
             sheet.selectPrinter(QString(), printer.printerName(), QString());
-        FormOutput::print(sheet, m_printerPaper->isChecked(), {}, 1, 1);
+        FormOutput::print(sheet, m_printerPaper->isChecked(), {}, 1, 1, {}, m_session.programDir());
     } catch (const QuorvaneError &error) {
         tell(error);
         if (error.number() == PrintErrors::LayoutMissing) {
