@@ -17,7 +17,7 @@ namespace {
 constexpr std::array kCommands = {
     Command{"init", "DIR", "set up a new office in DIR (existing files are never touched)", runInit},
     Command{"words", "VALUE", "print an amount in words, between quotes so trailing blanks show", runWords},
-    Command{"print", "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]",
+    Command{"print", "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME] [--profile PRINTER]",
             "print the forms of the current format for those clients into a PDF", runPrint},
     Command{"brokerage", "DIR --calculate ISSUE[,ISSUE...] [--issue ISSUE]...",
             "apply every brokerage rule of the named issues, as the calculation panel does", runBrokerage},
@@ -35,8 +35,10 @@ constexpr std::array kCommands = {
             "DIR NAME --pdf FILE [--csv FILE] [--issues A,B] [--issue A]... [--brokers X,Y] [--broker X]...",
             "write a brokerage report (or PrintRecord, the printed forms) as a PDF and its rows as CSV",
             runReport},
-    Command{"calibrate", "DIR --printer NAME --landed1 X,Y --landed2 X,Y",
-            "keep a printer's offset and scale from where the calibration sheet's crosses landed", runCalibrate},
+    Command{"calibrate", "DIR --printer NAME (--landed1 X,Y --landed2 X,Y | --sheet FILE [--paper A4|Letter])",
+            "keep a printer's offset and scale from where the calibration sheet's crosses landed (inches, or "
+            "ending in mm), or write that sheet as a PDF",
+            runCalibrate},
 };
 
 void printHelp(QTextStream &to)

@@ -73,7 +73,7 @@ private slots:
                               "&Receivable Brokerage - Issue Wise", "Re&ceivable Brokerage - Broker Wise",
                               "&Payable Brokerage - Issue Wise", "&Payable Brokerage - Broker Wise"}));
         QCOMPARE(captions(topMenu(w, "&Utility")->actions()),
-                 QStringList({"&Import Form", "&Remark", "&Print Option", "Record of Printed &Form",
+                 QStringList({"&Import Form", "&Remark", "&Print Option", "Printer &Calibration", "Record of Printed &Form",
                               "Import &Data", "&Open Office…"}));
         QVERIFY(!topMenu(w, "&Quit"));
     }
