@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ruler/GraduonExport.h"
+#include "ruler/RulerScale.h"
 
 #include <QColor>
 #include <QFrame>
@@ -65,7 +66,7 @@ public:
     void setZoom(double zoom);
 
     // Twips of one numbered step of the scale.
-    int unitLength() const { return m_unitLength; }
+    double unitLength() const { return m_unitLength; }
     double markerPosition() const { return m_marker; }
     double twipsPerPixel() const;
     // Length and depth of the drawing surface in twips.
@@ -107,7 +108,7 @@ private:
     int m_rulerMode = 0;
     int m_orientation = 0;
     int m_borderStyle = 0;
-    int m_unitLength = 570;
+    double m_unitLength = RulerScale::CentimetreTwips;
     double m_marker = 0.0;
     double m_zoom = 1.0;
     QColor m_backColor;

@@ -4,18 +4,18 @@
 
 namespace RulerScale {
 
-std::optional<int> unitLength(int rulerMode, double twipsPerPixelX)
+std::optional<double> unitLength(int rulerMode, double twipsPerPixelX)
 {
     switch (rulerMode) {
-    case Centimetre: return 570;
+    case Centimetre: return CentimetreTwips;
     case Inch: return 1440;
-    case Pixel: return int(std::lround(100.0 * twipsPerPixelX));
+    case Pixel: return double(std::lround(100.0 * twipsPerPixelX));
     case Twip: return 1000;
     default: return std::nullopt;
     }
 }
 
-Marks marks(int unitTwips, double lengthTwips)
+Marks marks(double unitTwips, double lengthTwips)
 {
     Marks out;
     if (unitTwips <= 0)

@@ -14,10 +14,13 @@ namespace RulerScale {
 // Units of the scale, the values of `RulerMode`.
 enum Unit { Centimetre = 0, Inch = 1, Pixel = 2, Twip = 3 };
 
-// The length in twips of one numbered step. A centimetre is 570 twips on
-// this ruler, not 567: the numbers sit on round twips. A pixel step is a
-// hundred pixels of the screen. Nothing for a value that names no unit.
-GRADUON_EXPORT std::optional<int> unitLength(int rulerMode, double twipsPerPixelX);
+// A centimetre in twips: 1440 to the inch, 2.54 cm to the inch. A ruler
+// has to measure, so the 27 cm mark lies where a steel rule puts it.
+inline constexpr double CentimetreTwips = 1440.0 / 2.54;
+
+// The length in twips of one numbered step. A pixel step is a hundred
+// pixels of the screen. Nothing for a value that names no unit.
+GRADUON_EXPORT std::optional<double> unitLength(int rulerMode, double twipsPerPixelX);
 
 struct Tick
 {
@@ -42,6 +45,6 @@ struct Marks
 // short ticks), groups started while the next tick still lies on the surface.
 // The last group is laid out whole, so its end may fall past the surface and
 // is cut off when painted.
-GRADUON_EXPORT Marks marks(int unitTwips, double lengthTwips);
+GRADUON_EXPORT Marks marks(double unitTwips, double lengthTwips);
 
 } // namespace RulerScale

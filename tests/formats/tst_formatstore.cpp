@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // A full grid-editor format: one row per catalog code, every value varied.
@@ -20,7 +22,7 @@ QList<FieldRow> catalogRows(double shift = 0.0)
         // Decimals as a user types them; the stored text keeps twelve places.
         r.left = (25 * (i % 40)) / 100.0 + shift;
         r.top = (15 * i) / 100.0;
-        r.width = (i % 3) * 1.5;
+        r.width = (i % 3) * 0.5; // every box on the paper
         r.spacing = i % 4;
         r.visible = i % 5 != 0;
         r.canGrow = i % 7 == 0;
@@ -300,8 +302,10 @@ private slots:
         QCOMPARE(check ? int(check->focus) : int(FormatInput::None), focus);
 
         // Each save refuses the same way and writes nothing.
-        for (const EditOutcome &o : {editing.gridSave(in, false, 0, catalogRows()),
-                                     editing.designerSave(in, false, 1, placements(3))}) {
+        // The designer first: with no working rows it stores nothing, and
+        // after the grid's save the name would be taken.
+        for (const EditOutcome &o : {editing.designerSave(in, false, 1, placements(3)),
+                                     editing.gridSave(in, false, 0, catalogRows())}) {
             QCOMPARE(o.refused(), !message.isEmpty());
             if (o.refused())
                 QCOMPARE(o.message, message);
@@ -548,6 +552,171 @@ private slots:
         QVERIFY(saved.rows.constFirst().bold);
         QCOMPARE(saved.rows.constFirst().fontSize, 8.0);
         QCOMPARE(saved.rows.constFirst().width, 0.0);
+    }
+
+    // However a format is written, no two formats share a name in any
+    // capitals: the editors refuse it before writing, and the store refuses
+    // it inside the writing transaction, leaving both formats as they were.
+    void namesStayUnique_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("store: create") << "create";
+        QTest::newRow("store: replace under another name") << "replace";
+        QTest::newRow("store: from a library") << "fromStored";
+        QTest::newRow("store: designer's working rows") << "workingRows";
+        QTest::newRow("grid editor: new format") << "gridNew";
+        QTest::newRow("grid editor: loaded format renamed") << "gridRenamed";
+        QTest::newRow("designer: new format") << "designerNew";
+    }
+
+    void namesStayUnique()
+    {
+        QFETCH(QString, how);
+        TestOffice office;
+        office.exec(QStringLiteral("DELETE FROM tbl_FormatDetail"));
+        office.exec(QStringLiteral("DELETE FROM tbl_Format"));
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        const int twin = store.create({header(QStringLiteral("TWIN")), catalogRows()});
+        const int other = store.create({header(QStringLiteral("OTHER")), catalogRows(0.25)});
+        const QString taken = QStringLiteral(" twin ");
+        const QString refusal = QStringLiteral("Format is Already Exist.\r\nEnter New Format Name.");
+
+        auto throws = [](const std::function<void()> &write) {
+            try {
+                write();
+            } catch (const QuorvaneError &e) {
+                return e.description().contains(QStringLiteral("TWIN"));
+            }
+            return false;
+        };
+        if (how == "create") {
+            QVERIFY(throws([&] { store.create({header(taken), catalogRows()}); }));
+        } else if (how == "replace") {
+            FormatHeader h = header(taken);
+            h.srNo = other;
+            QVERIFY(throws([&] { store.replace({h, catalogRows()}); }));
+        } else if (how == "fromStored") {
+            QVERIFY(throws([&] { store.createFromStored(header(taken), store.storedRows(other)); }));
+        } else if (how == "workingRows") {
+            store.loadWorkingRows(other);
+            QVERIFY(throws([&] { store.saveWorkingRows(header(taken), placements(3), true); }));
+        } else if (how == "gridNew" || how == "gridRenamed") {
+            const bool renamed = how == "gridRenamed";
+            const EditOutcome o = editing.gridSave(input(taken), renamed, renamed ? other : 0, catalogRows());
+            QVERIFY(o.refused());
+            QCOMPARE(o.message, refusal);
+            QCOMPARE(o.focus, FormatInput::Name);
+        } else if (how == "designerNew") {
+            store.loadWorkingRows(other);
+            const EditOutcome o = editing.designerSave(input(taken), false, 0, placements(3));
+            QVERIFY(o.refused());
+            QCOMPARE(o.message, refusal);
+        }
+        QCOMPARE(store.names(), QStringList({"OTHER", "TWIN"}));
+        QCOMPARE(store.load(QStringLiteral("TWIN"))->header.srNo, twin);
+        QCOMPARE(store.fieldRows(twin), catalogRows());
+        QCOMPARE(store.fieldRows(other), catalogRows(0.25));
+
+        // The format itself saves under its own name, in other capitals too.
+        QVERIFY(editing.gridSave(input(QStringLiteral("Twin")), true, twin, catalogRows()).done());
+        QCOMPARE(store.header(twin)->name, QStringLiteral("Twin"));
+    }
+
+    // A field whose box leaves the 11 by 17 inch paper does not print: every
+    // save refuses it, naming the field as the editor shows it.
+    void boxesOffThePaperAreRefused_data()
+    {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QString>("rule"); // empty: on the paper
+        // The grid shows no heights: it saves the height stored, here none.
+        QTest::addColumn<bool>("byHeight");
+        QTest::newRow("dragged right") << 12.33 << 1.0 << 0.0 << 0.2 << "Left + Width Must Not Exceed 11 Inches."
+                                       << false;
+        QTest::newRow("wider than the rest") << 10.0 << 1.0 << 1.5 << 0.2
+                                             << "Left + Width Must Not Exceed 11 Inches." << false;
+        QTest::newRow("dragged up") << 1.0 << -0.98 << 1.0 << 0.2 << "Top Must Not Be Less Than 0." << false;
+        QTest::newRow("dragged left") << -0.5 << 1.0 << 1.0 << 0.2 << "Left Must Not Be Less Than 0." << false;
+        QTest::newRow("below the foot") << 1.0 << 16.9 << 1.0 << 0.2 << "Top + Height Must Not Exceed 17 Inches."
+                                        << true;
+        QTest::newRow("against the right edge") << 10.0 << 1.0 << 1.0 << 0.2 << QString() << false;
+        QTest::newRow("against the foot") << 1.0 << 16.8 << 1.0 << 0.2 << QString() << false;
+        QTest::newRow("corner") << 0.0 << 0.0 << 1.0 << 0.2 << QString() << false;
+    }
+
+    void boxesOffThePaperAreRefused()
+    {
+        QFETCH(double, left);
+        QFETCH(double, top);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QString, rule);
+        QFETCH(bool, byHeight);
+
+        QList<FieldRow> rows = catalogRows();
+        FieldRow &name = rows[FieldCatalog::indexOf(u"Name11")];
+        name.left = left, name.top = top, name.width = width, name.height = height;
+        QList<ElementPlacement> places{{QStringLiteral("Name11"), left * 1440, top * 1440, height * 1440,
+                                        width > 0 ? std::optional<double>(width * 1440) : std::nullopt}};
+
+        const auto grid = FormatEditing::checkOnPaper(rows);
+        const auto designer = FormatEditing::checkOnPaper(places);
+        QCOMPARE(grid.has_value(), !rule.isEmpty());
+        QCOMPARE(designer.has_value(), !rule.isEmpty());
+        if (rule.isEmpty())
+            return;
+        QCOMPARE(grid->message, "'Name of Sole/First Applicant' Is Off The Paper.\r\n" + rule);
+        QCOMPARE(designer->message, "'Name of First Applicant 1' Is Off The Paper.\r\n" + rule);
+        for (const EditOutcome &o : {*grid, *designer}) {
+            QCOMPARE(o.focus, FormatInput::Field);
+            QCOMPARE(o.field, QStringLiteral("Name11"));
+        }
+
+        // Nothing is written by any save.
+        TestOffice office;
+        office.exec(QStringLiteral("DELETE FROM tbl_FormatDetail"));
+        office.exec(QStringLiteral("DELETE FROM tbl_Format"));
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        const int srNo = store.create({header(QStringLiteral("ISSUE")), catalogRows()});
+        store.loadWorkingRows(srNo);
+        if (!byHeight) {
+            QVERIFY(editing.gridSave(input(QStringLiteral("ISSUE")), true, srNo, rows).refused());
+            QVERIFY(editing.gridSave(input(QStringLiteral("NEW")), false, 0, rows).refused());
+            QVERIFY(editing.gridSaveAs(input(QStringLiteral("ISSUE")), QStringLiteral("COPY"), rows).refused());
+        }
+        QVERIFY(editing.designerSave(input(QStringLiteral("ISSUE")), true, srNo, places).refused());
+        QVERIFY(editing.designerSaveAs(input(QStringLiteral("ISSUE")), QStringLiteral("COPY"), places).refused());
+        QCOMPARE(store.names(), QStringList{"ISSUE"});
+        QCOMPARE(store.fieldRows(srNo), catalogRows());
+    }
+
+    // The grid shows no heights; saving from it keeps the heights the
+    // designer stored, and a copy takes them along.
+    void gridSaveKeepsStoredHeights()
+    {
+        TestOffice office;
+        FormatStore store(office.db());
+        FormatEditing editing(store);
+        QList<FieldRow> withHeights = catalogRows();
+        for (int i = 0; i < withHeights.size(); ++i)
+            withHeights[i].height = i % 2 ? std::optional<double>(0.25 + (i % 8) * 0.125) : std::nullopt;
+        const int srNo = store.create({header(QStringLiteral("ISSUE")), withHeights});
+
+        QList<FieldRow> fromGrid = catalogRows();
+        fromGrid[4].left = 2.5;
+        QVERIFY(editing.gridSave(input(QStringLiteral("ISSUE")), true, srNo, fromGrid).done());
+        QVERIFY(editing.gridSaveAs(input(QStringLiteral("ISSUE")), QStringLiteral("COPY"), fromGrid, srNo).done());
+        for (const QString &name : {QStringLiteral("ISSUE"), QStringLiteral("COPY")}) {
+            const Format saved = *store.load(name);
+            QCOMPARE(saved.rows.size(), withHeights.size());
+            QCOMPARE(saved.row(fromGrid[4].code)->left, 2.5);
+            for (const FieldRow &r : withHeights)
+                QCOMPARE(saved.row(r.code)->height, r.height);
+        }
     }
 
     void designerSaveAs()

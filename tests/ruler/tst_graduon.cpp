@@ -47,6 +47,7 @@ private slots:
     void scaleMarks_data();
     void scaleMarks();
     void ticksArePainted();
+    void centimetresMeasure();
     void markers_data();
     void markers();
     void resizeRemovesMarker();
@@ -62,53 +63,54 @@ void TestGraduon::unitLengths_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<double>("twipsPerPixel");
-    QTest::addColumn<int>("expected"); // -1: the unit stays as it was
-    QTest::newRow("centimetre is 570, not 567") << 0 << 15.0 << 570;
-    QTest::newRow("inch") << 1 << 15.0 << 1440;
-    QTest::newRow("pixel at 96 dpi") << 2 << 15.0 << 1500;
-    QTest::newRow("pixel at 120 dpi") << 2 << 12.0 << 1200;
-    QTest::newRow("pixel rounded") << 2 << 1440.0 / 144 * 1.0033 << 1003;
-    QTest::newRow("twip") << 3 << 15.0 << 1000;
-    QTest::newRow("unknown") << 7 << 15.0 << -1;
-    QTest::newRow("negative") << -1 << 15.0 << -1;
+    QTest::addColumn<double>("expected"); // -1: the unit stays as it was
+    QTest::newRow("centimetre is 1440 / 2.54") << 0 << 15.0 << 566.9291338582677;
+    QTest::newRow("inch") << 1 << 15.0 << 1440.0;
+    QTest::newRow("pixel at 96 dpi") << 2 << 15.0 << 1500.0;
+    QTest::newRow("pixel at 120 dpi") << 2 << 12.0 << 1200.0;
+    QTest::newRow("pixel rounded") << 2 << 1440.0 / 144 * 1.0033 << 1003.0;
+    QTest::newRow("twip") << 3 << 15.0 << 1000.0;
+    QTest::newRow("unknown") << 7 << 15.0 << -1.0;
+    QTest::newRow("negative") << -1 << 15.0 << -1.0;
 }
 
 void TestGraduon::unitLengths()
 {
     QFETCH(int, mode);
     QFETCH(double, twipsPerPixel);
-    QFETCH(int, expected);
+    QFETCH(double, expected);
     QCOMPARE(RulerScale::unitLength(mode, twipsPerPixel).value_or(-1), expected);
 
     // The control keeps its unit for a value that names none.
     Graduon r;
-    QCOMPARE(r.unitLength(), 570);
+    QCOMPARE(r.unitLength(), RulerScale::CentimetreTwips);
     r.setRulerMode(1);
     r.setRulerMode(mode);
     QCOMPARE(r.rulerMode(), mode);
     if (expected < 0)
-        QCOMPARE(r.unitLength(), 1440);
+        QCOMPARE(r.unitLength(), 1440.0);
 }
 
 void TestGraduon::scaleMarks_data()
 {
-    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("unit");
     QTest::addColumn<double>("length");
     QTest::addColumn<int>("lastVisibleNumber");
     QTest::addColumn<int>("groups");
-    QTest::newRow("11 inches of sheet") << 1440 << 15840.0 << 10 << 11;
-    QTest::newRow("17 inches of sheet") << 1440 << 24480.0 << 16 << 17;
-    QTest::newRow("centimetres") << 570 << 2000.0 << 3 << 4;
-    QTest::newRow("shorter than a step") << 1440 << 100.0 << 0 << 0;
-    QTest::newRow("exactly one step") << 1440 << 144.0 << 0 << 0;
-    QTest::newRow("just past one step") << 1440 << 145.0 << 0 << 1;
+    QTest::newRow("11 inches of sheet") << 1440.0 << 15840.0 << 10 << 11;
+    QTest::newRow("17 inches of sheet") << 1440.0 << 24480.0 << 16 << 17;
+    QTest::newRow("centimetres") << RulerScale::CentimetreTwips << 2000.0 << 3 << 4;
+    QTest::newRow("17 inches in centimetres") << RulerScale::CentimetreTwips << 24480.0 << 43 << 44;
+    QTest::newRow("shorter than a step") << 1440.0 << 100.0 << 0 << 0;
+    QTest::newRow("exactly one step") << 1440.0 << 144.0 << 0 << 0;
+    QTest::newRow("just past one step") << 1440.0 << 145.0 << 0 << 1;
 }
 
 // Numbers on every unit line from 1, a half tick halfway, short ticks on
 // every tenth; the last group is laid whole even past the end.
 void TestGraduon::scaleMarks()
 {
-    QFETCH(int, unit);
+    QFETCH(double, unit);
     QFETCH(double, length);
     QFETCH(int, lastVisibleNumber);
     QFETCH(int, groups);
@@ -118,7 +120,7 @@ void TestGraduon::scaleMarks()
     int visible = 0;
     for (int i = 0; i < m.labels.size(); ++i) {
         QCOMPARE(m.labels[i].number, i + 1);
-        QCOMPARE(m.labels[i].position, double((i + 1) * unit));
+        QCOMPARE(m.labels[i].position, (i + 1) * unit);
         if (m.labels[i].position < length)
             visible = m.labels[i].number;
     }
@@ -152,6 +154,33 @@ void TestGraduon::ticksArePainted()
     // A column with neither a tick nor a number has no ink.
     QCOMPARE(inkAcross(img, empty - 2, false, back), 0);
     QVERIFY(std::floor(15840 / tpp) >= img.width());
+}
+
+// A 27 cm line drawn where 27 cm of paper ends: 15307 twips from the
+// start (27 x 1440 / 2.54), not the 15390 of a 570-twip centimetre, which
+// put it 1.4 mm long. Checked on the painted surface of a 17-inch ruler.
+void TestGraduon::centimetresMeasure()
+{
+    const double cm27 = 27 * 1440 / 2.54;
+    const RulerScale::Marks m = RulerScale::marks(RulerScale::CentimetreTwips, 24480);
+    QVERIFY(m.labels.size() >= 27);
+    QCOMPARE(m.labels[26].number, 27);
+    QVERIFY(std::abs(m.labels[26].position - cm27) < 0.01);
+
+    for (const int orientation : {0, 1}) {
+        auto r = ruler(24480, 0, orientation);
+        const QImage img = r->surface();
+        const double tpp = r->twipsPerPixel();
+        const bool vertical = orientation != 0;
+        const int depth = vertical ? img.width() : img.height();
+        const int line = int(std::floor(cm27 / tpp));
+        QCOMPARE(inkAcross(img, line, vertical, r->backColor()), depth);
+        // Where a 570-twip centimetre would have drawn it, two pixels on and
+        // more, there is no line across the whole depth.
+        const int wrong = int(std::floor(27 * 570 / tpp));
+        QVERIFY(wrong - line >= 2);
+        QVERIFY(inkAcross(img, wrong, vertical, r->backColor()) < depth);
+    }
 }
 
 void TestGraduon::markers_data()
@@ -320,7 +349,7 @@ void TestGraduon::propertyStore()
         b.resize(300, 20);
         b.loadProperties(store);
         QCOMPARE(b.rulerMode(), 3);
-        QCOMPARE(b.unitLength(), 1000);
+        QCOMPARE(b.unitLength(), 1000.0);
         QCOMPARE(b.borderStyle(), 5);
         QCOMPARE(b.frameWidth(), 2);
         QCOMPARE(b.backColor(), QColor(0xDE, 0xE3, 0xF1));
@@ -342,7 +371,7 @@ void TestGraduon::missingKeysReadAsDefaults()
     Graduon fresh;
     QCOMPARE(fresh.borderStyle(), 0);
     QCOMPARE(fresh.rulerMode(), 0);
-    QCOMPARE(fresh.unitLength(), 570);
+    QCOMPARE(fresh.unitLength(), RulerScale::CentimetreTwips);
 
     Graduon r;
     r.resize(300, 20);
@@ -350,7 +379,7 @@ void TestGraduon::missingKeysReadAsDefaults()
     r.setOrientation(1);
     r.loadProperties({});
     QCOMPARE(r.rulerMode(), 0);
-    QCOMPARE(r.unitLength(), 570);
+    QCOMPARE(r.unitLength(), RulerScale::CentimetreTwips);
     QCOMPARE(r.orientation(), 0);
     QCOMPARE(r.borderStyle(), Graduon::SavedBorderStyleDefault);
     QCOMPARE(r.backColor(), fresh.backColor());

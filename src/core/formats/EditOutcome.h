@@ -11,6 +11,7 @@ enum class FormatInput {
     Quantity,   // "Qty :"
     Amount,     // "Amount:" / "Amount :"
     NewName,    // the name box of "Save As :"
+    Field,      // the field of EditOutcome::field: its grid row or element
 };
 
 // What an editor shows after asking to save, save as or delete: the message
@@ -29,12 +30,13 @@ struct EditOutcome
     FormatInput focus = FormatInput::None;
     int srNo = 0;
     bool created = false; // a new format: the editor adds its name to the list
+    QString field;        // the code of the field refused, for FormatInput::Field
 
     bool done() const { return result == Result::Done; }
     bool refused() const { return result == Result::Refused; }
 
     static EditOutcome refusal(QString message, FormatInput focus = FormatInput::None)
     {
-        return {Result::Refused, std::move(message), focus, 0, false};
+        return {Result::Refused, std::move(message), focus, 0, false, {}};
     }
 };

@@ -1,8 +1,12 @@
 #include "core/formats/FormatEditing.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/formats/FieldCatalog.h"
 #include "core/formats/FieldValues.h"
 #include "core/formats/FormatStore.h"
+#include "core/formats/PaperBounds.h"
+
+#include <QHash>
 
 namespace {
 
@@ -33,7 +37,19 @@ std::optional<EditOutcome> checkMargins(const HeaderInput &input)
 
 EditOutcome saved(const QString &message, int srNo, bool created)
 {
-    return {EditOutcome::Result::Done, message, FormatInput::None, srNo, created};
+    return {EditOutcome::Result::Done, message, FormatInput::None, srNo, created, {}};
+}
+
+const QString kTakenName = QStringLiteral("Format is Already Exist.\r\nEnter New Format Name.");
+
+std::optional<EditOutcome> offPaper(const QString &code, QLatin1String caption, PaperBounds::Edge edge)
+{
+    if (edge == PaperBounds::Edge::None)
+        return std::nullopt;
+    EditOutcome refused = EditOutcome::refusal(PaperBounds::message(caption.isEmpty() ? code : QString(caption), edge),
+                                               FormatInput::Field);
+    refused.field = code;
+    return refused;
 }
 
 } // namespace
@@ -72,9 +88,53 @@ std::optional<EditOutcome> FormatEditing::checkNewName(const QString &newName) c
     if (newName.trimmed().isEmpty())
         return EditOutcome{};
     if (m_store.findByName(newName))
-        return EditOutcome::refusal(QStringLiteral("Format is Already Exist.\r\nEnter New Format Name."),
-                                    FormatInput::NewName);
+        return EditOutcome::refusal(kTakenName, FormatInput::NewName);
     return std::nullopt;
+}
+
+std::optional<EditOutcome> FormatEditing::checkNameFree(const QString &name, int srNo) const
+{
+    const std::optional<FormatHeader> holder = m_store.findByName(name);
+    if (holder && holder->srNo != srNo)
+        return EditOutcome::refusal(kTakenName, FormatInput::Name);
+    return std::nullopt;
+}
+
+std::optional<EditOutcome> FormatEditing::checkOnPaper(const QList<FieldRow> &rows)
+{
+    for (const FieldRow &r : rows) {
+        const FieldEntry *entry = FieldCatalog::find(r.code);
+        const auto edge = PaperBounds::crossed(r.left, r.top, r.width, r.height.value_or(0.0));
+        if (auto refused = offPaper(r.code, entry ? entry->gridFieldName : QLatin1String(), edge))
+            return refused;
+    }
+    return std::nullopt;
+}
+
+std::optional<EditOutcome> FormatEditing::checkOnPaper(const QList<ElementPlacement> &placements)
+{
+    constexpr double twipsPerInch = 1440.0;
+    for (const ElementPlacement &p : placements) {
+        const FieldEntry *entry = FieldCatalog::find(p.code);
+        const auto edge = PaperBounds::crossed(p.leftTwips / twipsPerInch, p.topTwips / twipsPerInch,
+                                               p.widthTwips.value_or(0.0) / twipsPerInch,
+                                               p.heightTwips / twipsPerInch);
+        if (auto refused = offPaper(p.code, entry ? entry->designerCaption : QLatin1String(), edge))
+            return refused;
+    }
+    return std::nullopt;
+}
+
+QList<FieldRow> FormatEditing::withStoredHeights(QList<FieldRow> rows, int srNo) const
+{
+    QHash<QString, std::optional<double>> heights;
+    if (srNo > 0) {
+        for (const FieldRow &stored : m_store.fieldRows(srNo))
+            heights.insert(stored.code.toUpper(), stored.height);
+    }
+    for (FieldRow &row : rows)
+        row.height = heights.value(row.code.toUpper());
+    return rows;
 }
 
 EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows)
@@ -83,11 +143,14 @@ EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int 
         return *refused;
     if (auto refused = checkNumbers(input))
         return *refused;
+    if (auto refused = checkNameFree(input.name, editing ? srNo : 0))
+        return *refused;
 
-    for (FieldRow &row : rows) {
+    rows = withStoredHeights(std::move(rows), editing ? srNo : 0);
+    for (FieldRow &row : rows)
         row.fontSize = FieldValues::roundHalfEven(row.fontSize);
-        row.height.reset();
-    }
+    if (auto refused = checkOnPaper(rows))
+        return *refused;
     if (editing) {
         // The mark stays as the database holds it: another screen may have
         // marked a format current since this one was loaded.
@@ -98,13 +161,17 @@ EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int 
     return saved(QStringLiteral("Form's Field Postition is Saved"), created, true);
 }
 
-EditOutcome FormatEditing::gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows)
+EditOutcome FormatEditing::gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows,
+                                      int heightsOf)
 {
     if (auto refused = checkNewName(newName))
         return *refused;
     // The copy stores the margins, so they must be numbers; quantity and
     // amount are not copied and need not be.
     if (auto refused = checkMargins(input))
+        return *refused;
+    rows = withStoredHeights(std::move(rows), heightsOf);
+    if (auto refused = checkOnPaper(rows))
         return *refused;
 
     FormatHeader h;
@@ -114,8 +181,6 @@ EditOutcome FormatEditing::gridSaveAs(const HeaderInput &input, const QString &n
     // A copy is never current: two marks would leave the print run to
     // guess which format the office meant.
     h.current = false;
-    for (FieldRow &row : rows)
-        row.height.reset();
     const int created = m_store.create({h, rows}, FormatStore::IssueValues::Omit);
     return saved(QString(), created, true);
 }
@@ -126,6 +191,10 @@ EditOutcome FormatEditing::designerSave(const HeaderInput &input, bool editing, 
     if (input.name.trimmed().isEmpty())
         return EditOutcome::refusal(QStringLiteral("No Format Name Selected..."), FormatInput::Name);
     if (auto refused = checkNumbers(input))
+        return *refused;
+    if (auto refused = checkNameFree(input.name, editing ? srNo : 0))
+        return *refused;
+    if (auto refused = checkOnPaper(placements))
         return *refused;
 
     // A new format takes its number now, not when it was selected: another
@@ -146,6 +215,8 @@ EditOutcome FormatEditing::designerSaveAs(const HeaderInput &input, const QStrin
     if (auto refused = checkNumbers(input))
         return *refused;
     if (auto refused = checkNewName(newName))
+        return *refused;
+    if (auto refused = checkOnPaper(placements))
         return *refused;
 
     for (ElementPlacement &p : placements) {

@@ -35,20 +35,35 @@ public:
     // Save As is offered only for a stored format ("Edit" mode).
     static std::optional<EditOutcome> checkSaveAs(bool editing);
 
+    // A save under `name` must not make a second format of that name (in
+    // any capitals): refused with "Format is Already Exist." when a format
+    // other than `srNo` (0: a new one) has it. The name may have been taken
+    // by another screen since this one chose it.
+    std::optional<EditOutcome> checkNameFree(const QString &name, int srNo) const;
+
+    // Every field's box must lie on the paper: the first that does not is
+    // refused, named by its grid field name (`rows`, inches) or designer
+    // caption (`placements`, twips), with the field to show.
+    static std::optional<EditOutcome> checkOnPaper(const QList<FieldRow> &rows);
+    static std::optional<EditOutcome> checkOnPaper(const QList<ElementPlacement> &placements);
+
     // Grid editor, "&Save": a blank name is refused ("Please Enter Format
-    // Name"), then the numbers are checked. `rows` in catalog order, one per
+    // Name"), then the numbers, the name against other formats and every
+    // field's place on the paper. `rows` in catalog order, one per
     // grid row. With `editing` the format `srNo` is replaced, keeping the
     // current mark the database holds ("Form's Field Position Updated");
     // otherwise a new format is created, not current ("Form's Field
-    // Postition is Saved"). Font sizes are rounded to whole points and
-    // no height is written.
+    // Postition is Saved"). Font sizes are rounded to whole points. The grid
+    // shows no heights: a replaced format keeps the heights stored for it.
     EditOutcome gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows);
 
     // Grid editor, Save As box "&OK": a copy under `newName`, not current,
     // without quantity or amount, font sizes as they stand. A blank name is ignored; a taken one (in any
     // capitals) refused. Margins that are not numbers are refused as in Save. Done shows no message: the
-    // editor adds the name to its list and chooses it.
-    EditOutcome gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows);
+    // editor adds the name to its list and chooses it. The copy takes the heights stored for
+    // `heightsOf` (the format copied; 0 for none).
+    EditOutcome gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows,
+                           int heightsOf = 0);
 
     // Designer, "&Save": the working rows take the elements' places and are
     // stored with the header, under `srNo` when `editing`, else under the
@@ -75,6 +90,8 @@ public:
 
 private:
     std::optional<EditOutcome> checkNewName(const QString &newName) const;
+    // `rows` with the heights stored for format `srNo` (none where it has none).
+    QList<FieldRow> withStoredHeights(QList<FieldRow> rows, int srNo) const;
 
     FormatStore &m_store;
 };

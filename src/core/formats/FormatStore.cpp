@@ -67,8 +67,25 @@ std::optional<FormatHeader> firstHeader(const QSqlDatabase &db, const QString &w
     return readHeader(query);
 }
 
+// Lookups go by name and take the lowest serial number, so a second format
+// of a name could never be loaded, deleted or made current. Checked inside
+// the writing transaction, so two screens saving one name cannot both pass.
+void refuseTakenName(const QSqlDatabase &db, const FormatHeader &h)
+{
+    QSqlQuery query = prepare(db, QStringLiteral("SELECT FName FROM tbl_Format WHERE FName = ? COLLATE NOCASE "
+                                                 "AND SrNo <> ?"));
+    query.addBindValue(h.name.trimmed());
+    query.addBindValue(h.srNo);
+    run(query);
+    if (query.next()) {
+        throw QuorvaneError(ErrorNumber::InvalidArgument, kSource,
+                            QStringLiteral("A format named \"%1\" already exists.").arg(query.value(0).toString()));
+    }
+}
+
 void insertHeader(const QSqlDatabase &db, const FormatHeader &h, FormatStore::IssueValues issueValues)
 {
+    refuseTakenName(db, h);
     const bool write = issueValues == FormatStore::IssueValues::Write;
     const QVariant none(QMetaType::fromType<double>());
     run(db, QStringLiteral("INSERT INTO tbl_Format (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kHeaderColumns),

@@ -16,7 +16,8 @@
 // value passes through the stored-text codec here; callers see FieldRow.
 //
 // Format names compare case-blind, as the database compares text, and are
-// trimmed of surrounding blanks. Every change of several rows is one
+// trimmed of surrounding blanks. No two formats share a name: every write of
+// a header refuses (throws) a name another format already has. Every change of several rows is one
 // transaction: a failure part way leaves the tables as they were. Failures
 // throw QuorvaneError; the caller reports them under its own label.
 //

@@ -22,6 +22,24 @@ QRect whole(const QRectF &r)
                  int(std::lround(r.height())));
 }
 
+const QRectF kSheet(0, 0, DesignerScene::SheetWidth, DesignerScene::SheetHeight);
+
+// A field off the paper does not print, and off the sheet no scroll bar
+// reaches it: a moved box keeps its size and stops at the paper's edges.
+QPointF keptOnSheet(const QRectF &moved)
+{
+    const double left = qBound(0.0, moved.left(), qMax(0.0, kSheet.width() - moved.width()));
+    const double top = qBound(0.0, moved.top(), qMax(0.0, kSheet.height() - moved.height()));
+    return {left, top};
+}
+
+// A sized box stops at the paper's edges; the edge that is not dragged
+// stays where it was.
+QRectF sizedOnSheet(const QRectF &sized)
+{
+    return sized.intersected(kSheet);
+}
+
 // A point in twips is a twentieth of them; fonts on the sheet are sized in
 // the scene's own units so they scale with it.
 QFont sheetFont(const QFont &font)
@@ -148,10 +166,11 @@ void DesignerElement::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     const QPointF delta = event->scenePos() - m_startScene;
     if (m_drag == Drag::Move) {
-        setLeftTop(m_startGeometry.left() + delta.x(), m_startGeometry.top() + delta.y());
+        const QPointF to = keptOnSheet(m_startGeometry.translated(delta));
+        setLeftTop(to.x(), to.y());
     } else if (m_drag == Drag::Resize) {
         const QRect r = EdgeResizer::dragged(whole(m_startGeometry), m_edge, delta.toPoint(), kMinimum);
-        setGeometry(QRectF(r));
+        setGeometry(sizedOnSheet(QRectF(r)));
     }
 }
 
@@ -187,7 +206,7 @@ void DesignerElement::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down: by = {0, step}; break;
     default: event->ignore(); return;
     }
-    setPos(pos() + by);
+    setPos(keptOnSheet(geometry().translated(by)));
     if (DesignerScene *s = designerScene())
         s->elementMoved(this);
 }

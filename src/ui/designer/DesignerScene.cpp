@@ -109,8 +109,11 @@ void DesignerScene::setFocusedElement(DesignerElement *element)
     // neighbours never hides it.
     if (element && element != m_focused)
         element->setZValue(++m_topZ);
+    const bool changed = element != m_focused;
     m_focused = element;
     followFocused();
+    if (changed)
+        emit focusedElementChanged(element);
 }
 
 void DesignerScene::followFocused()

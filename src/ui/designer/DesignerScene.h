@@ -50,6 +50,8 @@ public:
 signals:
     // The mouse is over an element: the rulers show the focused element.
     void focusedElementShown();
+    // Another element is worked on: pressed, or brought into sight.
+    void focusedElementChanged(DesignerElement *element);
     void elementGeometryChanged(DesignerElement *element);
     void elementGeometryFinished(DesignerElement *element);
     void formattingRequested(DesignerElement *element);

@@ -232,32 +232,37 @@ QWidget *DesignerScreen::buildHeader()
     m_amount = box(QStringLiteral("txtAmt"), 1000);
     m_mode = new ModeLabel(m_header);
 
-    auto *row = new QHBoxLayout;
-    row->addWidget(caption(tr("Sr.No. :")));
-    row->addWidget(m_srNoBox);
-    row->addSpacing(gap);
-    row->addWidget(caption(tr("Format Name :"), m_name));
-    row->addWidget(m_name);
-    row->addWidget(m_select);
-    row->addWidget(m_change);
-    row->addSpacing(gap);
-    row->addWidget(caption(tr("Top Margine :"), m_top));
-    row->addWidget(m_top);
-    row->addWidget(caption(tr("(Inch)")));
-    row->addSpacing(gap);
-    row->addWidget(caption(tr("Left Margine :"), m_left));
-    row->addWidget(m_left);
-    row->addWidget(caption(tr("(Inch)")));
-    row->addSpacing(gap);
-    row->addWidget(caption(tr("Qty :"), m_quantity));
-    row->addWidget(m_quantity);
-    row->addSpacing(gap);
-    row->addWidget(caption(tr("Amount :"), m_amount));
-    row->addWidget(m_amount);
-    row->addSpacing(gap);
-    row->addWidget(m_mode);
-    row->addStretch();
-    outer->addLayout(row);
+    // Two rows, as the grid editor has them, so that the header fits a
+    // screen 1024 pixels wide and the sheet takes the rest.
+    auto *first = new QHBoxLayout;
+    first->addWidget(caption(tr("Sr.No. :")));
+    first->addWidget(m_srNoBox);
+    first->addSpacing(gap);
+    first->addWidget(caption(tr("Format Name :"), m_name));
+    first->addWidget(m_name);
+    first->addWidget(m_select);
+    first->addWidget(m_change);
+    first->addSpacing(gap);
+    first->addWidget(m_mode);
+    first->addStretch();
+    outer->addLayout(first);
+
+    auto *second = new QHBoxLayout;
+    second->addWidget(caption(tr("Top Margine :"), m_top));
+    second->addWidget(m_top);
+    second->addWidget(caption(tr("(Inch)")));
+    second->addSpacing(gap);
+    second->addWidget(caption(tr("Left Margine :"), m_left));
+    second->addWidget(m_left);
+    second->addWidget(caption(tr("(Inch)")));
+    second->addSpacing(gap);
+    second->addWidget(caption(tr("Qty :"), m_quantity));
+    second->addWidget(m_quantity);
+    second->addSpacing(gap);
+    second->addWidget(caption(tr("Amount :"), m_amount));
+    second->addWidget(m_amount);
+    second->addStretch();
+    outer->addLayout(second);
     return m_header;
 }
 
@@ -363,6 +368,7 @@ QWidget *DesignerScreen::buildSheetArea()
         }
     });
     connect(m_scene, &DesignerScene::elementGeometryFinished, this, &DesignerScreen::showStatus);
+    connect(m_scene, &DesignerScene::focusedElementChanged, this, &DesignerScreen::showStatus);
     connect(m_scene, &DesignerScene::formattingRequested, this, &DesignerScreen::openFormatting);
     return m_sheetArea;
 }
@@ -414,7 +420,11 @@ bool DesignerScreen::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_name && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            selectFormat();
+            // Over a new format the box only renames it, for its Save.
+            if (m_state == State::NothingSelected)
+                selectFormat();
+            else
+                m_view->setFocus();
             return true;
         }
     }
@@ -558,6 +568,7 @@ void DesignerScreen::clearForNewFormat()
     for (QLineEdit *box : {m_top, m_left, m_quantity, m_amount})
         box->setText(kZero);
     m_current = false;
+    m_status->clear();
     showNextSerialNumber();
     setState(State::NothingSelected);
 }
@@ -591,8 +602,41 @@ void DesignerScreen::focusInput(FormatInput input)
     case FormatInput::Quantity: m_quantity->setFocus(); break;
     case FormatInput::Amount: m_amount->setFocus(); break;
     case FormatInput::NewName: m_saveAsBox->name()->setFocus(); break;
+    case FormatInput::Field: break;
     case FormatInput::None: break;
     }
+}
+
+void DesignerScreen::showRefusal(const EditOutcome &outcome)
+{
+    messages().error(outcome.message);
+    if (outcome.focus == FormatInput::Field) {
+        showElement(m_scene->element(outcome.field));
+        return;
+    }
+    // A new format whose name another screen has taken since: the name box
+    // comes back so that the layout can be saved under another name.
+    if (outcome.focus == FormatInput::Name && m_state == State::AddNew)
+        m_name->setEnabled(true);
+    focusInput(outcome.focus);
+}
+
+void DesignerScreen::showElement(DesignerElement *element)
+{
+    if (!element)
+        return;
+    m_scene->setFocusedElement(element);
+    element->setFocus(Qt::OtherFocusReason);
+    m_view->setFocus();
+    const double k = m_view->transform().m11();
+    const QRectF g = element->geometry();
+    const QSize shown = m_view->viewport()->size();
+    const double margin = kTwipsPerInch / 2;
+    if (g.left() < m_hScroll->value() || g.right() > m_hScroll->value() + shown.width() / k)
+        m_hScroll->setValue(int(g.left() - margin));
+    if (g.top() < m_vScroll->value() || g.bottom() > m_vScroll->value() + shown.height() / k)
+        m_vScroll->setValue(int(g.top() - margin));
+    showStatus(element);
 }
 
 void DesignerScreen::selectFormat()
@@ -643,6 +687,7 @@ void DesignerScreen::selectFormat()
             }
             setState(State::Edit);
         }
+        showStatus(m_scene->focusedElement());
         m_view->setFocus();
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmdSelect_click"), error);
@@ -656,6 +701,9 @@ void DesignerScreen::applyRows(const QList<FieldRow> &rows)
         DesignerElement *e = m_scene->element(row.code);
         if (!e)
             continue;
+        // The mark first: moving the element tells the status line, which
+        // must read the new format's width, not the last one's.
+        e->setZeroWidth(!row.hasWidth());
         QRectF g(row.left * kTwipsPerInch, row.top * kTwipsPerInch, e->geometry().width(),
                  row.hasHeight() ? *row.height * kTwipsPerInch : e->geometry().height());
         if (row.hasWidth())
@@ -674,7 +722,6 @@ void DesignerScreen::applyRows(const QList<FieldRow> &rows)
             e->showNormal(colourOf(row.colour), face);
         else
             e->showHidden();
-        e->setZeroWidth(!row.hasWidth());
     }
 }
 
@@ -695,8 +742,7 @@ void DesignerScreen::save()
         const HeaderInput input = headerInput();
         const EditOutcome outcome = m_rules.designerSave(input, m_state == State::Edit, m_srNo, placements());
         if (outcome.refused()) {
-            messages().error(outcome.message);
-            focusInput(outcome.focus);
+            showRefusal(outcome);
             return;
         }
         if (outcome.created) {
@@ -747,10 +793,9 @@ void DesignerScreen::saveAsOk()
             return;
         }
         if (outcome.refused()) {
-            messages().error(outcome.message);
             if (outcome.focus != FormatInput::NewName)
                 closeSaveAs();
-            focusInput(outcome.focus);
+            showRefusal(outcome);
             return;
         }
         closeSaveAs();

@@ -92,6 +92,9 @@ private:
     HeaderInput headerInput() const;
     QList<ElementPlacement> placements() const;
     void focusInput(FormatInput input);
+    void showRefusal(const EditOutcome &outcome);
+    // Brings `element` into sight, focused, with its place on the status line.
+    void showElement(DesignerElement *element);
 
     void applyRows(const QList<FieldRow> &rows);
     void formattingOk();

@@ -354,8 +354,23 @@ void PositionScreen::focusInput(FormatInput input)
     case FormatInput::Quantity: m_quantity->setFocus(); break;
     case FormatInput::Amount: m_amount->setFocus(); break;
     case FormatInput::NewName: m_saveAsBox->name()->setFocus(); break;
+    case FormatInput::Field: break;
     case FormatInput::None: break;
     }
+}
+
+void PositionScreen::showRefusal(const EditOutcome &outcome)
+{
+    messages().error(outcome.message);
+    if (outcome.focus == FormatInput::Field) {
+        const int row = m_grid->rowOf(outcome.field);
+        if (row >= 0) {
+            m_grid->setCurrentCell(row, int(GridColumn::Left));
+            m_grid->setFocus();
+        }
+        return;
+    }
+    focusInput(outcome.focus);
 }
 
 void PositionScreen::clearForNewFormat()
@@ -450,8 +465,7 @@ void PositionScreen::save()
         m_grid->applyLeaveRules();
         const EditOutcome outcome = m_rules.gridSave(input, m_editing, m_srNo, m_grid->fieldRows());
         if (outcome.refused()) {
-            messages().error(outcome.message);
-            focusInput(outcome.focus);
+            showRefusal(outcome);
             return;
         }
         if (outcome.created) {
@@ -487,16 +501,16 @@ void PositionScreen::saveAsOk()
 {
     try {
         const QString newName = m_saveAsBox->name()->text().trimmed();
-        const EditOutcome outcome = m_rules.gridSaveAs(headerInput(), newName, m_grid->fieldRows());
+        const EditOutcome outcome =
+            m_rules.gridSaveAs(headerInput(), newName, m_grid->fieldRows(), m_editing ? m_srNo : 0);
         if (outcome.result == EditOutcome::Result::Ignored) {
             m_saveAsBox->name()->setFocus();
             return;
         }
         if (outcome.refused()) {
-            messages().error(outcome.message);
             if (outcome.focus != FormatInput::NewName)
                 closeSaveAs();
-            focusInput(outcome.focus);
+            showRefusal(outcome);
             return;
         }
         closeSaveAs();

@@ -75,6 +75,7 @@ private:
     HeaderInput headerInput() const;
     void setEditing(bool editing);
     void focusInput(FormatInput input);
+    void showRefusal(const EditOutcome &outcome);
 
     void save();
     void saveAs();

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 const QString SelectFormatScreen::Caption = QStringLiteral("Select Form Format");
 const QString SelectFormatScreen::SelectFirstText = QStringLiteral("Please Select Form Format First !");
 
@@ -75,15 +77,18 @@ SelectFormatScreen::SelectFormatScreen(QSqlDatabase db, QWidget *parent)
     connect(save, &QPushButton::clicked, this, &SelectFormatScreen::save);
     connect(exit, &QPushButton::clicked, this, [this] { ScreenWindow::close(this); });
 
-    // Where two formats carry the mark, the first is the one the print run
-    // uses, and that is the one shown.
-    bool selected = false;
-    for (const FormatHeader &h : m_store.headers()) {
+    // Sorted by name, as every other list of formats is, so an office with
+    // many issues finds one by its name. Where two formats carry the mark,
+    // the one the print run uses is the one shown.
+    QList<FormatHeader> headers = m_store.headers();
+    std::stable_sort(headers.begin(), headers.end(), [](const FormatHeader &a, const FormatHeader &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    const std::optional<FormatHeader> current = m_store.current();
+    for (const FormatHeader &h : headers) {
         auto *item = new QListWidgetItem(h.name, m_list);
-        if (h.current && !selected) {
+        if (current && h.srNo == current->srNo)
             m_list->setCurrentItem(item);
-            selected = true;
-        }
     }
     setFocusProxy(m_list);
 }

@@ -9,6 +9,8 @@
 #include "ui/designer/DesignerScreen.h"
 #include "ui/designer/ElementLook.h"
 #include "ui/designer/FormattingBox.h"
+#include "ui/formats/PositionGrid.h"
+#include "ui/formats/PositionScreen.h"
 #include "ui/formats/SaveAsBox.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -127,6 +130,12 @@ private slots:
     void savedFormatOpensUnchanged();
     void saveAsAndDelete();
     void rulersFollowScrollAndZoom();
+    void fieldsStayOnThePaper_data();
+    void fieldsStayOnThePaper();
+    void saveRefusesAFieldOffThePaper();
+    void headerFitsASmallScreen();
+    void statusLineFollowsTheFormat();
+    void bothEditorsKeepNamesAndHeights();
 };
 
 void TestDesignerScreen::opensWithElementsBeforeAnyFormat()
@@ -570,6 +579,228 @@ void TestDesignerScreen::rulersFollowScrollAndZoom()
     QCOMPARE(ruler->x() + ruler->frameWidth(), s.widget.view()->mapFromScene(QPointF(0, 0)).x());
     QTest::keyClick(s.widget.view()->viewport(), Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(s.widget.zoom(), 1.0);
+}
+
+// Real mouse drags far past each edge of the paper: the box stops at the
+// edge, keeps its size (a move) or its other edges (a resize), and is stored
+// on the paper. Arrow keys stop there too.
+void TestDesignerScreen::fieldsStayOnThePaper_data()
+{
+    QTest::addColumn<QString>("gesture"); // "move", "size" or "nudge"
+    QTest::addColumn<QPointF>("from");    // sheet twips: where the element's top left stands
+    QTest::addColumn<QPoint>("by");       // pixels, or key presses for a nudge
+    QTest::addColumn<QRectF>("expected"); // twips; the element is 2880 x 360
+    const double w = DesignerScene::SheetWidth;
+    const double h = DesignerScene::SheetHeight;
+    QTest::newRow("moved right") << "move" << QPointF(w - 3600, 1440) << QPoint(400, 0)
+                                 << QRectF(w - 2880, 1440, 2880, 360);
+    QTest::newRow("moved left") << "move" << QPointF(720, 1440) << QPoint(-300, 0) << QRectF(0, 1440, 2880, 360);
+    QTest::newRow("moved up") << "move" << QPointF(1440, 720) << QPoint(0, -300) << QRectF(1440, 0, 2880, 360);
+    QTest::newRow("moved down") << "move" << QPointF(1440, h - 1440) << QPoint(0, 400)
+                                << QRectF(1440, h - 360, 2880, 360);
+    QTest::newRow("moved up and left") << "move" << QPointF(720, 720) << QPoint(-300, -300)
+                                       << QRectF(0, 0, 2880, 360);
+    QTest::newRow("right edge sized past the paper")
+        << "size" << QPointF(w - 3600, 1440) << QPoint(400, 0) << QRectF(w - 3600, 1440, 3600, 360);
+    QTest::newRow("nudged up past the top") << "nudge" << QPointF(1440, 100) << QPoint(0, -3)
+                                            << QRectF(1440, 0, 2880, 360);
+    QTest::newRow("nudged right past the edge") << "nudge" << QPointF(w - 2900, 1440) << QPoint(5, 0)
+                                                << QRectF(w - 2880, 1440, 2880, 360);
+}
+
+void TestDesignerScreen::fieldsStayOnThePaper()
+{
+    QFETCH(QString, gesture);
+    QFETCH(QPointF, from);
+    QFETCH(QPoint, by);
+    QFETCH(QRectF, expected);
+    Office office;
+    const int srNo = office.addFormat(kName, [&](FieldRow &r) {
+        if (r.code == "Name11")
+            r.left = from.x() / 1440, r.top = from.y() / 1440, r.width = 2, r.height = 0.25;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    DesignerElement *e = s.element("Name11");
+    QVERIFY((e->geometry().topLeft() - from).manhattanLength() < 0.01);
+    QCOMPARE(e->geometry().size(), QSizeF(2880, 360));
+    e->setZValue(1000);
+    // The element in sight, whatever edge it stands by.
+    s.find<QScrollBar>("HScroll1")->setValue(int(from.x()) - 2000);
+    s.find<QScrollBar>("VScroll1")->setValue(int(from.y()) - 2000);
+    QWidget *viewport = s.widget.view()->viewport();
+
+    if (gesture == "nudge") {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, s.onScreen(e->geometry().center()));
+        const Qt::Key key = by.x() > 0 ? Qt::Key_Right : by.x() < 0 ? Qt::Key_Left : by.y() < 0 ? Qt::Key_Up : Qt::Key_Down;
+        for (int i = 0; i < std::abs(by.x() + by.y()); ++i)
+            QTest::keyClick(viewport, key, Qt::ShiftModifier);
+    } else {
+        const QPointF grip = gesture == "size" ? QPointF(e->geometry().right() - 20, e->geometry().center().y())
+                                               : e->geometry().center();
+        const QPoint at = s.onScreen(grip);
+        QTest::mouseMove(viewport, at);
+        QCOMPARE(e->cursor().shape(), gesture == "size" ? Qt::SizeHorCursor : Qt::ArrowCursor);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(viewport, at + by * step / 4);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + by);
+    }
+    // Within a pixel's rounding of the edge, never past it.
+    const QRectF g = e->geometry();
+    const double pixel = 1 / s.widget.view()->transform().m11();
+    QVERIFY2(QRectF(0, 0, DesignerScene::SheetWidth, DesignerScene::SheetHeight).contains(g),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height())));
+    QVERIFY(std::abs(g.left() - expected.left()) <= pixel);
+    QVERIFY(std::abs(g.top() - expected.top()) <= pixel);
+    QVERIFY(std::abs(g.right() - expected.right()) <= pixel);
+    QVERIFY(std::abs(g.bottom() - expected.bottom()) <= pixel);
+
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
+    const FieldRow saved = office.storedRow(srNo, "Name11");
+    QVERIFY(saved.left >= 0 && saved.left + saved.width <= 11.0);
+    QVERIFY(saved.top >= 0 && saved.top + saved.height.value_or(0) <= 17.0);
+}
+
+// A format stored with a field off the paper (as older versions let it be
+// dragged) is refused at Save, naming the field, which is brought into
+// sight; once moved back it saves.
+void TestDesignerScreen::saveRefusesAFieldOffThePaper()
+{
+    Office office;
+    const int srNo = office.addFormat(kName, [](FieldRow &r) {
+        if (r.code == "Name11")
+            r.left = 12.33, r.top = 16.5, r.width = 1;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("'Name of First Applicant 1' Is Off The Paper.\r\n"
+                                              "Left + Width Must Not Exceed 11 Inches."));
+    QCOMPARE(shown.shown.last().icon, Icon::Error);
+    QCOMPARE(office.storedRow(srNo, "Name11").left, 12.33);
+    DesignerElement *e = s.element("Name11");
+    QCOMPARE(s.widget.scene()->focusedElement(), e);
+    QVERIFY(e->hasFocus());
+    QVERIFY(s.find<QScrollBar>("VScroll1")->value() > 0);
+    QVERIFY(s.widget.view()->viewport()->rect().contains(s.onScreen(e->geometry().topLeft())));
+    // A nudge brings it back on the paper.
+    QTest::keyClick(s.widget.view()->viewport(), Qt::Key_Left);
+    QCOMPARE(e->geometry().right(), DesignerScene::SheetWidth);
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
+    QCOMPARE(office.storedRow(srNo, "Name11").left, 10.0);
+}
+
+// Maximised in a workspace 1024 pixels wide, every box of the header, the
+// mode label and both scroll bars lie inside the screen.
+void TestDesignerScreen::headerFitsASmallScreen()
+{
+    Office office;
+    office.addFormat(kName);
+    RecordingMessages shown;
+    Screen s(office);
+    QVERIFY(s.find<QWidget>("fraHeader")->sizeHint().width() <= 1000);
+    QVERIFY(s.widget.minimumSizeHint().width() <= 1000);
+    s.widget.resize(1000, 600);
+    s.select(kName);
+    QApplication::processEvents();
+    QVERIFY(s.widget.width() <= 1000);
+    for (const char *name : {"txtSrNo", "cmbFName", "cmdSelect", "cmdChange", "txtTop", "txtLeft", "txtQty",
+                             "txtAmt", "lblMode", "HScroll1", "VScroll1", "rulerH", "gvSheet"}) {
+        auto *w = s.find<QWidget>(name);
+        const QRect shownAt(w->mapTo(&s.widget, QPoint(0, 0)), w->size());
+        if (QByteArray(name) == "rulerH") // longer than the view; its start must show
+            QVERIFY2(s.widget.rect().contains(shownAt.topLeft()), name);
+        else
+            QVERIFY2(s.widget.rect().contains(shownAt), name);
+    }
+}
+
+// The status line describes the focused element of the format shown: after
+// a switch from a format whose fields have no width it reads the new width
+// at once, and "&Change" clears it.
+void TestDesignerScreen::statusLineFollowsTheFormat()
+{
+    Office office;
+    office.addFormat(QStringLiteral("NO WIDTHS"), [](FieldRow &r) {
+        r.width = 0;
+        if (r.code == "Name11")
+            r.left = 1, r.top = 1;
+    });
+    office.addFormat(kName, [](FieldRow &r) {
+        if (r.code == "Name11")
+            r.left = 1, r.top = 1, r.width = 2.5;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    auto *status = s.find<QLabel>("lblStatus");
+    s.select(QStringLiteral("NO WIDTHS"));
+    DesignerElement *e = s.element("Name11");
+    QTest::mouseClick(s.widget.view()->viewport(), Qt::LeftButton, {}, s.onScreen(e->geometry().center()));
+    QVERIFY2(status->text().contains(QStringLiteral("Width 0 ")), qPrintable(status->text()));
+    s.find<QPushButton>("cmdChange")->click();
+    QCOMPARE(status->text(), QString());
+    s.select(kName);
+    QVERIFY2(status->text().contains(QStringLiteral("Left 1.00")), qPrintable(status->text()));
+    QVERIFY2(status->text().contains(QStringLiteral("Width 2.50")), qPrintable(status->text()));
+}
+
+// The grid editor and the designer on one office: a name neither had when
+// the user chose it is taken by the other before Save, and the grid editor
+// saves a format the designer gave heights to.
+void TestDesignerScreen::bothEditorsKeepNamesAndHeights()
+{
+    Office office;
+    const int srNo = office.addFormat(kName, [](FieldRow &r) { r.height = 0.35; });
+    RecordingMessages shown;
+    PositionScreen grid(office.db());
+    grid.show();
+    Screen s(office);
+
+    // Grid View: "TWIN", a new format; the designer selects and saves TWIN.
+    auto *gridName = grid.findChild<QComboBox *>("cmbFName");
+    gridName->setEditText(QStringLiteral("TWIN"));
+    QTest::keyClick(gridName->lineEdit(), Qt::Key_Return);
+    QVERIFY(!grid.isEditing());
+    s.select(QStringLiteral("TWIN"));
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
+    // The grid's Save is refused and stores nothing.
+    grid.findChild<QToolButton *>("cmdSave")->click();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format is Already Exist.\r\nEnter New Format Name."));
+    QCOMPARE(office.scalar("SELECT COUNT(*) FROM tbl_Format WHERE FName = 'TWIN' COLLATE NOCASE").toInt(), 1);
+    // And the other way round: the designer's new format whose name the
+    // grid took gets its name box back to save under another name.
+    s.find<QPushButton>("cmdChange")->click();
+    s.select(QStringLiteral("LATE"));
+    gridName->setEditText(QStringLiteral("late"));
+    QTest::keyClick(gridName->lineEdit(), Qt::Key_Return);
+    grid.findChild<QToolButton *>("cmdSave")->click();
+    QCOMPARE(shown.lastText(), QStringLiteral("Form's Field Postition is Saved"));
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format is Already Exist.\r\nEnter New Format Name."));
+    auto *name = s.find<QComboBox>("cmbFName");
+    QVERIFY(name->isEnabled());
+    name->setEditText(QStringLiteral("LATE TOO"));
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
+    QCOMPARE(s.widget.state(), DesignerScreen::State::Edit);
+    QVERIFY(!name->isEnabled());
+    QCOMPARE(office.scalar("SELECT COUNT(*) FROM tbl_Format WHERE FName = 'LATE' COLLATE NOCASE").toInt(), 1);
+    QVERIFY(FormatStore(office.db()).findByName(QStringLiteral("LATE TOO")));
+
+    // Heights set in the designer survive a save from the grid.
+    gridName->setEditText(kName);
+    QTest::keyClick(gridName->lineEdit(), Qt::Key_Return);
+    QVERIFY(grid.isEditing());
+    grid.findChild<QToolButton *>("cmdSave")->click();
+    QCOMPARE(shown.lastText(), QStringLiteral("Form's Field Position Updated"));
+    for (const FieldRow &r : FormatStore(office.db()).fieldRows(srNo))
+        QCOMPARE(r.height.value_or(-1), 0.35);
 }
 
 QTEST_MAIN(TestDesignerScreen)

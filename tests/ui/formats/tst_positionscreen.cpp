@@ -115,9 +115,10 @@ Format storedFormat(const QString &name, double shift = 0.0)
     for (const FieldEntry &e : FieldCatalog::entries()) {
         FieldRow r;
         r.code = QString(e.code);
-        r.left = 0.25 * (i % 40) + shift;
+        // Every box on the paper, shifted as far as 2 inches.
+        r.left = 0.25 * (i % 30) + shift;
         r.top = 0.125 * i;
-        r.width = (i % 3) * 1.5;
+        r.width = (i % 3) * 0.5;
         r.spacing = i % 4;
         r.visible = i % 5 != 0;
         r.canGrow = i % 7 == 0;

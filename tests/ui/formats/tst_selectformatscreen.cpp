@@ -60,10 +60,23 @@ class TestSelectFormatScreen : public QObject
     Q_OBJECT
 
 private slots:
+    void opensWithTheCurrentFormatSelected_data()
+    {
+        QTest::addColumn<QStringList>("marked");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one marked") << QStringList({"ALPHA"}) << "ALPHA";
+        // ZETA was stored first, so it is the one the print run takes,
+        // though ALPHA comes first in the list.
+        QTest::newRow("two marked") << QStringList({"ZETA", "ALPHA"}) << "ZETA";
+    }
+
+    // The list is sorted by name whatever order the formats were stored in.
     void opensWithTheCurrentFormatSelected()
     {
+        QFETCH(QStringList, marked);
+        QFETCH(QString, shown);
         Office office;
-        addFormats(office, {"ZETA", "ALPHA", "MID"}, {"ALPHA"});
+        addFormats(office, {"ZETA", "alpha2", "ALPHA", "MID"}, marked);
         SelectFormatScreen screen(office.db());
         screen.show();
         QApplication::setActiveWindow(&screen);
@@ -74,8 +87,8 @@ private slots:
         QStringList names;
         for (int i = 0; i < screen.list()->count(); ++i)
             names << screen.list()->item(i)->text();
-        QCOMPARE(names, QStringList({"ZETA", "ALPHA", "MID"}));
-        QCOMPARE(selectedName(screen), QStringLiteral("ALPHA"));
+        QCOMPARE(names, QStringList({"ALPHA", "alpha2", "MID", "ZETA"}));
+        QCOMPARE(selectedName(screen), shown);
         QVERIFY(screen.list()->hasFocus());
     }
 
