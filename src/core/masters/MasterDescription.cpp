@@ -41,8 +41,7 @@ MasterDescription subBroker()
          subBrokerUsedLines(QStringLiteral("Broker Code Master"), QStringLiteral("Broker Code Entries"))},
     };
     d.quickAdd = QuickAdd::Kind::SubBroker;
-    d.focusAfterLoad = d.focusAfterClear = d.focusAfterDelete = QStringLiteral("txtSBName");
-    d.focusAfterSave = QStringLiteral("txtSBCode");
+    d.focusAfterLoad = d.focusAfterClear = d.focusAfterSave = d.focusAfterDelete = QStringLiteral("txtSBName");
     return d;
 }
 
@@ -82,8 +81,8 @@ MasterDescription subBrokerCode()
     d.required = {{QStringLiteral("SBCode"), QStringLiteral("Sub-Broker Code is Required...")},
                   {QStringLiteral("DesName"), QStringLiteral("Descriptive Name is Required...")},
                   {QStringLiteral("BCode"), QStringLiteral("Sub-Broker/Agent Code is Required...")}};
-    d.focusAfterLoad = d.focusAfterClear = d.focusAfterSave = QStringLiteral("txtSBCode");
-    d.focusAfterDelete = QStringLiteral("cmbSBName");
+    // The sub-broker code box is filled from the list and takes no typing.
+    d.focusAfterLoad = d.focusAfterClear = d.focusAfterSave = d.focusAfterDelete = QStringLiteral("cmbSBName");
     return d;
 }
 
@@ -117,8 +116,7 @@ MasterDescription family()
           QStringLiteral("Then Delete This Family.")}},
     };
     d.quickAdd = QuickAdd::Kind::Family;
-    d.focusAfterLoad = d.focusAfterClear = d.focusAfterDelete = QStringLiteral("txtFName");
-    d.focusAfterSave = QStringLiteral("txtFCode");
+    d.focusAfterLoad = d.focusAfterClear = d.focusAfterSave = d.focusAfterDelete = QStringLiteral("txtFName");
     d.labels.save = QStringLiteral("Entry_Save");
     d.labels.fillGrid = QStringLiteral("FillGrid");
     d.labels.load = QStringLiteral("FLGrid_DblClick");
@@ -175,8 +173,7 @@ MasterDescription broker()
         {QStringLiteral("tbl_Application"), QStringLiteral("SubBroker"), {applied, unapply, thenChange}},
         {QStringLiteral("tbl_Brokerage"), QStringLiteral("Broker"), {ruled, unrule, thenChange}},
     };
-    d.focusAfterLoad = d.focusAfterClear = d.focusAfterDelete = QStringLiteral("txtMBName");
-    d.focusAfterSave = QStringLiteral("txtMBCode");
+    d.focusAfterLoad = d.focusAfterClear = d.focusAfterSave = d.focusAfterDelete = QStringLiteral("txtMBName");
     return d;
 }
 

@@ -78,7 +78,7 @@ struct MasterDescription
     // searched and `gridKeyColumn` (from 0) holds the entry's key.
     QString gridQuery;
     int gridKeyColumn = 1;
-    QStringList enterChain; // control names, ending before the Save button
+    QStringList enterChain; // control names; Enter in the last one saves
     QList<Requirement> required;
     QList<Guard> deleteGuards;
     QList<Guard> typeChangeGuards; // broker master: tested when an edit changes `Type`

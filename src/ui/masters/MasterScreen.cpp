@@ -259,6 +259,12 @@ void MasterScreen::wireKeyboard()
     for (const QString &name : m_description.enterChain)
         chain->add(control(name));
     chain->add(m_save);
+    // Enter in the last field saves at once: handing the focus to the tool
+    // bar's Save, which shows no focus, left the clerk typing into a button.
+    chain->setRoute(control(m_description.enterChain.last()), [this]() -> QWidget * {
+        m_save->click();
+        return nullptr;
+    });
     // The first box of the chain only hands the focus on, however it is left.
     chain->setLeaveForward(control(m_description.enterChain.first()));
     m_search->installEventFilter(this);

@@ -133,14 +133,12 @@ private slots:
         RecordingMessages messages;
         Screen s(office, MasterKind::SubBroker);
         s.find("txtSBCode")->setFocus();
-        // Enter from the key box goes to the name, then to Save, which saves.
+        // Enter from the key box goes to the name; Enter in the name saves.
         QTest::keyClick(s.find("txtSBCode"), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), s.find("txtSBName"));
         QTest::keyClicks(s.find("txtSBName"), "sharma & co");
         QCOMPARE(s.find("txtSBName")->text(), QStringLiteral("SHARMA & CO"));
         QTest::keyClick(s.find("txtSBName"), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), s.find<QToolButton>("cmdSave"));
-        QTest::keyClick(s.find<QToolButton>("cmdSave"), Qt::Key_Return);
 
         QCOMPARE(messages.texts(), QStringList{"Record is Saved"});
         QCOMPARE(messages.shown.last().icon, Icon::Information);
@@ -149,7 +147,7 @@ private slots:
         // Ready for the next one.
         QCOMPARE(s.find("txtSBCode")->text(), QStringLiteral("2"));
         QVERIFY(s.find("txtSBName")->text().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), s.find("txtSBCode"));
+        QCOMPARE(QApplication::focusWidget(), s.find("txtSBName"));
         QCOMPARE(s.grid()->item(0, 0)->text(), QStringLiteral("SHARMA & CO"));
         QCOMPARE(s.grid()->item(0, 1)->text(), QStringLiteral("1"));
     }
@@ -212,7 +210,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{"Record is Updated"});
     }
 
-    // Broker Master: Enter goes from the name to the type and on to Save, and
+    // Broker Master: Enter goes from the name to the type, where it saves, and
     // each save leaves the type at "Main" for the next broker.
     void brokerTypeIsOnTheEnterChainAndStartsAsMain()
     {
@@ -226,8 +224,6 @@ private slots:
         QTest::keyClick(type, Qt::Key_Down);
         QCOMPARE(type->currentText(), QStringLiteral("Sub"));
         QTest::keyClick(type, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), s.find<QToolButton>("cmdSave"));
-        QTest::keyClick(s.find<QToolButton>("cmdSave"), Qt::Key_Return);
         QCOMPARE(messages.texts(), QStringList{"Record is Saved"});
         QCOMPARE(office.scalar("SELECT Type FROM tbl_MBMaster WHERE MBCode = 1").toString(),
                  QStringLiteral("Sub"));
@@ -237,9 +233,66 @@ private slots:
         s.type("txtMBName", "kotak");
         for (QWidget *w : {static_cast<QWidget *>(s.find("txtMBName")), static_cast<QWidget *>(type)})
             QTest::keyClick(w, Qt::Key_Return);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(office.scalar("SELECT Type FROM tbl_MBMaster WHERE MBCode = 2").toString(),
                  QStringLiteral("Main"));
+    }
+
+    // Opened from the menu, every master takes typing at once in its first
+    // editable field; Enter walks the fields and saves from the last one
+    // without ever resting on a tool bar button; after the save the focus is
+    // back in that first field, never in the read-only key box.
+    void enterWalksFromTheFirstEditableFieldToTheSave_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("sub-broker") << "frmSBMaster" << "txtSBName" << "tbl_SBMaster";
+        QTest::newRow("broker code") << "frmSBCodeMaster" << "cmbSBName" << "tbl_SBCodeMaster";
+        QTest::newRow("family") << "frmFamilyMaster" << "txtFName" << "tbl_FamilyMaster";
+        QTest::newRow("broker") << "frmMBMaster" << "txtMBName" << "tbl_MBMaster";
+    }
+
+    void enterWalksFromTheFirstEditableFieldToTheSave()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, first);
+        QFETCH(QString, table);
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_SBMaster VALUES (4, 'BANSAL')");
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.load();
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget *widget = main.openScreen(screen)->widget();
+        QWidget *firstField = widget->findChild<QWidget *>(first);
+        QVERIFY(firstField);
+        const int before = office.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt();
+
+        for (int round = 1; round <= 2; ++round) {
+            QTRY_COMPARE(QApplication::focusWidget(), firstField);
+            messages.clear();
+            // Fill each field the focus reaches, as a clerk would, and press Enter.
+            for (int step = 0; step < 8 && messages.shown.isEmpty(); ++step) {
+                QWidget *at = QApplication::focusWidget();
+                QVERIFY(at);
+                QVERIFY2(!qobject_cast<QToolButton *>(at), qPrintable(at->objectName()));
+                if (auto *edit = qobject_cast<QLineEdit *>(at)) {
+                    QVERIFY2(!edit->isReadOnly(), qPrintable(edit->objectName()));
+                    QTest::keyClicks(edit, QStringLiteral("n%1x%2").arg(round).arg(step));
+                    QCOMPARE(edit->text(), QStringLiteral("N%1X%2").arg(round).arg(step));
+                } else if (auto *list = qobject_cast<QComboBox *>(at); list && list->currentIndex() < 0) {
+                    QTest::keyClick(list, Qt::Key_Down);
+                }
+                QTest::keyClick(at, Qt::Key_Return);
+            }
+            QCOMPARE(messages.texts(), QStringList{"Record is Saved"});
+            QCOMPARE(office.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), before + round);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), firstField);
     }
 
     void keyBoxHandsTheFocusOn()
@@ -323,7 +376,7 @@ private slots:
         QCOMPARE(office.scalar("SELECT count(*) FROM tbl_FamilyMaster").toInt(), 2);
         QCOMPARE(s.mode(), QStringLiteral("Add New"));
         QCOMPARE(s.find("txtFCode")->text(), QStringLiteral("3"));
-        QCOMPARE(QApplication::focusWidget(), s.find("txtFCode"));
+        QCOMPARE(QApplication::focusWidget(), s.find("txtFName"));
     }
 
     void requiredFieldStopsTheSave()
@@ -487,14 +540,13 @@ private slots:
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(list->currentText(), QStringLiteral("D'SOUZA"));
         QCOMPARE(s.find("txtSBCode")->text(), QStringLiteral("7"));
-        // Enter moves along: list, descriptive name, agent code, Save.
+        // Enter moves along: list, descriptive name, agent code, where it saves.
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), s.find("txtDesName"));
         QTest::keyClicks(s.find("txtDesName"), "d'souza nse");
         QTest::keyClick(s.find("txtDesName"), Qt::Key_Return);
         QTest::keyClicks(s.find("txtBCode"), "ds-01");
         QTest::keyClick(s.find("txtBCode"), Qt::Key_Return);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(messages.texts(), QStringList{"Record is Saved"});
         QCOMPARE(office
                      .scalar("SELECT SBCode || '/' || DesName || '/' || BCode FROM tbl_SBCodeMaster "
@@ -506,7 +558,7 @@ private slots:
         QCOMPARE(list->currentText(), QStringLiteral("D'SOUZA"));
         QCOMPARE(s.find("txtSBCode")->text(), QStringLiteral("7"));
         QVERIFY(s.find("txtDesName")->text().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), s.find("txtSBCode"));
+        QCOMPARE(QApplication::focusWidget(), list);
         s.type("txtDesName", "d'souza bse");
         s.type("txtBCode", "ds-02");
         messages.clear();
