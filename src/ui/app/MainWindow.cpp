@@ -29,8 +29,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTimer>
 
 const QString MainWindow::QuitQuestion = QStringLiteral("Quit Application ?");
@@ -300,6 +302,7 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QMdiSubWindow *sub = m_workspace->addSubWindow(screen, fixedSize ? fixedFlags : Qt::WindowFlags());
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    ScreenWindow::closeOnEscape(sub);
     connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { fitWorkspace(); });
     connect(sub, &QObject::destroyed, this, [this, sub] { fitWorkspace(sub); });
     if (screen->property("openMaximized").toBool()) {
@@ -374,10 +377,17 @@ void MainWindow::showAsLastTime()
             geometry = QByteArray::fromBase64(Settings(path).ReadVal(PlacementSection, PlacementKey).toLatin1());
     } catch (const QuorvaneError &) {
     }
-    if (!geometry.isEmpty() && restoreGeometry(geometry))
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
         show();
-    else
-        showMaximized();
+        return;
+    }
+    // The first time it opens maximised; taken out of that, it would shrink
+    // to the size of its contents, so it is given four fifths of the screen.
+    if (const QScreen *at = screen()) {
+        const QRect area = at->availableGeometry();
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, area.size() * 4 / 5, area));
+    }
+    showMaximized();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -10,6 +10,13 @@ bool ScreenRegistry::contains(const QString &screenName) const
     return m_factories.contains(screenName);
 }
 
+QStringList ScreenRegistry::names() const
+{
+    QStringList out = m_factories.keys();
+    out.sort();
+    return out;
+}
+
 QWidget *ScreenRegistry::create(const QString &screenName, MainWindow &window) const
 {
     const auto it = m_factories.constFind(screenName);

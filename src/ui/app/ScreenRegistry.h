@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,7 @@ public:
 
     void add(const QString &screenName, Factory factory);
     bool contains(const QString &screenName) const;
+    QStringList names() const; // sorted
     // A new screen widget, or nullptr when the screen is not registered.
     QWidget *create(const QString &screenName, MainWindow &window) const;
 

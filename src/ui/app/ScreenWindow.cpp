@@ -2,10 +2,49 @@
 
 #include "ui/app/Twips.h"
 
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
 
 namespace ScreenWindow {
+
+namespace {
+
+constexpr char KeepOpen[] = "quorvaneKeepOpenOnEscape";
+
+// A key press that the focused control ignored travels up its parents to
+// the child window, so shortcuts and the controls' own uses of Escape come
+// first.
+class EscapeCloses : public QObject
+{
+public:
+    explicit EscapeCloses(QMdiSubWindow *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const QWidget *screen = m_window->widget();
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+                !(screen && screen->property(KeepOpen).toBool())) {
+                m_window->close();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow *m_window;
+};
+
+} // namespace
 
 QPoint centredAbove(const QSize &area, const QSize &box, int aboveTwips, const QWidget *ref)
 {
@@ -20,6 +59,16 @@ void close(QWidget *screen)
         sub->close();
     else
         screen->close();
+}
+
+void closeOnEscape(QMdiSubWindow *window)
+{
+    new EscapeCloses(window);
+}
+
+void keepOpenOnEscape(QWidget *screen)
+{
+    screen->setProperty(KeepOpen, true);
 }
 
 } // namespace ScreenWindow

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QSize>
 
+class QMdiSubWindow;
 class QWidget;
 
 // Where a screen's window goes in the workspace, and how it closes.
@@ -18,5 +19,12 @@ QPoint centredAbove(const QSize &area, const QSize &box, int aboveTwips, const Q
 // Closes a screen: its child window in the workspace, or the screen itself
 // when it stands alone (as in tests).
 void close(QWidget *screen);
+
+// Escape that no control of the screen took (a list's popup, a panel of the
+// screen, an edit in a grid) closes the screen's window, as its Exit does.
+void closeOnEscape(QMdiSubWindow *window);
+// For a screen whose typed entry would be lost without a question: Escape
+// leaves it open, and only its Exit closes it.
+void keepOpenOnEscape(QWidget *screen);
 
 } // namespace ScreenWindow

@@ -5,6 +5,7 @@
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
+#include "ui/app/ScreenWindow.h"
 #include "ui/app/Twips.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -157,6 +159,16 @@ void AssignClientScreen::buildLayout()
     lists->addLayout(buttons);
     lists->addWidget(buildList(m_right, "lstViewD", "txtCNameD", "txtFamilyD"), 1);
     layout->addLayout(lists, 1);
+
+    // The way out by keyboard that the other screens' tool bars give.
+    auto *foot = new QHBoxLayout;
+    foot->addStretch();
+    auto *exit = new QPushButton(tr("E&xit"), this);
+    exit->setObjectName(QStringLiteral("cmdExit"));
+    exit->setAutoDefault(false);
+    connect(exit, &QPushButton::clicked, this, [this] { ScreenWindow::close(this); });
+    foot->addWidget(exit);
+    layout->addLayout(foot);
 
     connect(m_clientWise, &QRadioButton::clicked, this, [this] { setFamilyWise(false); });
     connect(m_familyWise, &QRadioButton::clicked, this, [this] { setFamilyWise(true); });

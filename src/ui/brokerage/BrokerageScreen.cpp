@@ -76,6 +76,7 @@ BrokerageScreen::BrokerageScreen(QSqlDatabase db, QWidget *parent)
     setObjectName(QStringLiteral("frmBrokerage"));
     setWindowTitle(tr("Brokerage Master"));
     buildLayout();
+    ScreenWindow::keepOpenOnEscape(this);
     wireKeyboard();
 
     // A failure here is shown by the main window and the screen does not open.

@@ -164,6 +164,8 @@ ClientScreen::ClientScreen(QSqlDatabase db, MainWindow *main, QWidget *parent)
     , m_main(main)
 {
     setObjectName(QStringLiteral("frmEntry"));
+    // Its Escape closes the find panel; the entry itself waits for Exit.
+    ScreenWindow::keepOpenOnEscape(this);
     setWindowTitle(Caption);
     // The form is centred in whatever room the main window gives.
     setProperty("openMaximized", true);
@@ -846,8 +848,11 @@ void ClientScreen::showEntry(const ClientEntry &e)
 void ClientScreen::txtNull()
 {
     try {
+        // The depository participant stays for the next client, and its DP ID
+        // with it: emptied alone, the next save would store a pair that does
+        // not match.
         for (QLineEdit *box : m_form->findChildren<QLineEdit *>()) {
-            if (box == m_sbCode || box == m_fCode || qobject_cast<MaskedDateBox *>(box) ||
+            if (box == m_sbCode || box == m_fCode || box == m_dpId || qobject_cast<MaskedDateBox *>(box) ||
                 qobject_cast<QComboBox *>(box->parentWidget()))
                 continue;
             box->clear();

@@ -85,6 +85,7 @@ MasterScreen::MasterScreen(const MasterDescription &description, QSqlDatabase db
 
     buildLayout();
     wireKeyboard();
+    ScreenWindow::keepOpenOnEscape(this);
 
     // A failure here is shown by the caller and the screen does not open.
     fillGrid();

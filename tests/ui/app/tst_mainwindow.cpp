@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QToolButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -180,6 +181,11 @@ private slots:
             first.showAsLastTime();
             QVERIFY(first.isMaximized()); // the first time
             first.showNormal();
+            // Un-maximised with nothing stored: four fifths of the screen, centred.
+            const QRect area = first.screen()->availableGeometry();
+            QTRY_VERIFY(!first.isMaximized());
+            QCOMPARE(first.geometry().size(), area.size() * 4 / 5);
+            QVERIFY((first.geometry().center() - area.center()).manhattanLength() <= 2);
             first.setGeometry(120, 90, 900, 640);
             messages.answer(true);
             QVERIFY(first.close());

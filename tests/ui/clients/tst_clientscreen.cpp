@@ -178,6 +178,7 @@ private slots:
         QCOMPARE(f.list("cmbStatus")->currentIndex(), 3);
         QCOMPARE(f.list("cmbDPType")->currentIndex(), 0);
         QCOMPARE(f.list("txtDPName")->currentText(), QStringLiteral("HDFC BANK"));
+        QCOMPARE(f.find("txtDPID")->text(), QStringLiteral("IN3001"));
         QCOMPARE(f.list("cmbCategory")->currentIndex(), 2);
         QCOMPARE(f.find("txtSBCode")->text(), QStringLiteral("7"));
         QCOMPARE(f.find("txtFCode")->text(), QStringLiteral("9"));
@@ -191,10 +192,20 @@ private slots:
         QCOMPARE(f.focused(), QStringLiteral("cmbSBName"));
         QCOMPARE(f.mode(), QStringLiteral("Add New"));
 
-        // The next client of the same family needs only its own fields.
+        // The next client of the same family needs only its own fields; the
+        // participant it keeps is stored with its own DP ID.
         f.typeValidRecord();
         f.press("tbrSave");
         QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_Record WHERE FCode = 9").toInt(), 2);
+        f.type("txtFirstName1", "suresh");
+        f.type("txtPanNo", "abcde1234f");
+        f.type("txtAccNo", "10020031");
+        f.type("txtAddress", "14 m g road");
+        f.type("txtCity", "pune");
+        f.press("tbrSave");
+        QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_Record WHERE DPName = 'HDFC BANK' AND DPID = 'IN3001'")
+                     .toInt(),
+                 3);
     }
 
     void validationShowsTheFirstFailureAndItsField_data()
