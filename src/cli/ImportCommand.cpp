@@ -53,7 +53,10 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString csv = QFileInfo(positional.at(1)).absoluteFilePath();
     int status = 0;
     try {
-        QSqlDatabase db = Database::open(dataFile, kConnection);
+        // A dry run only reads: opened read only, the file stays as it was,
+        // journal mode included.
+        QSqlDatabase db = Database::open(dataFile, kConnection,
+                                         dryRun ? Database::Access::ReadOnly : Database::Access::ReadWrite);
         // A damaged database is not written into (nor promised an import):
         // the same check as the program's start, which names the copy to
         // restore.

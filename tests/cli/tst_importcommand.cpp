@@ -67,8 +67,16 @@ private slots:
         f.write(QByteArrayList{"HEADER", clientLine(1), clientLine(2, ""), clientLine(3)}.join("\n") + "\n");
         f.close();
 
+        const auto bytes = [&] {
+            QFile data(QDir(office).filePath("Data.mdb"));
+            return data.open(QIODevice::ReadOnly) ? data.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
         const Run dry = cli({"import", office, csv, "--dry-run"});
         QCOMPARE(dry.status, 0);
+        // Read only: not even the journal mode in the file's header changes.
+        QCOMPARE(bytes(), before);
+        QVERIFY(!QFile::exists(QDir(office).filePath("Data.mdb-wal")));
         QVERIFY2(dry.out.contains("would import 2 client(s), serial numbers 1 to 2"), qPrintable(dry.out));
         QVERIFY2(dry.out.contains("would skip 1 line(s)\n  no city: 3\n"), qPrintable(dry.out));
         // A new office has no masters yet: the clients are stored all the same, and the codes told.
