@@ -11,6 +11,8 @@ packages=(
   libgl-dev
   poppler-utils fonts-dejavu-core
   mdbtools-dev pkgconf
+  # the Jet migration is tested under a German locale (decimal comma)
+  locales
   # the printing tests start a CUPS scheduler of their own with a cups-pdf queue
   cups cups-client printer-driver-cups-pdf
   # the Debian package: CPack's dependencies (dpkg-shlibdeps, file), the
@@ -23,13 +25,16 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
   sudo=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

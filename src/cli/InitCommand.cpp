@@ -3,6 +3,7 @@
 #include "core/app/OfficeSetup.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/migration/JetMigration.h"
 #include "core/migration/UpgradeChain.h"
 
 #include <QDir>
@@ -35,6 +36,10 @@ int runInit(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     const QString dir = QDir(args.first()).absolutePath();
     try {
+        // A conversion stopped between its renames leaves no Data.mdb: init
+        // must not take that for a new office and lay down an empty one.
+        for (const QString &line : JetMigration::recoverInterrupted(dir))
+            out << line << '\n';
         const OfficeSetup::Result result = OfficeSetup::init(dir);
         for (const QString &name : result.created)
             out << "created  " << name << '\n';

@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
 #include "core/migration/JetMigration.h"
 
 #include <QDir>
@@ -18,8 +19,20 @@ int runMigrate(const QStringList &args, QTextStream &out, QTextStream &err)
             << "\" does not exist.\n";
         return 2;
     }
-    const QStringList files = JetMigration::jetFilesIn(dir);
+    QStringList files;
+    try {
+        for (const QString &line : JetMigration::recoverInterrupted(dir))
+            out << line << '\n';
+        files = JetMigration::jetFilesIn(dir);
+    } catch (const QuorvaneError &error) {
+        err << "quorvane-cli migrate: " << error.description() << '\n';
+        return 1;
+    }
     if (files.isEmpty()) {
+        if (!QFileInfo::exists(QDir(dir).filePath(Database::DataFile))) {
+            err << "quorvane-cli migrate: there is no Data.mdb in " << QDir::toNativeSeparators(dir) << ".\n";
+            return 1;
+        }
         out << "No Access database to convert in " << QDir::toNativeSeparators(dir) << ".\n";
         return 0;
     }

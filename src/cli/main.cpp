@@ -1,9 +1,11 @@
 #include "Command.h"
 #include "Version.h"
 
+#include "core/app/Startup.h"
 #include "core/common/Allocator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 
 #include <array>
@@ -83,8 +85,19 @@ int main(int argc, char *argv[])
     }
     const QString name = args.takeFirst();
     for (const Command &c : kCommands) {
-        if (name == QLatin1String(c.name))
-            return c.run(args, out, err);
+        if (name != QLatin1String(c.name))
+            continue;
+        const int status = c.run(args, out, err);
+        // As the program warns at start; told after the command, since
+        // init, migrate and upgrade make what they write private.
+        if (name != QLatin1String("words") && !args.isEmpty()) {
+            const QString warning = Startup::privacyWarning(QDir(args.first()).absolutePath());
+            if (!warning.isEmpty()) {
+                out.flush();
+                err << "warning: " << warning << '\n';
+            }
+        }
+        return status;
     }
     err << "quorvane-cli: unknown command \"" << name << "\"\n\n";
     printHelp(err);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QUuid>
 
@@ -111,6 +112,26 @@ QVariant OldOffice::scalar(const QString &sql, const QVariantList &values) const
     if (!q.exec() || !q.next())
         return QStringLiteral("<failed: %1>").arg(q.lastError().text());
     return q.value(0);
+}
+
+OldOffice::Rows OldOffice::rowsOf(const QString &path, const QString &sql)
+{
+    Rows rows;
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = Database::open(path, name, Database::Access::ReadOnly);
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            rows << QStringList{QStringLiteral("<failed: %1>").arg(q.lastError().text())};
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i).toString();
+            rows << row;
+        }
+    }
+    Database::close(name);
+    return rows;
 }
 
 void OldOffice::addOlderRow(bool inLibrary, int srNo, const QString &code, const QVariant &left,

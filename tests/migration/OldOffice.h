@@ -37,6 +37,10 @@ public:
     QString readMarker(const QString &file, const QString &section) const;
     QStringList markerFiles() const;
 
+    // The rows `sql` gives on the database at `path`, each value as text.
+    using Rows = QList<QStringList>;
+    static Rows rowsOf(const QString &path, const QString &sql);
+
     // Closes and reopens the connections (files then hold every commit).
     void closeConnections();
     void openConnections();

@@ -1,5 +1,6 @@
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/migration/JetFile.h"
 #include "core/migration/JetMigration.h"
 
 #include <QCryptographicHash>
@@ -8,7 +9,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QSqlRecord>
 #include <QTest>
+
+#include <clocale>
+#include <cmath>
 
 namespace {
 
@@ -57,6 +62,7 @@ private slots:
     // Both public files are converted once; the cases below read the result.
     void initTestCase()
     {
+        std::setlocale(LC_ALL, "C");
         for (const auto &[fixture, as] :
              {std::pair{"nwind.mdb", "Data.mdb"}, {"DateTestDatabase.mdb", "Import.mdb"}}) {
             const QString path = copyInto(m_dir, fixture, as);
@@ -138,6 +144,15 @@ private slots:
         QTest::newRow("before 1000") << "Import.mdb"
                                      << "SELECT TimeCol FROM DateTest WHERE IDCol = 4"
                                      << QVariant("0634-01-01");
+        QTest::newRow("singles as their shortest text")
+            << "Data.mdb"
+            << "SELECT group_concat(DISTINCT Discount) FROM (SELECT Discount FROM \"Order Details\" "
+               "ORDER BY Discount)"
+            << QVariant("0.0,0.01,0.02,0.03,0.04,0.05,0.06,0.1,0.15,0.2,0.25");
+        QTest::newRow("discounts") << "Data.mdb"
+                                   << "SELECT sum(Discount > 0) || '/' || sum(Discount = 0.05) FROM "
+                                      "\"Order Details\""
+                                   << QVariant("838/185");
         QTest::newRow("line break in a memo")
             << "Import.mdb"
             << "SELECT LongTextCol FROM DateTest WHERE IDCol = 6" << QVariant("New line\r\nin field");
@@ -162,14 +177,19 @@ private slots:
     void damagedFileChangesNothing_data()
     {
         QTest::addColumn<qint64>("length");
+        QTest::addColumn<int>("zeroedFrom"); // pages of 2048 bytes, 0: none
+        QTest::addColumn<int>("zeroedTo");
         QTest::addColumn<QString>("named");
-        QTest::newRow("cut inside a page") << qint64(1000000) << "not whole";
-        QTest::newRow("cut between pages") << qint64(1001472) << "\"Orders\"";
+        QTest::newRow("cut inside a page") << qint64(1000000) << 0 << 0 << "not whole";
+        QTest::newRow("cut between pages") << qint64(1001472) << 0 << 0 << "\"Orders\"";
+        QTest::newRow("catalogue zeroed") << qint64(3002368) << 3 << 10 << "no table could be read";
     }
 
     void damagedFileChangesNothing()
     {
         QFETCH(qint64, length);
+        QFETCH(int, zeroedFrom);
+        QFETCH(int, zeroedTo);
         QFETCH(QString, named);
         QTemporaryDir dir;
         QFile whole(kFixtures + "nwind.mdb");
@@ -177,7 +197,11 @@ private slots:
         const QString path = QDir(dir.path()).filePath("Data.mdb");
         QFile cut(path);
         QVERIFY(cut.open(QIODevice::WriteOnly));
-        cut.write(whole.read(length));
+        QByteArray bytes = whole.read(length);
+        if (zeroedFrom > 0)
+            bytes.replace(zeroedFrom * 2048, (zeroedTo - zeroedFrom + 1) * 2048,
+                          QByteArray((zeroedTo - zeroedFrom + 1) * 2048, '\0'));
+        cut.write(bytes);
         cut.close();
         const QByteArray before = hashOf(path);
 
@@ -191,6 +215,78 @@ private slots:
         QVERIFY(thrown.contains("nothing has been changed"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Data.mdb"});
         QCOMPARE(hashOf(path), before);
+    }
+
+    // The C library prints numbers in the user's locale; a decimal comma
+    // must change none of them.
+    void germanLocaleGivesTheSameNumbers()
+    {
+        QTemporaryDir dir;
+        const QByteArray before = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+            QSKIP("the locale de_DE.UTF-8 is not installed (scripts/install-deps.sh makes it)");
+        QString thrown;
+        try {
+            for (const auto &[fixture, as] :
+                 {std::pair{"nwind.mdb", "Data.mdb"}, {"DateTestDatabase.mdb", "Import.mdb"}})
+                JetMigration::migrate(copyInto(dir, fixture, as));
+        } catch (const QuorvaneError &e) {
+            thrown = e.description();
+        }
+        std::setlocale(LC_ALL, before.constData());
+        QVERIFY2(thrown.isEmpty(), qPrintable(thrown));
+
+        for (const QString &file : {QStringLiteral("Data.mdb"), QStringLiteral("Import.mdb")}) {
+            const auto everything = [&](const QString &path) {
+                QStringList rows;
+                QSqlDatabase db = Database::open(path, "everything", Database::Access::ReadOnly);
+                QSqlQuery tables(db);
+                tables.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+                while (tables.next()) {
+                    QSqlQuery q(db);
+                    q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tables.value(0).toString()));
+                    while (q.next()) {
+                        QStringList row;
+                        for (int i = 0; i < q.record().count(); ++i)
+                            row << q.value(i).toString();
+                        rows << row.join('|');
+                    }
+                }
+                db = QSqlDatabase();
+                Database::close("everything");
+                return rows;
+            };
+            const QStringList german = everything(QDir(dir.path()).filePath(file));
+            const QStringList c = everything(QDir(m_dir.path()).filePath(file));
+            QVERIFY(!german.isEmpty());
+            QCOMPARE(german, c);
+        }
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text"); // empty: refused
+        QTest::newRow("midnight is a time") << 0.0 << "00:00:00";
+        QTest::newRow("noon") << 0.5 << "12:00:00";
+        QTest::newRow("a day") << 1.0 << "1899-12-31";
+        QTest::newRow("a day and a time") << 45000.25 << "2023-03-15 06:00:00";
+        QTest::newRow("before day zero, the time counts forward") << -1.25 << "1899-12-29 06:00:00";
+        QTest::newRow("rounded up to the next day") << 1.9999999999 << "1900-01-01";
+        QTest::newRow("last day Jet keeps") << 2958465.0 << "9999-12-31";
+        QTest::newRow("first day Jet keeps") << -657434.0 << "0100-01-01";
+        QTest::newRow("beyond 9999") << 2958466.0 << "";
+        QTest::newRow("damage") << 1e300 << "";
+        QTest::newRow("damage below") << -1e300 << "";
+        QTest::newRow("not a number") << std::nan("") << "";
+        QTest::newRow("infinite") << HUGE_VAL << "";
+    }
+
+    void dates()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(JetFile::dateText(value).value_or(QString()), text);
     }
 
     void keptNameIsNeverOverwritten()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSqlRecord>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -64,9 +65,13 @@ private slots:
         OldOffice office;
         office.exec("INSERT INTO tbl_Record (SrNo, FirstName1, SecondName1, LastName1) VALUES (1, 'R', 'K', 'M')");
         office.closeConnections();
+        QFile::setPermissions(office.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                QFile::ExeOther);
 
         const Run init = cli({"init", office.dir()});
         QCOMPARE(init.status, 0);
+        QCOMPARE(QFileInfo(office.dir()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
         QVERIFY(init.out.contains("kept     Data.mdb (already there)"));
         QVERIFY2(init.out.last().contains("quorvane-cli upgrade"), qPrintable(init.out.join('\n')));
         QVERIFY(office.markerFiles().isEmpty());
@@ -136,6 +141,86 @@ private slots:
         const Run again = cli({"migrate", dir.path()});
         QCOMPARE(again.status, 0);
         QVERIFY(again.out.first().startsWith("No Access database"));
+    }
+
+    // A conversion killed between its two renames leaves the converted file
+    // under its passing name and the Access file as Data.jet. The next
+    // migrate (or init, which would otherwise lay down an empty office)
+    // finishes it when the converted file is whole, else converts again.
+    void interruptedRenameIsRecovered_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("left"); // what lies under the passing name
+        QTest::addColumn<QString>("says");
+        for (const char *command : {"migrate", "init"}) {
+            QTest::addRow("%s, converted whole", command) << command << "whole" << "finished an interrupted";
+            QTest::addRow("%s, converted file cut short", command) << command << "cut" << "converted again";
+            QTest::addRow("%s, converted file gone", command) << command << "none" << "converted again";
+        }
+    }
+
+    void interruptedRenameIsRecovered()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, left);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString data = QDir(dir.path()).filePath("Data.mdb");
+        const QString passing = data + ".converting";
+        QVERIFY(QFile::copy(QStringLiteral(QUORVANE_FIXTURES "/jet/DateTestDatabase.mdb"), data));
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(cli({"migrate", dir.path()}).status, 0);
+        QVERIFY(QFile::rename(data, passing));
+        if (left == "cut")
+            QVERIFY(QFile::resize(passing, QFileInfo(passing).size() / 2));
+        else if (left == "none")
+            QVERIFY(QFile::remove(passing));
+
+        const Run run = cli({command, dir.path()});
+        QVERIFY2(run.out.join('\n').contains(says), qPrintable(run.out.join('\n') + run.err));
+        if (command == "init") // init converts nothing: the Access file is back for migrate
+            QCOMPARE(cli({"migrate", dir.path()}).status, 0);
+        else
+            QCOMPARE(run.status, 0);
+        QVERIFY(!QFile::exists(passing));
+        QVERIFY(QFile::exists(QDir(dir.path()).filePath("Data.jet")));
+        OldOffice::Rows rows = OldOffice::rowsOf(data, "SELECT count(*) FROM DateTest");
+        QCOMPARE(rows, OldOffice::Rows{{"6"}});
+    }
+
+    // What migrate and upgrade write in an office made readable by others is
+    // private to the user all the same.
+    void writtenFilesArePrivate()
+    {
+        OldOffice office;
+        office.exec("INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (1, 'A')");
+        office.closeConnections();
+        QVERIFY(QFile::copy(QStringLiteral(QUORVANE_FIXTURES "/jet/DateTestDatabase.mdb"),
+                            office.path("Import V2.mdb")));
+        const auto shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        for (const char *file : {"Data.mdb", "Import.mdb", "Import V2.mdb"})
+            QFile::setPermissions(office.path(file), shared);
+
+        // The command line warns as the program does.
+        QVERIFY(cli({"check", office.dir()}).err.contains("can be read by other users"));
+
+        QCOMPARE(cli({"migrate", office.dir()}).status, 0);
+        QCOMPARE(cli({"upgrade", office.dir()}).status, 0);
+        QVERIFY(!cli({"check", office.dir()}).err.contains("can be read by other users"));
+        office.openConnections(); // the logs beside the databases
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QDirIterator it(office.dir(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        QStringList seen;
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            const auto expected = info.isDir() ? owner | QFile::ExeOwner | QFile::ExeUser : owner;
+            QVERIFY2(info.permissions() == expected,
+                     qPrintable(info.filePath() + " " + QString::number(int(info.permissions()), 16)));
+            seen << info.fileName();
+        }
+        for (const char *file : {"Data.mdb", "Data.mdb-wal", "Import.mdb", "Import V2.mdb", "Import V2.jet", "Backup"})
+            QVERIFY2(seen.contains(file), file);
     }
 
     void migrateOfADamagedFileFails()

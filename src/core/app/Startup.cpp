@@ -66,6 +66,17 @@ void quickCheck(const QSqlDatabase &db, const QString &path)
                             Database::damaged(path, found.mid(0, 3).join(QStringLiteral("; "))));
 }
 
+QString privacyWarning(const QString &programDir)
+{
+    const QString dataPath = QDir(programDir).filePath(Database::DataFile);
+    if (!QFileInfo::exists(dataPath) || !OfficeFiles::readableByOthers(dataPath))
+        return {};
+    return QStringLiteral("The database \"%1\" can be read by other users of this computer, and it "
+                          "holds your clients' PAN, bank and address details. To keep it private, close "
+                          "Quorvane and run:\nchmod 700 \"%2\"\nchmod 600 \"%2\"/*.mdb \"%2\"/*.ini")
+        .arg(QDir::toNativeSeparators(dataPath), QDir::toNativeSeparators(programDir));
+}
+
 std::unique_ptr<Session> start(const QString &programDir, Version version, Database::Access access)
 {
     using namespace SettingsFiles;
@@ -93,13 +104,8 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
         // the index now. It only makes lookups faster: should it fail, the
         // office works as before.
         QSqlQuery(session->mainDb()).exec(Schema::recordIndexStatement());
-        if (OfficeFiles::readableByOthers(dataPath)) {
-            session->addWarning(
-                QStringLiteral("The database \"%1\" can be read by other users of this computer, and it "
-                               "holds your clients' PAN, bank and address details. To keep it private, close "
-                               "Quorvane and run:\nchmod 700 \"%2\"\nchmod 600 \"%2\"/*.mdb \"%2\"/*.ini")
-                    .arg(QDir::toNativeSeparators(dataPath), QDir::toNativeSeparators(programDir)));
-        }
+        if (const QString warning = privacyWarning(programDir); !warning.isEmpty())
+            session->addWarning(warning);
     }
 
     // The default is written as the bare file name, so an office folder copied

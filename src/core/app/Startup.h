@@ -23,6 +23,10 @@ struct Version
 std::unique_ptr<Session> start(const QString &programDir, Version version,
                                Database::Access access = Database::Access::ReadWrite);
 
+// The warning for an office whose Data.mdb other users of the computer can
+// read, with the commands that make it private; empty when it is private.
+QString privacyWarning(const QString &programDir);
+
 // The library file named by Config.ini's Location: a relative name lies in
 // the program folder, an absolute one is taken as it stands.
 QString libraryPath(const QString &programDir, const QString &location);

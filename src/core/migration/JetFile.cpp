@@ -5,11 +5,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
+#include <QtEndian>
 
 #include <mdbtools.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -55,16 +59,61 @@ QString sqlTypeOf(MdbHandle *mdb, const MdbColumn *col)
     }
 }
 
-// A Jet date and time (days since 30 December 1899, the fraction the time
-// of day, which counts forward also before that day) as the program keeps
-// them: a date alone as "yyyy-MM-dd", a time of day alone (on Jet's day
-// zero) as "HH:mm:ss", both as "yyyy-MM-dd HH:mm:ss". Worked out here
-// rather than through the C library's calendar, which knows no year
-// before 1900 or after 9999.
-QVariant isoDate(double value)
+// A fixed-width value of the row at `start` of the page in `page`, read
+// from its little-endian bytes. The C library's own text of a number is
+// printed in the user's locale (a decimal comma under de_DE, which then
+// reads as nothing or as a thousand times the value), so numbers are taken
+// from the page itself.
+template <typename T> std::optional<T> fixed(const unsigned char *page, int pageSize, int start, int size)
+{
+    if (start < 0 || size != int(sizeof(T)) || start + size > pageSize)
+        return std::nullopt;
+    T value;
+    std::memcpy(&value, page + start, sizeof(T));
+    return qFromLittleEndian(value);
+}
+
+// A single as the shortest text that reads back as the same single (0.05,
+// not 0.0500000007), then as the double of that text, which is what the
+// older program showed and what a comparison with 0.05 expects.
+std::optional<double> singleAsDouble(float value)
 {
     if (!std::isfinite(value))
-        return {};
+        return std::nullopt;
+    char text[32];
+    const auto written = std::to_chars(std::begin(text), std::end(text), value);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    double result = 0;
+    const auto read = std::from_chars(std::begin(text), written.ptr, result);
+    if (read.ec != std::errc() || read.ptr != written.ptr)
+        return std::nullopt;
+    return result;
+}
+
+// A decimal number written by the C library with a point or, under some
+// locales, a comma; anything else is refused.
+std::optional<double> decimalText(QByteArray text)
+{
+    text = text.trimmed();
+    text.replace(',', '.');
+    double result = 0;
+    const auto read = std::from_chars(text.constData(), text.constData() + text.size(), result);
+    if (text.isEmpty() || read.ec != std::errc() || read.ptr != text.constData() + text.size() ||
+        !std::isfinite(result))
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
+std::optional<QString> JetFile::dateText(double value)
+{
+    // Jet keeps the years 100 to 9999; beyond them the value is damage, and
+    // converting it to a day count would overflow.
+    constexpr double kFirstDay = -657434.0, kLastDay = 2958465.0;
+    if (!std::isfinite(value) || value < kFirstDay || value >= kLastDay + 1.0)
+        return std::nullopt;
     double day = std::trunc(value);
     qint64 seconds = std::llround(std::abs(value - day) * 86400.0);
     if (seconds >= 86400) {
@@ -73,14 +122,13 @@ QVariant isoDate(double value)
     }
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
     const QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds));
-    if (seconds == 0)
-        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    // Day zero holds the times of day alone, midnight among them.
     if (day == 0)
         return time.toString(QStringLiteral("HH:mm:ss"));
+    if (seconds == 0)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
     return date.toString(QStringLiteral("yyyy-MM-dd ")) + time.toString(QStringLiteral("HH:mm:ss"));
 }
-
-} // namespace
 
 struct JetFile::Handle
 {
@@ -165,6 +213,11 @@ QList<JetFile::Column> JetFile::columns(const QString &table) const
     return result;
 }
 
+qint64 JetFile::rowCount(const QString &table) const
+{
+    return qint64(openTable(m_handle->mdb, table)->num_rows);
+}
+
 qint64 JetFile::readRows(const QString &table, const std::function<void(const QVariantList &)> &row) const
 {
     MdbHandle *mdb = m_handle->mdb;
@@ -180,21 +233,29 @@ qint64 JetFile::readRows(const QString &table, const std::function<void(const QV
     mdb_rewind_table(t.get());
 
     // The bound text says nothing of null against empty text; the row's own
-    // null marks do.
+    // null marks do. Numbers and dates are read from where the row keeps them.
     std::vector<MdbField> fields(MDB_MAX_COLS);
     std::vector<bool> isNull(count, false);
+    std::vector<int> starts(count, -1);
+    std::vector<int> sizes(count, 0);
+    const int pageSize = mdb->fmt->pg_size;
     QVariantList values;
     qint64 rows = 0;
     while (mdb_fetch_row(t.get())) {
         int start = 0;
         size_t size = 0;
         std::fill(isNull.begin(), isNull.end(), false);
+        std::fill(starts.begin(), starts.end(), -1);
         if (t->cur_row > 0 && mdb_find_row(mdb, int(t->cur_row - 1), &start, &size) == 0) {
             const int cracked = mdb_crack_row(t.get(), start, size, fields.data());
             for (int f = 0; f < cracked; ++f) {
-                const int c = fields[std::size_t(f)].colnum;
-                if (c >= 0 && unsigned(c) < count)
-                    isNull[std::size_t(c)] = fields[std::size_t(f)].is_null;
+                const MdbField &field = fields[std::size_t(f)];
+                const int c = field.colnum;
+                if (c < 0 || unsigned(c) >= count)
+                    continue;
+                isNull[std::size_t(c)] = field.is_null;
+                starts[std::size_t(c)] = field.start;
+                sizes[std::size_t(c)] = field.siz;
             }
         }
         values.clear();
@@ -213,15 +274,78 @@ qint64 JetFile::readRows(const QString &table, const std::function<void(const QV
                 values << QVariant();
                 continue;
             }
+            const unsigned char *page = mdb->pg_buf;
+            const int at = starts[i];
+            const int width = sizes[i];
+            const auto unreadable = [&] {
+                failTable(table, QStringLiteral("a value of %1 (row %2) cannot be read as %3: \"%4\".")
+                                     .arg(nameOf(col->name))
+                                     .arg(rows + 1)
+                                     .arg(col->col_type == MDB_DATETIME ? QStringLiteral("a date")
+                                                                        : QStringLiteral("a number"),
+                                          text.left(40)));
+            };
             switch (col->col_type) {
-            case MDB_BYTE:
-            case MDB_INT:
-            case MDB_LONGINT: values << QVariant(text.toLongLong()); break;
-            case MDB_MONEY:
-            case MDB_FLOAT:
-            case MDB_DOUBLE:
-            case MDB_NUMERIC: values << QVariant(QLocale::c().toDouble(text)); break;
-            case MDB_DATETIME: values << isoDate(mdb_get_double(mdb->pg_buf, col->cur_value_start)); break;
+            case MDB_BYTE: {
+                const auto v = fixed<quint8>(page, pageSize, at, width);
+                if (!v)
+                    unreadable();
+                values << QVariant(qlonglong(*v));
+                break;
+            }
+            case MDB_INT: {
+                const auto v = fixed<qint16>(page, pageSize, at, width);
+                if (!v)
+                    unreadable();
+                values << QVariant(qlonglong(*v));
+                break;
+            }
+            case MDB_LONGINT: {
+                const auto v = fixed<qint32>(page, pageSize, at, width);
+                if (!v)
+                    unreadable();
+                values << QVariant(qlonglong(*v));
+                break;
+            }
+            case MDB_MONEY: {
+                // Whole ten-thousandths of the currency.
+                const auto v = fixed<qint64>(page, pageSize, at, width);
+                if (!v)
+                    unreadable();
+                values << QVariant(double(*v) / 10000.0);
+                break;
+            }
+            case MDB_FLOAT: {
+                const auto raw = fixed<quint32>(page, pageSize, at, width);
+                const auto v = raw ? singleAsDouble(std::bit_cast<float>(*raw)) : std::nullopt;
+                if (!v)
+                    unreadable();
+                values << QVariant(*v);
+                break;
+            }
+            case MDB_DOUBLE: {
+                const auto raw = fixed<quint64>(page, pageSize, at, width);
+                const double v = raw ? std::bit_cast<double>(*raw) : 0.0;
+                if (!raw || !std::isfinite(v))
+                    unreadable();
+                values << QVariant(v);
+                break;
+            }
+            case MDB_NUMERIC: {
+                const auto v = decimalText(text.toUtf8());
+                if (!v)
+                    unreadable();
+                values << QVariant(*v);
+                break;
+            }
+            case MDB_DATETIME: {
+                const auto raw = fixed<quint64>(page, pageSize, at, width);
+                const auto v = raw ? dateText(std::bit_cast<double>(*raw)) : std::nullopt;
+                if (!v)
+                    unreadable();
+                values << QVariant(*v);
+                break;
+            }
             case MDB_OLE: {
                 size_t size = 0;
                 void *data = mdb_ole_read_full(mdb, col, &size);

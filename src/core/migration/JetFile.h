@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // One Access (Jet 3 or Jet 4) database file of the older program, read
 // through libmdb. The only place that knows that library: everything else
@@ -33,10 +34,19 @@ public:
 
     QList<Column> columns(const QString &table) const;
 
+    // How many rows the table says it holds.
+    qint64 rowCount(const QString &table) const;
+
     // Calls `row` with the values of every row, in stored order, and returns
     // how many there were. Throws QuorvaneError naming the table when a row
     // cannot be read or fewer rows come back than the table says it holds.
     qint64 readRows(const QString &table, const std::function<void(const QVariantList &)> &row) const;
+
+    // How a Jet date and time (days since 30 December 1899, the fraction the
+    // time of day) is kept: "yyyy-MM-dd" for a date alone, "HH:mm:ss" for a
+    // time of day alone (day zero, midnight included), "yyyy-MM-dd HH:mm:ss"
+    // for both. Nothing for a value outside the years Jet keeps (100 to 9999).
+    static std::optional<QString> dateText(double value);
 
 private:
     struct Handle;

@@ -278,9 +278,20 @@ Result run(QSqlDatabase &db, const Options &options)
         return result;
     }
 
+    // The office's files hold clients' PAN, bank and address details: what
+    // the upgrade writes (the databases with their logs, the copies) is the
+    // user's alone, however an older program or a copy left it.
+    for (const QString &file : {Database::DataFile, Database::LibraryFile}) {
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            const QString path = QDir(options.programDir).filePath(file + QLatin1String(suffix));
+            if (QFileInfo::exists(path))
+                OfficeFiles::makePrivate(path);
+        }
+    }
     result.backups = pending.read();
     if (result.backups.isEmpty()) {
         result.backups = UpgradeBackup::write(options.programDir, db);
+        OfficeFiles::makePrivate(QDir(options.programDir).filePath(Database::BackupFolder));
         for (const QString &copy : std::as_const(result.backups))
             OfficeFiles::makePrivate(copy);
         pending.write(result.backups);

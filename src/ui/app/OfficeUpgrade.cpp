@@ -17,6 +17,16 @@ namespace OfficeUpgrade {
 
 bool offerJetConversion(const QString &programDir)
 {
+    // A conversion cut short between its renames is finished (or undone)
+    // first, so the office's Data.mdb is back in its place.
+    try {
+        const QStringList mended = JetMigration::recoverInterrupted(programDir);
+        if (!mended.isEmpty())
+            messages().information(mended.join(QLatin1Char('\n')));
+    } catch (const QuorvaneError &error) {
+        messages().error(error.description());
+        return false;
+    }
     const QStringList files = JetMigration::jetFilesIn(programDir);
     if (files.isEmpty())
         return true;
