@@ -10,6 +10,7 @@
 #include "core/migration/UpgradeChain.h"
 #include "core/migration/UpgradeOperations.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -96,6 +97,13 @@ QStringList currentShape()
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("current-shape");
     return shape;
+}
+
+QByteArray hashOf(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 // Everything a database holds: its schema and every row of every table, in
