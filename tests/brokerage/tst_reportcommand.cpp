@@ -66,9 +66,9 @@ private slots:
         office.exec("UPDATE tbl_Format SET FName = 'O''NEIL, POWER' WHERE SrNo = 2");
         const QString pdf = office.path("out.pdf");
         const QString csv = office.path("out.csv");
-        const Run run =
-            cli(QStringList{"report", office.dir(), "PayableBrokerComm", "--pdf", pdf, "--csv", csv} + names);
-        QVERIFY2(run.status == 0, qPrintable(run.err));
+        CLI_ENDS(CliRun::of(QStringList{"report", office.dir(), "PayableBrokerComm", "--pdf", pdf, "--csv", csv} +
+                            names),
+                 0);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
