@@ -112,21 +112,21 @@ private slots:
         QFETCH(QPointF, scale);
 
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
         sql(dir.filePath("Data.mdb"),
             {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
              "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
              "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, Qty) VALUES (1, 1, 1, 'ASHA', 150)"});
-        const Run calibrated = cli({"calibrate", dir.path(), "--printer", "Front Desk", "--landed1", landed1,
-                                    "--landed2", landed2});
-        QVERIFY2(calibrated.status == 0, qPrintable(calibrated.err));
+        CLI_ENDS(CliRun::of({"calibrate", dir.path(), "--printer", "Front Desk", "--landed1", landed1, "--landed2",
+                             landed2}),
+                 0);
 
         const QString plain = dir.filePath("plain.pdf");
         const QString corrected = dir.filePath("corrected.pdf");
-        QCOMPARE(cli({"print", dir.path(), "--pdf", plain, "--date", "01/01/2025"}).status, 0);
-        const Run run = cli({"print", dir.path(), "--pdf", corrected, "--date", "01/01/2025", "--profile",
-                             "Front Desk"});
-        QVERIFY2(run.status == 0, qPrintable(run.err));
+        CLI_ENDS(CliRun::of({"print", dir.path(), "--pdf", plain, "--date", "01/01/2025"}), 0);
+        CLI_ENDS(CliRun::of({"print", dir.path(), "--pdf", corrected, "--date", "01/01/2025", "--profile",
+                             "Front Desk"}),
+                 0);
 
         auto boxOf = [](const QString &pdf, const QString &text) {
             for (const PdfWord &w : pdfWords(pdf)) {
@@ -154,11 +154,10 @@ private slots:
     void aProfileThatIsNotThereIsRefused()
     {
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
         const QString pdf = dir.filePath("forms.pdf");
-        const Run run = cli({"print", dir.path(), "--pdf", pdf, "--profile", "Nowhere"});
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("\"Nowhere\" has no calibration"), qPrintable(run.err));
+        CLI_ENDS_WITH(CliRun::of({"print", dir.path(), "--pdf", pdf, "--profile", "Nowhere"}), 1,
+                      "\"Nowhere\" has no calibration");
         QVERIFY(!QFile::exists(pdf));
     }
 
