@@ -2,29 +2,9 @@
 
 #include "core/brokerage/BrokerageCalculation.h"
 
-#include <QProcess>
+#include "support/CliRun.h"
+
 #include <QTest>
-
-namespace {
-
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUORVANE_CLI), args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, QStringLiteral("timed out")};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 // `quorvane-cli brokerage DIR --calculate`: every rule of the named issues,
 // in the panel's order, through the same calculation.
@@ -43,8 +23,8 @@ private slots:
         office.addRule(2, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::PerApplication,
                        2);
 
-        const Run run = cli({"brokerage", office.dir(), "--calculate", "alpha"});
-        QCOMPARE(run.status, 0);
+        const CliRun run = CliRun::of({"brokerage", office.dir(), "--calculate", "alpha"});
+        CLI_ENDS(run, 0);
         QCOMPARE(run.out, BrokerageCalculation::calculatedText("ALPHA", "Receivable") + "\n" +
                               BrokerageCalculation::calculatedText("ALPHA", "Payable") + "\n" +
                               BrokerageCalculation::noRecordText("ALPHA") + "\n");
@@ -75,8 +55,7 @@ private slots:
         office.addRule(1, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::Percent, 1.5);
         office.addRule(2, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::PerApplication,
                        2);
-        const Run run = cli(QStringList{"brokerage", office.dir()} + args);
-        QVERIFY2(run.status == 0, qPrintable(run.err));
+        CLI_ENDS(CliRun::of(QStringList{"brokerage", office.dir()} + args), 0);
         QTEST(office.executedMarks(), "executed");
     }
 
@@ -85,11 +64,10 @@ private slots:
         BrokerageOffice office;
         office.exec("UPDATE tbl_Format SET FName = 'ALPHA, INDIA' WHERE SrNo = 1");
         office.addRule(1, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::Percent, 1.5);
-        const Run run = cli({"brokerage", office.dir(), "--calculate", "ALPHA, CHINA"});
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("The issue \"ALPHA\" has no brokerage rule.") &&
-                     run.err.contains("was read as names separated by commas") && run.err.contains("--issue"),
-                 qPrintable(run.err));
+        const CliRun run = CliRun::of({"brokerage", office.dir(), "--calculate", "ALPHA, CHINA"});
+        CLI_ENDS_WITH(run, 1, "The issue \"ALPHA\" has no brokerage rule.");
+        CLI_ENDS_WITH(run, 1, "was read as names separated by commas");
+        CLI_ENDS_WITH(run, 1, "--issue");
         QCOMPARE(office.executedMarks(), QString("N"));
     }
 
@@ -110,10 +88,10 @@ private slots:
         QFETCH(QStringList, args);
         BrokerageOffice office;
         office.addRule(1, BrokerageOffice::MainOne, BrokerageRule::Receivable, BrokerageRule::Percent, 1.5);
-        const Run run = cli(QStringList{"brokerage", office.dir()} + args);
-        QTEST(run.status, "status");
+        QFETCH(int, status);
         QFETCH(QString, err);
-        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        const CliRun run = CliRun::of(QStringList{"brokerage", office.dir()} + args);
+        CLI_ENDS_WITH(run, status, err);
         QCOMPARE(office.alphaColumn("AmtR"), QString("5,5,5"));
         QCOMPARE(office.executedMarks(), QString("N"));
     }

@@ -1,27 +1,12 @@
 #include "brokerage/ReportOffice.h"
 #include "report/PdfWords.h"
 
+#include "support/CliRun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
-
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUORVANE_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QStringList words(const QString &pdf)
 {
@@ -45,9 +30,9 @@ private slots:
         ReportOffice office;
         const QString pdf = office.path("out.pdf");
         const QString csv = office.path("out.csv");
-        const Run run = cli({"report", office.dir(), "PayableBrokerComm", "--pdf", pdf, "--csv", csv,
-                             "--issues", "ALPHA,O'NEIL POWER", "--brokers", "SUB SOUTH"});
-        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const CliRun run = CliRun::of({"report", office.dir(), "PayableBrokerComm", "--pdf", pdf, "--csv",
+                                       csv, "--issues", "ALPHA,O'NEIL POWER", "--brokers", "SUB SOUTH"});
+        CLI_ENDS(run, 0);
         QVERIFY(run.out.startsWith("2 row(s) written"));
         const QStringList printed = words(pdf);
         QVERIFY(printed.contains("ESHA") && printed.contains("DEEPA"));
@@ -81,9 +66,9 @@ private slots:
         office.exec("UPDATE tbl_Format SET FName = 'O''NEIL, POWER' WHERE SrNo = 2");
         const QString pdf = office.path("out.pdf");
         const QString csv = office.path("out.csv");
-        const Run run =
-            cli(QStringList{"report", office.dir(), "PayableBrokerComm", "--pdf", pdf, "--csv", csv} + names);
-        QVERIFY2(run.status == 0, qPrintable(run.err));
+        CLI_ENDS(CliRun::of(QStringList{"report", office.dir(), "PayableBrokerComm", "--pdf", pdf, "--csv", csv} +
+                            names),
+                 0);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
@@ -96,13 +81,11 @@ private slots:
     void aListThatNamesNothingSaysHowItWasRead()
     {
         ReportOffice office;
-        const Run run = cli({"report", office.dir(), "IssueWiseComm", "--pdf", office.path("x.pdf"),
-                             "--issues", "ALPHA,NO, SUCH"});
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("\"NO\" is not in the issue list") &&
-                     run.err.contains("\"ALPHA,NO, SUCH\" was read as names separated by commas") &&
-                     run.err.contains("--issue \"NAME\""),
-                 qPrintable(run.err));
+        const CliRun run = CliRun::of({"report", office.dir(), "IssueWiseComm", "--pdf", office.path("x.pdf"),
+                                       "--issues", "ALPHA,NO, SUCH"});
+        CLI_ENDS_WITH(run, 1, "\"NO\" is not in the issue list");
+        CLI_ENDS_WITH(run, 1, "\"ALPHA,NO, SUCH\" was read as names separated by commas");
+        CLI_ENDS_WITH(run, 1, "--issue \"NAME\"");
         QVERIFY(!QFile::exists(office.path("x.pdf")));
     }
 
@@ -114,9 +97,9 @@ private slots:
             "('ASHA', '2025-03-05', '10:15:00', 'ALPHA'), ('BHARAT', '2025-03-06', '16:40:00', 'BETA')");
         const QString pdf = office.path("log.pdf");
         const QString csv = office.path("log.csv");
-        const Run run = cli({"report", office.dir(), "PrintRecord", "--pdf", pdf, "--csv", csv, "--from",
-                             "01/03/2025", "--to", "05/03/2025"});
-        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const CliRun run = CliRun::of({"report", office.dir(), "PrintRecord", "--pdf", pdf, "--csv", csv,
+                                       "--from", "01/03/2025", "--to", "05/03/2025"});
+        CLI_ENDS(run, 0);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
@@ -152,9 +135,8 @@ private slots:
         args.replaceInStrings("x.pdf", office.path("x.pdf"));
         args.prepend(office.dir());
         args.prepend("report");
-        const Run run = cli(args);
-        QCOMPARE(run.status, status);
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        const CliRun run = CliRun::of(args);
+        CLI_ENDS_WITH(run, status, message);
         QVERIFY(!QFile::exists(office.path("x.pdf")));
     }
 };

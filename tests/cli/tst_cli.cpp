@@ -1,3 +1,5 @@
+#include "support/CliRun.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -6,23 +8,9 @@
 #include <QThread>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
-
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUORVANE_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 // Name → content hash and modification time of every file in `dir`.
 QMap<QString, QString> snapshot(const QString &dir)
@@ -49,17 +37,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString office = dir.filePath("office");
-        const Run first = cli({"init", office});
-        QCOMPARE(first.status, 0);
+        const CliRun first = CliRun::of({"init", office});
+        CLI_ENDS(first, 0);
         const auto made = snapshot(office);
         for (const char *name :
              {"Data.mdb", "Import.mdb", "Import V2.mdb", "updateVer4.00.ini", "FormFormat1.rpt", "Map.rpt"})
             QVERIFY2(made.contains(name), name);
 
         QTest::qWait(20);
-        const Run second = cli({"init", office});
-        QCOMPARE(second.status, 0);
-        QVERIFY(second.out.contains("kept"));
+        const CliRun second = CliRun::of({"init", office});
+        CLI_ENDS_WITH(second, 0, "kept");
         QCOMPARE(snapshot(office), made);
     }
 
@@ -83,16 +70,16 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, why);
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
         {
             QFile f(dir.filePath(file));
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(content);
         }
-        const Run run = cli({"init", dir.path()});
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("unusable " + file + ": ") && run.err.contains(why), qPrintable(run.err));
-        QVERIFY2(run.err.contains("is not ready"), qPrintable(run.err));
+        const CliRun run = CliRun::of({"init", dir.path()});
+        CLI_ENDS_WITH(run, 1, "unusable " + file + ": ");
+        CLI_ENDS_WITH(run, 1, why);
+        CLI_ENDS_WITH(run, 1, "is not ready");
         QVERIFY(!run.out.contains("is ready"));
         QFile f(dir.filePath(file));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -100,36 +87,62 @@ private slots:
     }
 
     // Killed at any moment, init leaves nothing that a later init would
-    // take for a sound file.
+    // take for a sound file. The kills are aimed by what init has laid down
+    // so far (one more file each time), not by the clock, and the files found
+    // at each kill prove that some kills landed while files were being written.
     void aKilledInitNeverLeavesAFileCalledReady()
     {
-        for (int delayMs = 0; delayMs <= 120; delayMs += 8) {
+        QTemporaryDir full;
+        CLI_ENDS(CliRun::of({"init", full.path()}), 0);
+        const QStringList whole = QDir(full.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(whole.size() > 3);
+
+        int midWrite = 0; // kills that found the office partly laid down
+        for (qsizetype aim = 0; aim < whole.size(); ++aim) {
             QTemporaryDir dir;
             QProcess p;
-            p.start(QStringLiteral(QUORVANE_CLI), {"init", dir.path()});
+            p.start(CliRun::program(), {"init", dir.path()});
             QVERIFY(p.waitForStarted());
-            QThread::usleep(static_cast<unsigned long>(delayMs) * 1000);
+            QDeadlineTimer bound(60000);
+            while (p.state() == QProcess::Running && !bound.hasExpired() &&
+                   QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() < aim)
+                QThread::yieldCurrentThread();
             p.kill();
             p.waitForFinished();
-            const Run again = cli({"init", dir.path()});
-            QVERIFY2(again.status == 0, qPrintable(QStringLiteral("after a kill at %1 ms: %2").arg(delayMs).arg(again.err)));
+            const QStringList atKill = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            const bool killed = p.exitStatus() == QProcess::CrashExit;
+            // Something written, not all of it, or a file still under its
+            // passing name.
+            const bool partial = !atKill.isEmpty() &&
+                                 (atKill.size() < whole.size() ||
+                                  std::any_of(atKill.cbegin(), atKill.cend(),
+                                              [&](const QString &name) { return !whole.contains(name); }));
+            if (killed && partial)
+                ++midWrite;
+
+            const CliRun again = CliRun::of({"init", dir.path()});
+            const QString when = QStringLiteral("after a kill with %1 in the folder").arg(atKill.join(", "));
+            QVERIFY2(again.ending == CliRun::Ending::Exited && again.status == 0,
+                     qPrintable(when + ": " + again.endingText() + ": " + again.err));
             for (const QFileInfo &info : QDir(dir.path()).entryInfoList({"*.rpt", "*.ini", "*.mdb"}, QDir::Files))
-                QVERIFY2(info.size() > 0, qPrintable(info.fileName()));
+                QVERIFY2(info.size() > 0, qPrintable(when + ": " + info.fileName()));
         }
+        QVERIFY2(midWrite > 0, qPrintable(QStringLiteral("only %1 of %2 kills landed while init was writing")
+                                              .arg(midWrite)
+                                              .arg(whole.size())));
     }
 
     void backupAndCheck()
     {
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
-        const Run backup = cli({"backup", dir.path()});
-        QCOMPARE(backup.status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
+        const CliRun backup = CliRun::of({"backup", dir.path()});
         const QString copy = dir.filePath("Backup/Data-" + QDate::currentDate().toString("yyyy-MM-dd") + ".mdb");
-        QVERIFY2(backup.out.contains(QDir::toNativeSeparators(copy)), qPrintable(backup.out));
+        CLI_ENDS_WITH(backup, 0, QDir::toNativeSeparators(copy));
         QVERIFY(QFileInfo(copy).size() > 0);
 
-        const Run sound = cli({"check", dir.path()});
-        QCOMPARE(sound.status, 0);
+        const CliRun sound = CliRun::of({"check", dir.path()});
+        CLI_ENDS(sound, 0);
         QCOMPARE(sound.out.count(": ok\n"), 3);
 
         // A damaged Data.mdb is named, with the copy to restore; the others
@@ -140,8 +153,8 @@ private slots:
             data.seek(2 * 4096);
             data.write(QByteArray(3 * 4096, '\x5A'));
         }
-        const Run damaged = cli({"check", dir.path()});
-        QCOMPARE(damaged.status, 1);
+        const CliRun damaged = CliRun::of({"check", dir.path()});
+        CLI_ENDS(damaged, 1);
         QVERIFY2(damaged.out.contains(QDir::toNativeSeparators(dir.filePath("Data.mdb")) + ": The database file"),
                  qPrintable(damaged.out));
         QVERIFY2(damaged.out.contains("is damaged") && damaged.out.contains(QDir::toNativeSeparators(copy)),
@@ -152,21 +165,27 @@ private slots:
     void badInputIsRefused_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("no command") << QStringList{};
-        QTest::newRow("unknown command") << QStringList{"frobnicate"};
-        QTest::newRow("init without folder") << QStringList{"init"};
-        QTest::newRow("init into a file") << QStringList{"init", "/etc/hostname"};
-        QTest::newRow("backup without folder") << QStringList{"backup"};
-        QTest::newRow("backup of no office") << QStringList{"backup", "/nonexistent-office"};
-        QTest::newRow("check without folder") << QStringList{"check"};
+        QTest::addColumn<int>("status"); // 2: the command line is wrong, 1: the task failed
+        QTest::addColumn<QString>("err");
+        QTest::newRow("no command") << QStringList{} << 2 << "usage:";
+        QTest::newRow("unknown command")
+            << QStringList{"frobnicate"} << 2 << "unknown command \"frobnicate\"";
+        QTest::newRow("init without folder") << QStringList{"init"} << 2 << "usage: quorvane-cli init DIR";
+        QTest::newRow("init into a file")
+            << QStringList{"init", "/etc/hostname"} << 1 << "quorvane-cli init: ";
+        QTest::newRow("backup without folder")
+            << QStringList{"backup"} << 2 << "usage: quorvane-cli backup DIR";
+        QTest::newRow("backup of no office") << QStringList{"backup", "/nonexistent-office"} << 1
+                                             << "\"/nonexistent-office/Data.mdb\" was not found";
+        QTest::newRow("check without folder") << QStringList{"check"} << 2 << "usage: quorvane-cli check DIR";
     }
 
     void badInputIsRefused()
     {
         QFETCH(QStringList, args);
-        const Run run = cli(args);
-        QVERIFY(run.status != 0);
-        QVERIFY(!run.err.isEmpty());
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        CLI_ENDS_WITH(CliRun::of(args), status, err);
     }
 };
 

@@ -1,27 +1,12 @@
+#include "support/CliRun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUORVANE_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray clientLine(int n, const QByteArray &city = "PUNE")
 {
@@ -60,7 +45,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString office = dir.filePath("office");
-        QCOMPARE(cli({"init", office}).status, 0);
+        CLI_ENDS(CliRun::of({"init", office}), 0);
         const QString csv = dir.filePath("clients.csv");
         QFile f(csv);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -72,8 +57,8 @@ private slots:
             return data.open(QIODevice::ReadOnly) ? data.readAll() : QByteArray();
         };
         const QByteArray before = bytes();
-        const Run dry = cli({"import", office, csv, "--dry-run"});
-        QCOMPARE(dry.status, 0);
+        const CliRun dry = CliRun::of({"import", office, csv, "--dry-run"});
+        CLI_ENDS(dry, 0);
         // Read only: not even the journal mode in the file's header changes.
         QCOMPARE(bytes(), before);
         QVERIFY(!QFile::exists(QDir(office).filePath("Data.mdb-wal")));
@@ -86,8 +71,8 @@ private slots:
                  qPrintable(dry.out));
         QCOMPARE(clientCount(office), 0);
 
-        const Run real = cli({"import", office, csv});
-        QCOMPARE(real.status, 0);
+        const CliRun real = CliRun::of({"import", office, csv});
+        CLI_ENDS(real, 0);
         QVERIFY2(real.out.contains("imported 2 client(s), serial numbers 1 to 2"), qPrintable(real.out));
         QCOMPARE(clientCount(office), 2);
     }
@@ -103,15 +88,14 @@ private slots:
         QFETCH(QStringList, extra);
         QTemporaryDir dir;
         const QString office = dir.filePath("office");
-        QCOMPARE(cli({"init", office}).status, 0);
+        CLI_ENDS(CliRun::of({"init", office}), 0);
         const QString csv = dir.filePath("clients.csv");
         QFile f(csv);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArrayList{"HEADER", clientLine(1), clientLine(2, "PUNE, CAMP")}.join("\r\n"));
         f.close();
-        const Run run = cli(QStringList{"import", office, csv} + extra);
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("line 3 has 35 fields, 34 expected"), qPrintable(run.err));
+        const CliRun run = CliRun::of(QStringList{"import", office, csv} + extra);
+        CLI_ENDS_WITH(run, 1, "line 3 has 35 fields, 34 expected");
         QCOMPARE(clientCount(office), 0);
     }
 
@@ -119,7 +103,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString office = dir.filePath("office");
-        QCOMPARE(cli({"init", office}).status, 0);
+        CLI_ENDS(CliRun::of({"init", office}), 0);
         const QString csv = dir.filePath("clients.csv");
         QFile f(csv);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -146,9 +130,8 @@ private slots:
         const QByteArray damaged = data.readAll();
         data.close();
 
-        const Run run = cli({"import", office, csv});
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("is damaged"), qPrintable(run.err));
+        const CliRun run = CliRun::of({"import", office, csv});
+        CLI_ENDS_WITH(run, 1, "is damaged");
         // Opening the office may switch its journal mode in the file's header
         // (its first 100 bytes); nothing beyond it is written.
         QVERIFY(data.open(QIODevice::ReadOnly));
@@ -162,8 +145,8 @@ private slots:
         QTemporaryDir dir;
         const QString first = dir.filePath("first");
         const QString second = dir.filePath("second");
-        QCOMPARE(cli({"init", first}).status, 0);
-        QCOMPARE(cli({"init", second}).status, 0);
+        CLI_ENDS(CliRun::of({"init", first}), 0);
+        CLI_ENDS(CliRun::of({"init", second}), 0);
         const QString csv = dir.filePath("clients.csv");
         QFile f(csv);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -171,17 +154,13 @@ private slots:
         quoted.replace("CLIENT 2,,", "CLIENT 2,\"SHARMA, \"\"A\"\"\",");
         f.write(QByteArrayList{"HEADER", clientLine(1), quoted}.join("\r\n"));
         f.close();
-        QCOMPARE(cli({"import", first, csv}).status, 0);
+        CLI_ENDS(CliRun::of({"import", first, csv}), 0);
 
         const QString out = dir.filePath("out.csv");
-        const Run exported = cli({"export-clients", first, out});
-        QCOMPARE(exported.status, 0);
-        QVERIFY2(exported.out.contains("wrote 2 client(s) to "), qPrintable(exported.out));
-        const Run imported = cli({"import", second, out});
-        QCOMPARE(imported.status, 0);
-        QVERIFY2(imported.out.contains("imported 2 client(s), serial numbers 1 to 2"), qPrintable(imported.out));
+        CLI_ENDS_WITH(CliRun::of({"export-clients", first, out}), 0, "wrote 2 client(s) to ");
+        CLI_ENDS_WITH(CliRun::of({"import", second, out}), 0, "imported 2 client(s), serial numbers 1 to 2");
         const QString again = dir.filePath("again.csv");
-        QCOMPARE(cli({"export-clients", second, again}).status, 0);
+        CLI_ENDS(CliRun::of({"export-clients", second, again}), 0);
         QFile a(out);
         QFile b(again);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
@@ -210,16 +189,15 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString office = dir.filePath("office");
-        QCOMPARE(cli({"init", office}).status, 0);
+        CLI_ENDS(CliRun::of({"init", office}), 0);
         QVERIFY(QFile::link(office + "/Data.mdb", dir.filePath("link.csv")));
         QFile data(office + "/Data.mdb");
         QVERIFY(data.open(QIODevice::ReadOnly));
         const QByteArray before = data.readAll();
         data.close();
 
-        const Run run = cli({"export-clients", office, dir.filePath(target.replace("OFFICE", "office"))});
-        QCOMPARE(run.status, status);
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        const CliRun run = CliRun::of({"export-clients", office, dir.filePath(target.replace("OFFICE", "office"))});
+        CLI_ENDS_WITH(run, status, message);
         QVERIFY(data.open(QIODevice::ReadOnly));
         QCOMPARE(data.readAll(), before);
     }
@@ -228,19 +206,23 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
-        QTest::newRow("no file") << QStringList{"import", "somewhere"} << 2;
-        QTest::newRow("unknown option") << QStringList{"import", "a", "b", "--fast"} << 2;
-        QTest::newRow("no office") << QStringList{"import", "/nonexistent-office", "/nonexistent.csv"} << 1;
-        QTest::newRow("export without a file") << QStringList{"export-clients", "somewhere"} << 2;
-        QTest::newRow("export, no office") << QStringList{"export-clients", "/nonexistent-office", "/tmp/x.csv"} << 1;
+        QTest::addColumn<QString>("err");
+        QTest::newRow("no file") << QStringList{"import", "somewhere"} << 2 << "usage: quorvane-cli import";
+        QTest::newRow("unknown option")
+            << QStringList{"import", "a", "b", "--fast"} << 2 << "unknown option --fast";
+        QTest::newRow("no office") << QStringList{"import", "/nonexistent-office", "/nonexistent.csv"} << 1
+                                   << "nothing was stored";
+        QTest::newRow("export without a file")
+            << QStringList{"export-clients", "somewhere"} << 2 << "usage: quorvane-cli export-clients DIR FILE";
+        QTest::newRow("export, no office") << QStringList{"export-clients", "/nonexistent-office", "/tmp/x.csv"}
+                                           << 1 << "quorvane-cli export-clients: ";
     }
     void badArgumentsAreRefused()
     {
         QFETCH(QStringList, args);
         QFETCH(int, status);
-        const Run run = cli(args);
-        QCOMPARE(run.status, status);
-        QVERIFY(!run.err.isEmpty());
+        QFETCH(QString, err);
+        CLI_ENDS_WITH(CliRun::of(args), status, err);
     }
 };
 

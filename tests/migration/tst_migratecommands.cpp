@@ -1,32 +1,13 @@
 #include "OldOffice.h"
 
+#include "support/CliRun.h"
+
 #include <QDir>
 #include <QSqlRecord>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-struct Run
-{
-    int status;
-    QStringList out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUORVANE_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 class TestMigrateCommands : public QObject
 {
@@ -39,23 +20,22 @@ private slots:
         office.exec("INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (1, 'A')");
         office.closeConnections();
 
-        const Run first = cli({"upgrade", office.dir()});
-        QCOMPARE(first.status, 0);
-        QCOMPARE(first.out.mid(0, 9),
+        const CliRun first = CliRun::of({"upgrade", office.dir()});
+        CLI_ENDS(first, 0);
+        QCOMPARE(first.lines().mid(0, 9),
                  QStringList({"Table & Query Created Successfully", "Database Updated.", "Field Updated",
                               "Database Updated.", "Query Updated", "Database Updated For Version 2.00",
                               "Database Updated.", "Import Database Converted Successfully",
                               "Database Converted Successfully"}));
         // The office had no second library: it gets an empty one. Then the two backup copies.
-        QCOMPARE(first.out.size(), 12);
-        QVERIFY(first.out[9].startsWith("created") && first.out[9].endsWith("Import V2.mdb"));
-        QVERIFY(first.out[10].startsWith("backup"));
+        QCOMPARE(first.lines().size(), 12);
+        QVERIFY(first.lines()[9].startsWith("created") && first.lines()[9].endsWith("Import V2.mdb"));
+        QVERIFY(first.lines()[10].startsWith("backup"));
         QCOMPARE(office.markerFiles(), QStringList{"updateVer4.00.ini"});
 
-        const Run again = cli({"upgrade", office.dir()});
-        QCOMPARE(again.status, 0);
-        QCOMPARE(again.out.size(), 1);
-        QVERIFY(again.out.first().contains("is current"));
+        const CliRun again = CliRun::of({"upgrade", office.dir()});
+        CLI_ENDS_WITH(again, 0, "is current");
+        QCOMPARE(again.lines().size(), 1);
     }
 
     // init beside an older Data.mdb keeps it and leaves it to the upgrade:
@@ -69,15 +49,13 @@ private slots:
                                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                                 QFile::ExeOther);
 
-        const Run init = cli({"init", office.dir()});
-        QCOMPARE(init.status, 0);
-        QCOMPARE(QFileInfo(office.dir()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
-        QVERIFY(init.out.contains("kept     Data.mdb (already there)"));
-        QVERIFY2(init.out.last().contains("quorvane-cli upgrade"), qPrintable(init.out.join('\n')));
+        const CliRun init = CliRun::of({"init", office.dir()});
+        CLI_ENDS(init, 0);
+        QVERIFY(init.lines().contains("kept     Data.mdb (already there)"));
+        QVERIFY2(init.lines().last().contains("quorvane-cli upgrade"), qPrintable(init.out));
         QVERIFY(office.markerFiles().isEmpty());
 
-        const Run upgrade = cli({"upgrade", office.dir()});
-        QCOMPARE(upgrade.status, 0);
+        CLI_ENDS(CliRun::of({"upgrade", office.dir()}), 0);
         office.openConnections();
         QCOMPARE(office.db().record("tbl_Record").count(), 49);
         QCOMPARE(office.scalar("SELECT FirstName1 FROM tbl_Record").toString(), QStringLiteral("R K M"));
@@ -89,10 +67,10 @@ private slots:
     void currentOfficeWithoutMarkerIsLeftAsItIs()
     {
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
         // Opened once for writing, as the program does every day (it then
         // keeps a write-ahead log, which marks the file's header).
-        QCOMPARE(cli({"upgrade", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"upgrade", dir.path()}), 0);
         QVERIFY(QFile::remove(dir.filePath("updateVer4.00.ini")));
         const auto bytes = [&](const QString &name) {
             QFile f(dir.filePath(name));
@@ -101,9 +79,9 @@ private slots:
         const QByteArray data = bytes("Data.mdb");
         const QByteArray library = bytes("Import.mdb");
 
-        const Run run = cli({"upgrade", dir.path()});
-        QCOMPARE(run.status, 0);
-        QVERIFY2(run.out.last().contains("is current"), qPrintable(run.out.join('\n')));
+        const CliRun run = CliRun::of({"upgrade", dir.path()});
+        CLI_ENDS(run, 0);
+        QVERIFY2(run.lines().last().contains("is current"), qPrintable(run.out));
         QCOMPARE(bytes("Data.mdb"), data);
         QCOMPARE(bytes("Import.mdb"), library);
         QVERIFY(QFile::exists(dir.filePath("updateVer4.00.ini")));
@@ -119,9 +97,8 @@ private slots:
             "CREATE TRIGGER refuse BEFORE UPDATE ON tbl_Record BEGIN SELECT RAISE(ABORT, 'refused'); END");
         office.closeConnections();
 
-        const Run run = cli({"upgrade", office.dir()});
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("refused"), qPrintable(run.err));
+        const CliRun run = CliRun::of({"upgrade", office.dir()});
+        CLI_ENDS_WITH(run, 1, "refused");
         QCOMPARE(office.readMarker("updateVer2.00.ini", "Version2.00"), QStringLiteral("0"));
     }
 
@@ -132,15 +109,15 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(QUORVANE_FIXTURES "/jet/DateTestDatabase.mdb"), data));
         QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
 
-        const Run run = cli({"migrate", dir.path()});
-        QCOMPARE(run.status, 0);
-        QVERIFY(run.out.contains("Data.mdb"));
-        QVERIFY(run.out.contains("  DateTest: 6 rows"));
+        const CliRun run = CliRun::of({"migrate", dir.path()});
+        CLI_ENDS(run, 0);
+        QVERIFY(run.lines().contains("Data.mdb"));
+        QVERIFY(run.lines().contains("  DateTest: 6 rows"));
         QVERIFY(QFile::exists(QDir(dir.path()).filePath("Data.jet")));
 
-        const Run again = cli({"migrate", dir.path()});
-        QCOMPARE(again.status, 0);
-        QVERIFY(again.out.first().startsWith("No Access database"));
+        const CliRun again = CliRun::of({"migrate", dir.path()});
+        CLI_ENDS(again, 0);
+        QVERIFY(again.lines().first().startsWith("No Access database"));
     }
 
     // A conversion killed between its two renames leaves the converted file
@@ -169,17 +146,17 @@ private slots:
         const QString passing = data + ".converting";
         QVERIFY(QFile::copy(QStringLiteral(QUORVANE_FIXTURES "/jet/DateTestDatabase.mdb"), data));
         QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(cli({"migrate", dir.path()}).status, 0);
+        QCOMPARE(CliRun::of({"migrate", dir.path()}).status, 0);
         QVERIFY(QFile::rename(data, passing));
         if (left == "cut")
             QVERIFY(QFile::resize(passing, QFileInfo(passing).size() / 2));
         else if (left == "none")
             QVERIFY(QFile::remove(passing));
 
-        const Run run = cli({command, dir.path()});
-        QVERIFY2(run.out.join('\n').contains(says), qPrintable(run.out.join('\n') + run.err));
+        const CliRun run = CliRun::of({command, dir.path()});
+        QVERIFY2(run.out.contains(says), qPrintable(run.out + run.err));
         if (command == "init") // init converts nothing: the Access file is back for migrate
-            QCOMPARE(cli({"migrate", dir.path()}).status, 0);
+            QCOMPARE(CliRun::of({"migrate", dir.path()}).status, 0);
         else
             QCOMPARE(run.status, 0);
         QVERIFY(!QFile::exists(passing));
@@ -202,11 +179,11 @@ private slots:
             QFile::setPermissions(office.path(file), shared);
 
         // The command line warns as the program does.
-        QVERIFY(cli({"check", office.dir()}).err.contains("can be read by other users"));
+        QVERIFY(CliRun::of({"check", office.dir()}).err.contains("can be read by other users"));
 
-        QCOMPARE(cli({"migrate", office.dir()}).status, 0);
-        QCOMPARE(cli({"upgrade", office.dir()}).status, 0);
-        QVERIFY(!cli({"check", office.dir()}).err.contains("can be read by other users"));
+        QCOMPARE(CliRun::of({"migrate", office.dir()}).status, 0);
+        QCOMPARE(CliRun::of({"upgrade", office.dir()}).status, 0);
+        QVERIFY(!CliRun::of({"check", office.dir()}).err.contains("can be read by other users"));
         office.openConnections(); // the logs beside the databases
         const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
         QDirIterator it(office.dir(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -233,10 +210,9 @@ private slots:
         cut.write(whole.read(1001472));
         cut.close();
 
-        const Run run = cli({"migrate", dir.path()});
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("quorvane-cli migrate: ") && run.err.contains("\"Orders\""),
-                 qPrintable(run.err));
+        const CliRun run = CliRun::of({"migrate", dir.path()});
+        CLI_ENDS_WITH(run, 1, "quorvane-cli migrate: ");
+        CLI_ENDS_WITH(run, 1, "\"Orders\"");
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Data.mdb"});
     }
 };

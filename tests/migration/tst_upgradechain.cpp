@@ -106,6 +106,42 @@ QByteArray hashOf(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// Everything a database holds: its schema and every row of every table, in
+// stored order. The copies are written by SQLite, page by page anew, so two
+// files with the same content need not match byte for byte.
+QStringList contentOf(const QString &path)
+{
+    QStringList content;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "content");
+        db.setDatabaseName(path);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (!db.open())
+            return {"cannot open " + path};
+        QSqlQuery schema(db);
+        schema.exec("SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+        QStringList tables;
+        while (schema.next()) {
+            content << schema.value(0).toString() + ' ' + schema.value(1).toString() + ": " +
+                           schema.value(2).toString();
+            if (schema.value(0).toString() == "table")
+                tables << schema.value(1).toString();
+        }
+        for (const QString &table : tables) {
+            QSqlQuery rows(db);
+            rows.exec("SELECT * FROM \"" + table + "\" ORDER BY rowid");
+            while (rows.next()) {
+                QStringList values;
+                for (int i = 0; i < rows.record().count(); ++i)
+                    values << (rows.value(i).isNull() ? QStringLiteral("NULL") : rows.value(i).toString());
+                content << table + ": " + values.join('|');
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase("content");
+    return content;
+}
+
 QString backupOf(const OldOffice &office, const QString &prefix)
 {
     const QStringList found = QDir(office.path("Backup")).entryList({prefix + " *"}, QDir::Files);
@@ -668,8 +704,8 @@ private slots:
         QTest::newRow("4.00") << "4.00";
     }
 
-    // A step that fails half-way leaves both databases byte for byte as the
-    // copies taken before it, its marker at "0", and runs cleanly next time.
+    // A step that fails half-way leaves both databases holding exactly what the
+    // copies taken before it hold, its marker at "0", and runs cleanly next time.
     void failedStepLeavesDatabaseAsBackup()
     {
         QFETCH(QString, step);
@@ -736,8 +772,8 @@ private slots:
         QCOMPARE(office.readMarker(marker, section), QStringLiteral("0"));
 
         office.closeConnections();
-        QCOMPARE(hashOf(office.path("Data.mdb")), hashOf(backupOf(office, "Data")));
-        QCOMPARE(hashOf(office.path("Import.mdb")), hashOf(backupOf(office, "Import")));
+        QCOMPARE(contentOf(office.path("Data.mdb")), contentOf(backupOf(office, "Data")));
+        QCOMPARE(contentOf(office.path("Import.mdb")), contentOf(backupOf(office, "Import")));
         office.openConnections();
 
         // Once the cause is gone the step runs again from its start.

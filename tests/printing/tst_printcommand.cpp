@@ -1,31 +1,14 @@
 #include "report/PdfWords.h"
+#include "support/CliRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUORVANE_CLI), args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, QStringLiteral("timed out")};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 void sql(const QString &dbPath, const QStringList &statements)
 {
@@ -70,7 +53,7 @@ private slots:
     void printsTheChosenClientsWhereTheLayoutPutsThem()
     {
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
         const QString data = dir.filePath("Data.mdb");
         sql(data,
             {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
@@ -80,8 +63,9 @@ private slots:
              "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, Qty) VALUES (1, 1, 1, 'ASHA', 150)",
              "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1) VALUES (2, 1, 1, 'RAVI')"});
         const QString pdf = dir.filePath("forms.pdf");
-        const Run run = cli({"print", dir.path(), "--pdf", pdf, "--clients", "2,1", "--date", "01/01/2025"});
-        QCOMPARE(run.status, 0);
+        const CliRun run =
+            CliRun::of({"print", dir.path(), "--pdf", pdf, "--clients", "2,1", "--date", "01/01/2025"});
+        CLI_ENDS(run, 0);
         QCOMPARE(run.out, QStringLiteral("2 form(s) written to %1\n").arg(QDir::toNativeSeparators(pdf)));
 
         // Name11 lies at 2160, 2448 twips and DataDate1 at 12960, 864 in
@@ -128,21 +112,21 @@ private slots:
         QFETCH(QPointF, scale);
 
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
         sql(dir.filePath("Data.mdb"),
             {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
              "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
              "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, Qty) VALUES (1, 1, 1, 'ASHA', 150)"});
-        const Run calibrated = cli({"calibrate", dir.path(), "--printer", "Front Desk", "--landed1", landed1,
-                                    "--landed2", landed2});
-        QVERIFY2(calibrated.status == 0, qPrintable(calibrated.err));
+        CLI_ENDS(CliRun::of({"calibrate", dir.path(), "--printer", "Front Desk", "--landed1", landed1, "--landed2",
+                             landed2}),
+                 0);
 
         const QString plain = dir.filePath("plain.pdf");
         const QString corrected = dir.filePath("corrected.pdf");
-        QCOMPARE(cli({"print", dir.path(), "--pdf", plain, "--date", "01/01/2025"}).status, 0);
-        const Run run = cli({"print", dir.path(), "--pdf", corrected, "--date", "01/01/2025", "--profile",
-                             "Front Desk"});
-        QVERIFY2(run.status == 0, qPrintable(run.err));
+        CLI_ENDS(CliRun::of({"print", dir.path(), "--pdf", plain, "--date", "01/01/2025"}), 0);
+        CLI_ENDS(CliRun::of({"print", dir.path(), "--pdf", corrected, "--date", "01/01/2025", "--profile",
+                             "Front Desk"}),
+                 0);
 
         auto boxOf = [](const QString &pdf, const QString &text) {
             for (const PdfWord &w : pdfWords(pdf)) {
@@ -170,11 +154,10 @@ private slots:
     void aProfileThatIsNotThereIsRefused()
     {
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
         const QString pdf = dir.filePath("forms.pdf");
-        const Run run = cli({"print", dir.path(), "--pdf", pdf, "--profile", "Nowhere"});
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("\"Nowhere\" has no calibration"), qPrintable(run.err));
+        CLI_ENDS_WITH(CliRun::of({"print", dir.path(), "--pdf", pdf, "--profile", "Nowhere"}), 1,
+                      "\"Nowhere\" has no calibration");
         QVERIFY(!QFile::exists(pdf));
     }
 
@@ -184,7 +167,7 @@ private slots:
     void printingLeavesTheDatabaseAsItWasAndNamesRowsLeftOut()
     {
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
         const QString data = dir.filePath("Data.mdb");
         sql(data,
             {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
@@ -198,8 +181,8 @@ private slots:
             return f.readAll();
         };
         const QByteArray before = bytes();
-        const Run run = cli({"print", dir.path(), "--pdf", dir.filePath("forms.pdf")});
-        QCOMPARE(run.status, 0);
+        const CliRun run = CliRun::of({"print", dir.path(), "--pdf", dir.filePath("forms.pdf")});
+        CLI_ENDS(run, 0);
         QCOMPARE(run.out, QStringLiteral("1 form(s) written to %1\n").arg(QDir::toNativeSeparators(dir.filePath("forms.pdf"))));
         QVERIFY2(run.err.contains("\"2147483648\" is left out"), qPrintable(run.err));
         QVERIFY2(run.err.contains("\"-5.5\" is left out"), qPrintable(run.err));
@@ -241,7 +224,7 @@ private slots:
         QFETCH(QString, err);
         QFETCH(int, forms);
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
         sql(dir.filePath("Data.mdb"),
             {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
              "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
@@ -249,7 +232,8 @@ private slots:
              "'ABCDE1234F')",
              "INSERT INTO tbl_Record (SrNo, SBCode, FirstName1) VALUES (2, 1, 'RAVI')"});
         const QString pdf = dir.filePath("x.pdf");
-        const Run run = cli(QStringList{"print", dir.path(), "--pdf", pdf} + args);
+        const CliRun run = CliRun::of(QStringList{"print", dir.path(), "--pdf", pdf} + args);
+        CLI_ENDS(run, status);
         // Only our own lines: Qt may add notes of its own about the machine.
         const QStringList ours = run.err.split(QLatin1Char('\n')).filter(QStringLiteral("quorvane-cli"));
         QCOMPARE(ours.join(QLatin1Char('\n')), err);
@@ -282,13 +266,12 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, err);
         QTemporaryDir dir;
-        QCOMPARE(cli({"init", dir.path()}).status, 0);
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
         args.replaceInStrings(QStringLiteral("DIR"), dir.path());
         args.replaceInStrings(QStringLiteral("NOWHERE"), dir.filePath("nowhere"));
         args.replaceInStrings(QStringLiteral("x.pdf"), dir.filePath("x.pdf"));
-        const Run run = cli(args);
-        QCOMPARE(run.status, status);
-        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        const CliRun run = CliRun::of(args);
+        CLI_ENDS_WITH(run, status, err);
         QVERIFY(!QFile::exists(dir.filePath("x.pdf")));
     }
 };

@@ -1,4 +1,5 @@
-#include <QProcess>
+#include "support/CliRun.h"
+
 #include <QTest>
 
 // `quorvane-cli words`: the words between quotes, so that trailing blanks
@@ -33,13 +34,11 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, err);
-        QProcess p;
-        p.start(QStringLiteral(QUORVANE_CLI), args);
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), status);
-        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), out);
-        const QString error = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(err.isEmpty() ? error.isEmpty() : error.contains(err), qPrintable(error));
+        const CliRun run = CliRun::of(args);
+        CLI_ENDS_WITH(run, status, err);
+        QCOMPARE(run.out, out);
+        if (err.isEmpty())
+            QCOMPARE(run.err, QString());
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <atomic>
+
 namespace {
 
 const QString kSource = QStringLiteral("Backup");
@@ -34,8 +36,9 @@ QString dailyPath(const QString &path, const QDate &day)
         QStringLiteral("%1-%2.%3").arg(info.completeBaseName(), day.toString(kDayFormat), info.suffix()));
 }
 
-QString takeDaily(const QString &path, const QDate &day, bool force)
+QString takeDaily(const QSqlDatabase &db, const QDate &day, bool force)
 {
+    const QString path = db.databaseName();
     const QString target = dailyPath(path, day);
     if (QFileInfo::exists(target) && !force)
         return {};
@@ -51,17 +54,9 @@ QString takeDaily(const QString &path, const QDate &day, bool force)
     // complete, so a kill never leaves a half copy under a backup's name.
     const QString temp = target + QStringLiteral(".new");
     QFile::remove(temp);
-    // A connection of its own reads one consistent state of the file, whatever
-    // the program's connection is doing meanwhile.
-    const QString connection = QStringLiteral("backup:") + path;
     try {
-        {
-            const QSqlDatabase db = Database::open(path, connection, Database::Access::ReadOnly);
-            DatabaseCopy::writeTo(db, temp);
-        }
-        Database::close(connection);
+        DatabaseCopy::writeTo(db, temp);
     } catch (const QuorvaneError &error) {
-        Database::close(connection);
         QFile::remove(temp);
         throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
                             QStringLiteral("The backup \"%1\" cannot be written: %2")
@@ -77,6 +72,30 @@ QString takeDaily(const QString &path, const QDate &day, bool force)
     }
     prune(path, day);
     return target;
+}
+
+QString takeDaily(const QString &path, const QDate &day, bool force)
+{
+    if (QFileInfo::exists(dailyPath(path, day)) && !force)
+        return {};
+    static std::atomic<int> next{0};
+    const QString connection = QStringLiteral("backup-%1").arg(next++);
+    try {
+        QString taken;
+        {
+            const QSqlDatabase db = Database::open(path, connection, Database::Access::ReadOnly);
+            taken = takeDaily(db, day, force);
+        }
+        Database::close(connection);
+        return taken;
+    } catch (const QuorvaneError &error) {
+        Database::close(connection);
+        if (error.source() == kSource)
+            throw;
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
+                            QStringLiteral("The backup \"%1\" cannot be written: %2")
+                                .arg(QDir::toNativeSeparators(dailyPath(path, day)), error.description()));
+    }
 }
 
 QStringList prune(const QString &path, const QDate &day)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -18,10 +19,14 @@ inline constexpr int MonthlyKept = 12;
 // The daily copy of `path` for `day`, in its Backup folder.
 QString dailyPath(const QString &path, const QDate &day);
 
-// Takes the copy of the database file `path` for `day` unless it exists
-// already (`force`: take it anew), then prunes. Returns the copy's path, or
-// a null string when nothing was taken. Throws QuorvaneError when the file
-// cannot be read or the copy cannot be written.
+// Takes the copy of the database open as `db` for `day` unless it exists
+// already (`force`: take it anew), then prunes. The copy is read through
+// `db` itself, so nothing but SQLite touches the file. Returns the copy's
+// path, or a null string when nothing was taken. Throws QuorvaneError when
+// the file cannot be read or the copy cannot be written.
+QString takeDaily(const QSqlDatabase &db, const QDate &day, bool force = false);
+
+// The same for the database file `path`, through a connection of its own.
 QString takeDaily(const QString &path, const QDate &day, bool force = false);
 
 // Deletes the daily copies of `path` that the rule above does not keep, as

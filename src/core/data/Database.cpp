@@ -7,13 +7,19 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <atomic>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace Database {
 
-FileKind kindOf(const QString &path)
+namespace {
+
+// The first bytes of a file no connection of this process holds. The one
+// place in the program that opens a database file as a file.
+FileKind kindByHead(const QString &path)
 {
-    QFileInfo info(path);
-    if (!info.isFile())
-        return FileKind::Missing;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileKind::Other;
@@ -26,6 +32,70 @@ FileKind kindOf(const QString &path)
         head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB"))
         return FileKind::Jet;
     return FileKind::Other;
+}
+
+// A file this process holds open, asked of SQLite. Within one process SQLite
+// shares its descriptors of a file among its connections and keeps a closed
+// connection's descriptor while another still holds locks, so a connection of
+// our own here leaves the others' locks alone. Only "not a database" makes it
+// anything but SQLite: a busy or damaged file is still SQLite's.
+FileKind kindBySqlite(const QString &path)
+{
+    static std::atomic<int> next{0};
+    const QString name = QStringLiteral("kind-of-%1").arg(next++);
+    int code = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+        if (!db.open()) {
+            code = db.lastError().nativeErrorCode().toInt();
+        } else {
+            QSqlQuery probe(db);
+            if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                code = probe.lastError().nativeErrorCode().toInt();
+        }
+    }
+    Database::close(name);
+    constexpr int NotADatabase = 26;
+    return (code & 0xFF) == NotADatabase ? FileKind::Other : FileKind::Sqlite;
+}
+
+} // namespace
+
+bool openInThisProcess(const QString &path)
+{
+    struct stat file;
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return false;
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return true;
+    bool open = false;
+    while (const dirent *entry = ::readdir(fds)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat target;
+        // stat follows the link to the file itself without opening it.
+        const QByteArray link = QByteArrayLiteral("/proc/self/fd/") + entry->d_name;
+        if (::stat(link.constData(), &target) == 0 && target.st_dev == file.st_dev &&
+            target.st_ino == file.st_ino) {
+            open = true;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return open;
+}
+
+FileKind kindOf(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.isFile())
+        return FileKind::Missing;
+    if (info.size() == 0)
+        return FileKind::Empty;
+    return openInThisProcess(path) ? kindBySqlite(path) : kindByHead(path);
 }
 
 QString newestBackup(const QString &path)

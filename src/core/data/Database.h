@@ -18,8 +18,18 @@ inline const QString BackupFolder = QStringLiteral("Backup");
 
 enum class FileKind { Missing, Empty, Sqlite, Jet, Other };
 
-// What lies at `path`, judged by its first bytes.
+// What lies at `path`, judged by its first bytes; a file this process has a
+// connection to is judged by SQLite instead, without a descriptor of our own.
 FileKind kindOf(const QString &path);
+
+// Whether a descriptor of this process is open on the file at `path` (on
+// Linux, read from /proc/self/fd; elsewhere every existing file counts as
+// open). While SQLite holds one, opening and closing another descriptor on
+// the file would drop every POSIX lock the process holds on it: other
+// processes would then take the program's database for unused and checkpoint
+// or delete its write-ahead log under it. Nothing but `kindOf` reads a
+// database file as a file, and only when this says no.
+bool openInThisProcess(const QString &path);
 
 // How a file is opened: a reader (the command line's print, checks) opens
 // read-only and leaves the file exactly as it was, journal mode included.

@@ -2,6 +2,7 @@
 
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/DatabaseCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,26 +22,25 @@ const QString kSource = QStringLiteral("Backup");
                             .arg(what));
 }
 
-// Writes the committed pages of a write-ahead log into the database file.
-void checkpoint(QSqlDatabase &db, const QString &file)
+// Copies the database open as `db` into `to`, under a passing name first, so
+// a half-written copy never looks like a backup. SQLite writes the copy from
+// what the connection reads, log included: the file itself is never opened.
+void copyInto(const QSqlDatabase &db, const QString &to)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next() ||
-        query.value(0).toInt() != 0)
-        refuse(QStringLiteral("\"%1\" could not be made ready for its backup copy").arg(file));
-}
-
-void checkpointFile(const QString &path)
-{
-    if (Database::kindOf(path) != Database::FileKind::Sqlite)
-        return;
-    const QString name =
-        QStringLiteral("upgrade-backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        QSqlDatabase db = Database::open(path, name);
-        checkpoint(db, QFileInfo(path).fileName());
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    try {
+        DatabaseCopy::writeTo(db, part);
+    } catch (const QuorvaneError &error) {
+        QFile::remove(part);
+        refuse(QStringLiteral("the backup copy \"%1\" cannot be written (%2)")
+                   .arg(QDir::toNativeSeparators(to), error.description()));
     }
-    Database::close(name);
+    if (!QFile::rename(part, to)) {
+        QFile::remove(part);
+        refuse(QStringLiteral("the backup copy \"%1\" cannot be moved into place")
+                   .arg(QDir::toNativeSeparators(to)));
+    }
 }
 
 } // namespace
@@ -54,15 +54,11 @@ QStringList write(const QString &programDir, QSqlDatabase &mainDb, const QDateTi
     if (!QDir().mkpath(backupDir))
         refuse(QStringLiteral("the folder \"%1\" cannot be made").arg(QDir::toNativeSeparators(backupDir)));
 
-    checkpoint(mainDb, Database::DataFile);
-    const QString library = dir.filePath(Database::LibraryFile);
-    if (QFileInfo::exists(library))
-        checkpointFile(library);
-
     QStringList written;
     for (const QString &file : {Database::DataFile, Database::LibraryFile}) {
         const QString from = dir.filePath(file);
-        if (file != Database::DataFile && !QFileInfo::exists(from))
+        // A library of another kind is no SQLite file the upgrade can change.
+        if (file != Database::DataFile && Database::kindOf(from) != Database::FileKind::Sqlite)
             continue;
         const QFileInfo info(file);
         const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
@@ -73,16 +69,24 @@ QStringList write(const QString &programDir, QSqlDatabase &mainDb, const QDateTi
                                               .arg(info.completeBaseName(), stamp)
                                               .arg(n)
                                               .arg(info.suffix()));
-        // Copied under a passing name first, so a half-written copy never
-        // looks like a backup.
-        const QString part = to + QStringLiteral(".part");
-        QFile::remove(part);
-        QFile source(from);
-        if (!source.copy(part) || !QFile::rename(part, to)) {
-            const QString why = source.errorString();
-            QFile::remove(part);
-            refuse(QStringLiteral("the backup copy \"%1\" cannot be written (%2)")
-                       .arg(QDir::toNativeSeparators(to), why));
+        if (file == Database::DataFile) {
+            copyInto(mainDb, to);
+        } else {
+            const QString name =
+                QStringLiteral("upgrade-backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            try {
+                {
+                    const QSqlDatabase library = Database::open(from, name, Database::Access::ReadOnly);
+                    copyInto(library, to);
+                }
+                Database::close(name);
+            } catch (const QuorvaneError &error) {
+                Database::close(name);
+                if (error.source() == kSource)
+                    throw;
+                refuse(QStringLiteral("\"%1\" cannot be read for its backup copy (%2)")
+                           .arg(QDir::toNativeSeparators(from), error.description()));
+            }
         }
         written << to;
     }

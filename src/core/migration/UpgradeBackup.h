@@ -8,10 +8,11 @@
 // The copy of an office's databases taken before its schema is upgraded.
 namespace UpgradeBackup {
 
-// Copies Data.mdb and (when present) Import.mdb of `programDir` into
-// `programDir`/Backup, each named with `when` ("Data 2026-12-15 093000.mdb"),
-// after writing everything `mainDb` holds in its log into the file, so the
-// copy is whole. Returns the paths written. Throws QuorvaneError, before
+// Copies Data.mdb (through `mainDb`, its open connection) and, when it is a
+// SQLite file, Import.mdb of `programDir` into `programDir`/Backup, each
+// named with `when` ("Data 2026-12-15 093000.mdb"). SQLite writes each copy
+// from what a connection reads, its write-ahead log included, so the copy is
+// whole while other connections go on. Returns the paths written. Throws QuorvaneError, before
 // anything of the office has changed, when a copy cannot be written.
 QStringList write(const QString &programDir, QSqlDatabase &mainDb,
                   const QDateTime &when = QDateTime::currentDateTime());
