@@ -3,6 +3,7 @@
 #include "core/app/SettingsFiles.h"
 #include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 
@@ -71,6 +72,7 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
     using namespace SettingsFiles;
     auto session = std::make_unique<Session>(programDir);
     session->setAccess(access);
+    WholeFile::protectOffice(programDir);
 
     session->setTitle(Session::programTitle(version.major, version.minor, version.revision));
 
@@ -87,8 +89,10 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
         throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("Startup"),
                             Database::readOnlyFolder(programDir));
     session->openMain(dataPath);
+    // A reader checks too: printing from a damaged file would put whatever
+    // it still yields onto the forms.
+    quickCheck(session->mainDb(), dataPath);
     if (access == Database::Access::ReadWrite) {
-        quickCheck(session->mainDb(), dataPath);
         // An office made before clients were indexed by serial number gets
         // the index now. It only makes lookups faster: should it fail, the
         // office works as before.

@@ -35,6 +35,15 @@ QSqlDatabase open(const QString &path, const QString &connectionName, Access acc
 // SQLite's own text.
 QString describeFailure(const QString &path, const QSqlError &error);
 
+// A rollback journal left beside `path` by a writer that was killed.
+bool hasInterruptedWrite(const QString &path);
+// "The last write to Data.mdb was interrupted; ..."
+QString interruptedWrite(const QString &path);
+// Rolls such a journal back through a short writing connection, when the
+// folder can be written. True when it did; call before any connection of
+// this process is open on `path`.
+bool finishInterruptedWrite(const QString &path);
+
 // The message for an office folder the program cannot write in.
 QString readOnlyFolder(const QString &folder);
 
