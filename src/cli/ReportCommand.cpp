@@ -158,8 +158,11 @@ int runReport(const QStringList &args, QTextStream &out, QTextStream &err)
             throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("report"),
                                 QStringLiteral("There is no office in %1: run quorvane-cli init first.")
                                     .arg(QDir::toNativeSeparators(options->dir)));
+        // Read-only: a report changes nothing in the office, and a refused
+        // name leaves it exactly as it was.
         const auto session = Startup::start(
-            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision});
+            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision},
+            Database::Access::ReadOnly);
         const Report report = prepare(*options, *session);
         report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
         if (!options->csv.isEmpty())

@@ -151,6 +151,37 @@ private slots:
         QCOMPARE(snapshot(root.path()), before);
     }
 
+    // A command that refuses its arguments has changed nothing: no settings
+    // file made, no journal mode switched, no folder made.
+    void aRefusedCommandChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("report of no such name")
+            << QStringList{"report", "OFFICE", "NoSuchReport", "--pdf", "OUT/r.pdf", "--csv", "OUT/r.csv"};
+        QTest::newRow("report of an issue not listed")
+            << QStringList{"report", "OFFICE", "IssueWiseComm", "--pdf", "OUT/r.pdf", "--issues", "NONE"};
+        QTest::newRow("print of no such client")
+            << QStringList{"print", "OFFICE", "--pdf", "OUT/f.pdf", "--clients", "77"};
+        QTest::newRow("print on no paper") << QStringList{"print", "OFFICE", "--pdf", "OUT/f.pdf", "--paper", "A9"};
+        QTest::newRow("backup of a mistyped folder") << QStringList{"backup", "OUT/offcie"};
+    }
+
+    void aRefusedCommandChangesNothing()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir root;
+        const QString office = root.filePath("office");
+        makeOffice(office);
+        QVERIFY(QDir(root.path()).mkdir("out"));
+        const auto before = snapshot(root.path());
+        for (QString &a : args)
+            a.replace("OFFICE", office).replace("OUT", root.filePath("out"));
+        const Run run = cli(args);
+        QVERIFY2(run.status != 0, qPrintable(run.out));
+        QVERIFY(!run.err.isEmpty());
+        QCOMPARE(snapshot(root.path()), before);
+    }
+
     // A full disk: the command fails, names the disk, and leaves the earlier
     // file as it was or no file at all.
     void aFullDiskIsNeverCalledWritten_data()

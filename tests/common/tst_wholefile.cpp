@@ -161,8 +161,24 @@ private slots:
                           .arg(native(path), native(officeShown)));
         QCOMPARE(WholeFile::refusal(path), why);
         QCOMPARE(contentOf(path), before);
-        // The office writes its own files through the same helper.
+        // The office writes its own files through the same helper, and its
+        // backups into the Backup folder only.
         QCOMPARE(WholeFile::refusal(path, WholeFile::Target::OfficeOwn), QString());
+        QCOMPARE(WholeFile::refusal(path, WholeFile::Target::OfficeBackup).isEmpty(),
+                 target.startsWith("OFFICE/Backup/"));
+    }
+
+    void aBackupFolderLinkedIntoTheOfficeTakesNoCopy()
+    {
+        QTemporaryDir root;
+        const QString office = root.filePath("office");
+        QVERIFY(QDir(root.path()).mkdir("office"));
+        QVERIFY(QFile::link(office, QDir(office).filePath("Backup")));
+        WholeFile::protectOffice(office);
+        const QString copy = QDir(office).filePath("Backup/Data-2026-12-15.mdb");
+        QCOMPARE(WholeFile::refusal(copy, WholeFile::Target::OfficeBackup),
+                 QStringLiteral("The file %1 belongs to the office in %2; choose another name.")
+                     .arg(native(copy), native(office)));
     }
 
     void theProgramIsNoOutput()

@@ -67,9 +67,12 @@ bool isOfficeName(const QString &name)
     return false;
 }
 
-// The office folder that `path` (resolved) belongs to, or empty.
-QString officeOf(const QString &path)
+// The office folder that `path` (resolved) belongs to, or empty. `inBackups`
+// tells whether it lies in that office's Backup folder.
+QString officeOf(const QString &path, bool *inBackups = nullptr)
 {
+    if (inBackups)
+        *inBackups = false;
     QStringList folders;
     QStringList files;
     {
@@ -89,8 +92,11 @@ QString officeOf(const QString &path)
             return folder;
         const QString backups = folder + QStringLiteral("/Backup");
         if (path.compare(backups, Qt::CaseInsensitive) == 0 ||
-            path.startsWith(backups + QLatin1Char('/'), Qt::CaseInsensitive))
+            path.startsWith(backups + QLatin1Char('/'), Qt::CaseInsensitive)) {
+            if (inBackups)
+                *inBackups = true;
             return folder;
+        }
     }
     for (const QString &f : std::as_const(files)) {
         const QString file = resolvedFile(f);
@@ -174,9 +180,10 @@ Resolution resolve(const QString &given, WholeFile::Target target)
                            QStringLiteral("The folder %1 does not exist: %2 was not written.")
                                .arg(native(next.absolutePath()), native(given)));
     }
-    if (target == WholeFile::Target::UserChosen) {
-        const QString office = officeOf(r.path);
-        if (!office.isEmpty())
+    if (target != WholeFile::Target::OfficeOwn) {
+        bool inBackups = false;
+        const QString office = officeOf(r.path, &inBackups);
+        if (!office.isEmpty() && !(inBackups && target == WholeFile::Target::OfficeBackup))
             return refused(WholeFile::Failure::OfficeFile,
                            QStringLiteral("The file %1 belongs to the office in %2; choose another name.")
                                .arg(native(given), native(office)));

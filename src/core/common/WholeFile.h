@@ -32,8 +32,10 @@ class WholeFile : public QIODevice
 {
 public:
     // What the target is: a file the user named, which must not be a file
-    // of an office, or one of the office's own files (settings, reports).
-    enum class Target { UserChosen, OfficeOwn };
+    // of an office; one of the office's own files (settings, reports); or a
+    // copy into an office's Backup folder, which must resolve to a file
+    // there and not, through a linked folder, onto the office's own.
+    enum class Target { UserChosen, OfficeOwn, OfficeBackup };
     // What to do when the target exists.
     enum class Existing { Replace, Keep };
     // The mode of a new file: as the umask allows, or owner only (0600).

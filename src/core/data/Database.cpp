@@ -188,6 +188,11 @@ QSqlDatabase open(const QString &path, const QString &connectionName, Access acc
     return db;
 }
 
+bool isReadOnly(const QSqlDatabase &db)
+{
+    return db.connectOptions().contains(QStringLiteral("QSQLITE_OPEN_READONLY"));
+}
+
 QStringList problems(const QSqlDatabase &db, bool quick)
 {
     QSqlQuery query(db);

@@ -30,6 +30,9 @@ enum class Access { ReadWrite, ReadOnly };
 // program, say), is refused with a QuorvaneError naming it.
 QSqlDatabase open(const QString &path, const QString &connectionName, Access access = Access::ReadWrite);
 
+// Whether `db` was opened with Access::ReadOnly.
+bool isReadOnly(const QSqlDatabase &db);
+
 // The user's words for a failure of the file at `path`: a damaged file and a
 // read-only folder are named as such, with what to do; other failures keep
 // SQLite's own text.
