@@ -227,14 +227,19 @@ private slots:
         QCOMPARE(contentOf(target), earlier ? QByteArray("earlier") : QByteArray("<missing>"));
     }
 
+    // What /dev/full showed: a device took no bytes and was called written.
+    // A pipe of the test's own stands for it, so no real device is at risk.
     void printToADeviceIsRefused()
     {
         QTemporaryDir office;
         makeOffice(office.path());
-        const Run run = cli({"print", office.path(), "--pdf", "/dev/full"});
+        const QString pipe = office.filePath("device");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const Run run = cli({"print", office.path(), "--pdf", pipe});
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains("/dev/full is not a regular file"), qPrintable(run.err));
+        QVERIFY2(run.err.contains(native(pipe) + " is not a regular file"), qPrintable(run.err));
         QVERIFY(!run.out.contains("written"));
+        QVERIFY(!QFileInfo(pipe).isFile());
     }
 
     void initOnAFullDiskIsNotReady()

@@ -194,7 +194,8 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<WholeFile::Failure>("failure");
-        QTest::newRow("device") << "/dev/full" << WholeFile::Failure::NotRegularFile;
+        // A pipe stands for any device: a test never risks a real one.
+        QTest::newRow("pipe") << "DIR/pipe" << WholeFile::Failure::NotRegularFile;
         QTest::newRow("folder") << "DIR" << WholeFile::Failure::NotRegularFile;
         QTest::newRow("folder with slash") << "DIR/" << WholeFile::Failure::NotRegularFile;
         QTest::newRow("missing folder") << "DIR/missing/out.pdf" << WholeFile::Failure::NoFolder;
@@ -207,13 +208,15 @@ private slots:
         QFETCH(WholeFile::Failure, failure);
         QTemporaryDir dir;
         QVERIFY(QFile::link(dir.filePath("gone/x.pdf"), dir.filePath("dangling.pdf")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
         const QString path = QString(target).replace("DIR", dir.path());
         WholeFile file(path);
         QVERIFY(!file.open(QIODevice::WriteOnly));
         QCOMPARE(file.failure(), failure);
         QVERIFY(!file.errorString().isEmpty());
         QCOMPARE(WholeFile::refusal(path), file.errorString());
-        QCOMPARE(namesIn(dir.path()), QStringList{"dangling.pdf"});
+        QCOMPARE(namesIn(dir.path()), (QStringList{"dangling.pdf", "pipe"}));
+        QVERIFY(!QFileInfo(dir.filePath("pipe")).isFile());
     }
 
     void aLinkIsFollowedOnlyWhenItIsTheUsers()
