@@ -48,6 +48,12 @@ int runBackup(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     const QString path = QDir(dir).filePath(Database::DataFile);
     try {
+        // A mistyped folder gets no Backup folder made in it.
+        if (Database::kindOf(path) == Database::FileKind::Missing)
+            throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("backup"),
+                                QStringLiteral("There is no office in %1: run quorvane-cli init first.")
+                                    .arg(QDir::toNativeSeparators(dir)));
+        Database::finishInterruptedWrite(path);
         const QString copy = Backups::takeDaily(path, QDate::currentDate(), true);
         out << "backup written to " << QDir::toNativeSeparators(copy) << '\n';
         return 0;
@@ -66,6 +72,7 @@ int runCheck(const QStringList &args, QTextStream &out, QTextStream &err)
     for (const QString &path : officeDatabases(dir)) {
         const QString shown = QDir::toNativeSeparators(path);
         try {
+            Database::finishInterruptedWrite(path);
             QStringList found;
             {
                 const QSqlDatabase db = Database::open(path, kConnection, Database::Access::ReadOnly);

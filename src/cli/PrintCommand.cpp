@@ -3,6 +3,7 @@
 
 #include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/data/SqlValues.h"
 #include "core/common/Units.h"
 #include "core/printing/CalibrationStore.h"
@@ -185,6 +186,9 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     try {
+        // Every argument is checked before anything is written.
+        if (const QString refused = WholeFile::refusal(options->pdf); !refused.isEmpty())
+            throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"), refused);
         PaperSizes::codeForName(options->paper); // a paper the print screen does not list
         if (!QFileInfo::exists(QDir(options->dir).filePath(QStringLiteral("Data.mdb"))))
             throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("print"),

@@ -5,6 +5,7 @@
 #include "core/app/Startup.h"
 #include "core/brokerage/BrokerageReportQuery.h"
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/printing/PrintRecordQuery.h"
 #include "core/report/ReportCsv.h"
 
@@ -147,12 +148,21 @@ int runReport(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     try {
+        // Every argument is checked before anything is written.
+        for (const QString &output : {options->pdf, options->csv}) {
+            if (const QString refused = output.isEmpty() ? QString() : WholeFile::refusal(output);
+                !refused.isEmpty())
+                refuse(refused);
+        }
         if (!QFileInfo::exists(QDir(options->dir).filePath(QStringLiteral("Data.mdb"))))
             throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("report"),
                                 QStringLiteral("There is no office in %1: run quorvane-cli init first.")
                                     .arg(QDir::toNativeSeparators(options->dir)));
+        // Read-only: a report changes nothing in the office, and a refused
+        // name leaves it exactly as it was.
         const auto session = Startup::start(
-            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision});
+            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision},
+            Database::Access::ReadOnly);
         const Report report = prepare(*options, *session);
         report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
         if (!options->csv.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "core/app/Startup.h"
 #include "core/common/Allocator.h"
+#include "core/common/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +85,10 @@ int main(int argc, char *argv[])
         return 0;
     }
     const QString name = args.takeFirst();
+    // Whatever a command writes (a PDF, a CSV, a backup), it is never a file
+    // of the office it works on.
+    if (name != QLatin1String("words") && !args.isEmpty() && !args.first().startsWith(QLatin1String("--")))
+        WholeFile::protectOffice(args.first());
     for (const Command &c : kCommands) {
         if (name != QLatin1String(c.name))
             continue;

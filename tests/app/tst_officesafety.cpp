@@ -114,6 +114,72 @@ private slots:
         Database::close(QStringLiteral("ro"));
     }
 
+    // Config.ini's Location, as older offices and hand edits leave it.
+    void theLibraryIsUsedOnlyWhereItIsSafe_data()
+    {
+        QTest::addColumn<QString>("location"); // OTHER is a folder beside the office
+        QTest::addColumn<bool>("fallsBack");   // to Import.mdb beside the program, with a warning
+        QTest::addColumn<bool>("onlyRead");
+        QTest::newRow("bare name") << "Import.mdb" << false << false;
+        QTest::newRow("Windows path") << "C:\\Quorvane\\Import.mdb" << true << false;
+        QTest::newRow("network path") << "\\\\server\\share\\Import.mdb" << true << false;
+        QTest::newRow("missing file") << "Formats.mdb" << true << false;
+        QTest::newRow("missing folder") << "/nonexistent-folder/Import.mdb" << true << false;
+        QTest::newRow("outside the office") << "OTHER/Import.mdb" << false << true;
+    }
+
+    void theLibraryIsUsedOnlyWhereItIsSafe()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, fallsBack);
+        QFETCH(bool, onlyRead);
+        QTemporaryDir root;
+        const QString office = root.filePath("office");
+        const QString other = root.filePath("other");
+        OfficeSetup::init(office);
+        OfficeSetup::init(other);
+        location.replace("OTHER", other);
+        writeFile(QDir(office).filePath("Config.ini"), "[Import Database]\r\nLocation=" + location.toLatin1() + "\r\n");
+        QFile outside(QDir(other).filePath("Import.mdb"));
+        QVERIFY(outside.open(QIODevice::ReadOnly));
+        const QByteArray outsideBefore = outside.readAll();
+        outside.close();
+        {
+            const auto session = Startup::start(office, {4, 0, 0});
+            const QString library = session->libraryDb().databaseName();
+            const QStringList warnings = session->warnings().filter("Config.ini");
+            if (fallsBack) {
+                QCOMPARE(library, QDir(office).filePath("Import.mdb"));
+                QCOMPARE(warnings.size(), 1);
+                QVERIFY2(warnings.first().contains("(Location=" + location + ")"), qPrintable(warnings.first()));
+                QVERIFY(warnings.first().endsWith("Import.mdb beside the program is used instead."));
+            } else {
+                QCOMPARE(QFileInfo(library).canonicalFilePath(),
+                         QFileInfo(QDir(onlyRead ? other : office).filePath("Import.mdb")).canonicalFilePath());
+                QVERIFY(warnings.isEmpty());
+            }
+            QCOMPARE(Database::isReadOnly(session->libraryDb()), onlyRead);
+        }
+        // The other office's library is as it was: no journal mode switched.
+        QVERIFY(outside.open(QIODevice::ReadOnly));
+        QVERIFY(outside.readAll() == outsideBefore);
+        QVERIFY(!QFile::exists(QDir(other).filePath("Import.mdb-wal")));
+    }
+
+    // A reader (print, report) takes the settings' defaults and leaves the
+    // office without a file more.
+    void aReadOnlyStartWritesNoSettingsFile()
+    {
+        QTemporaryDir dir;
+        OfficeSetup::init(dir.path());
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        {
+            const auto session = Startup::start(dir.path(), {4, 0, 0}, Database::Access::ReadOnly);
+            QCOMPARE(session->printMode(), qint16(0));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    }
+
     void aBadPrintingIniNamesTheFileAndItsValues_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -30,6 +30,27 @@ const QString kSource = QStringLiteral("Office setup");
         QStringLiteral("\"%1\" cannot be created: %2").arg(QDir::toNativeSeparators(path), why));
 }
 
+// What the program's start would find wrong with a kept database, empty when
+// nothing: the same quick check, on a connection that changes nothing. A
+// journal left by a killed writer is rolled back first, as any writing run
+// would.
+QString damage(const QString &path)
+{
+    Database::finishInterruptedWrite(path);
+    const QString connection = QStringLiteral("office-setup.check");
+    QString why;
+    try {
+        const QSqlDatabase db = Database::open(path, connection, Database::Access::ReadOnly);
+        const QStringList found = Database::problems(db, true);
+        if (!found.isEmpty())
+            why = QStringLiteral("the database is damaged (%1)").arg(found.mid(0, 3).join(QStringLiteral("; ")));
+    } catch (const QuorvaneError &error) {
+        why = error.description();
+    }
+    Database::close(connection);
+    return why;
+}
+
 // Why a file that init would have laid down cannot serve as it stands, or a
 // null string when it can. An interrupted copy or a damaged disk leaves such
 // files behind, and "ready" would then be a lie that shows only when printing.
@@ -37,7 +58,7 @@ QString unfitness(const QString &name, const QString &path)
 {
     if (name == Database::DataFile || name == Database::LibraryFile || name == Database::SecondLibraryFile) {
         switch (Database::kindOf(path)) {
-        case Database::FileKind::Sqlite:
+        case Database::FileKind::Sqlite: return damage(path);
         case Database::FileKind::Jet: return {};
         case Database::FileKind::Empty: return QStringLiteral("the file is empty");
         default: return QStringLiteral("the file is not a database");

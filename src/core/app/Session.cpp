@@ -59,23 +59,28 @@ QSqlDatabase Session::secondLibraryDb() const
     return QSqlDatabase::database(connectionName("library2"), false);
 }
 
-void Session::openAs(const char *role, const QString &path)
+void Session::openAs(const char *role, const QString &path, Database::Access access)
 {
-    Database::open(path, connectionName(role), m_access);
+    Database::open(path, connectionName(role), access);
     m_opened << connectionName(role);
 }
 
 void Session::openMain(const QString &path)
 {
-    openAs("main", path);
+    openAs("main", path, m_access);
 }
 
 void Session::openLibrary(const QString &path)
 {
-    openAs("library", path);
+    openAs("library", path, m_access);
+}
+
+void Session::openLibrary(const QString &path, Database::Access access)
+{
+    openAs("library", path, m_access == Database::Access::ReadOnly ? m_access : access);
 }
 
 void Session::openSecondLibrary(const QString &path)
 {
-    openAs("library2", path);
+    openAs("library2", path, m_access);
 }

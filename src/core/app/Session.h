@@ -42,6 +42,9 @@ public:
     // Opens the three connections; each is closed again when the session ends.
     void openMain(const QString &path);
     void openLibrary(const QString &path);
+    // A library outside the office is only read (for import), whatever the
+    // session's access; it is written only by an explicit export.
+    void openLibrary(const QString &path, Database::Access access);
     void openSecondLibrary(const QString &path);
 
     // Opened read-only: nothing of the office's databases is changed.
@@ -53,7 +56,7 @@ public:
 
 private:
     QString connectionName(const char *role) const;
-    void openAs(const char *role, const QString &path);
+    void openAs(const char *role, const QString &path, Database::Access access);
 
     QString m_programDir;
     QString m_title;

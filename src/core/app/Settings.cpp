@@ -1,11 +1,11 @@
 #include "core/app/Settings.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/common/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -176,9 +176,9 @@ bool Settings::WriteVal(const QString &section, const QString &key, const QStrin
         }
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(Windows1252::encode(text.lines.join(text.newline) + text.newline, kSource));
-    return file.commit();
+    // Through a temporary file: a full disk or a kill keeps the old file
+    // whole, where writing in place lost the firm's lines for good.
+    return WholeFile::save(m_path, Windows1252::encode(text.lines.join(text.newline) + text.newline, kSource),
+                           {WholeFile::Target::OfficeOwn, WholeFile::Existing::Replace, WholeFile::Mode::Private})
+        .isEmpty();
 }

@@ -25,11 +25,8 @@ Settings open(const QString &programDir, const QString &fileName, const QString 
         const QByteArray content = Windows1252::encode(
             QStringLiteral("[%1]\r\n%2=%3\r\n").arg(section, key, defaultValue), QStringLiteral("Settings"));
         const QString why = OfficeFiles::writeWhole(path, content, false);
-        if (!why.isEmpty()) {
-            throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Settings"),
-                                QStringLiteral("The settings file \"%1\" cannot be created: %2")
-                                    .arg(QDir::toNativeSeparators(path), why));
-        }
+        if (!why.isEmpty())
+            throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Settings"), why);
     }
     Settings settings(path);
     if (created)

@@ -3,12 +3,14 @@
 #include "core/app/SettingsFiles.h"
 #include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -51,9 +53,33 @@ qint16 toInt16(const QString &text, const QString &what)
     return static_cast<qint16>(rounded);
 }
 
+Library library(const QString &programDir, const QString &location)
+{
+    Library chosen;
+    const QString beside = QDir(programDir).absoluteFilePath(Database::LibraryFile);
+    static const QRegularExpression windowsPath(QStringLiteral(R"(^[A-Za-z]:|\\)"));
+    QString why;
+    if (windowsPath.match(location).hasMatch())
+        why = QStringLiteral("is a Windows path");
+    else if (!QFileInfo::exists(QDir(programDir).absoluteFilePath(location)))
+        why = QStringLiteral("was not found");
+    if (why.isEmpty()) {
+        chosen.path = QDir(programDir).absoluteFilePath(location);
+    } else {
+        chosen.path = beside;
+        if (QDir::cleanPath(QDir(programDir).absoluteFilePath(location)) != beside)
+            chosen.warning = QStringLiteral("The format library named in Config.ini (Location=%1) %2; %3 beside the "
+                                            "program is used instead.")
+                                 .arg(location, why, Database::LibraryFile);
+    }
+    const QString folder = QFileInfo(QFileInfo(chosen.path).absolutePath()).canonicalFilePath();
+    chosen.outsideOffice = !folder.isEmpty() && folder != QFileInfo(programDir).canonicalFilePath();
+    return chosen;
+}
+
 QString libraryPath(const QString &programDir, const QString &location)
 {
-    return QDir(programDir).absoluteFilePath(location);
+    return library(programDir, location).path;
 }
 
 // A damaged main database is named at start, with the copy to restore,
@@ -82,6 +108,7 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
     using namespace SettingsFiles;
     auto session = std::make_unique<Session>(programDir);
     session->setAccess(access);
+    WholeFile::protectOffice(programDir);
 
     session->setTitle(Session::programTitle(version.major, version.minor, version.revision));
 
@@ -98,8 +125,10 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
         throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("Startup"),
                             Database::readOnlyFolder(programDir));
     session->openMain(dataPath);
+    // A reader checks too: printing from a damaged file would put whatever
+    // it still yields onto the forms.
+    quickCheck(session->mainDb(), dataPath);
     if (access == Database::Access::ReadWrite) {
-        quickCheck(session->mainDb(), dataPath);
         // An office made before clients were indexed by serial number gets
         // the index now. It only makes lookups faster: should it fail, the
         // office works as before.
@@ -110,24 +139,37 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
 
     // The default is written as the bare file name, so an office folder copied
     // or moved elsewhere keeps using its own library, not the original's.
+    // A reader (print, report) leaves the settings files as they are, missing
+    // ones included, and takes their defaults.
+    const bool writes = access == Database::Access::ReadWrite;
     const QString defaultLocation = Database::LibraryFile;
-    const Settings config = open(programDir, ConfigIni, ImportDatabaseSection, LocationKey, defaultLocation);
-    QString location = config.ReadVal(ImportDatabaseSection, LocationKey);
-    if (location.isEmpty()) {
-        config.WriteVal(ImportDatabaseSection, LocationKey, defaultLocation);
-        location = defaultLocation;
+    QString location;
+    if (writes) {
+        const Settings config = open(programDir, ConfigIni, ImportDatabaseSection, LocationKey, defaultLocation);
+        location = config.ReadVal(ImportDatabaseSection, LocationKey);
+        if (location.isEmpty())
+            config.WriteVal(ImportDatabaseSection, LocationKey, defaultLocation);
+    } else if (QFileInfo::exists(session->pathOf(ConfigIni))) {
+        location = Settings(session->pathOf(ConfigIni)).ReadVal(ImportDatabaseSection, LocationKey);
     }
-    session->openLibrary(libraryPath(programDir, location));
+    if (location.isEmpty())
+        location = defaultLocation;
+    const Library chosen = library(programDir, location);
+    if (!chosen.warning.isEmpty())
+        session->addWarning(chosen.warning);
+    session->openLibrary(chosen.path, chosen.outsideOffice ? Database::Access::ReadOnly : access);
     session->openSecondLibrary(session->pathOf(Database::SecondLibraryFile));
 
-    bool createdPrinting = false;
+    bool createdPrinting = !QFileInfo::exists(session->pathOf(PrintingIni));
     const Settings printing =
-        open(programDir, PrintingIni, Version200Section, OptionKey, QStringLiteral("0"), &createdPrinting);
+        writes ? open(programDir, PrintingIni, Version200Section, OptionKey, QStringLiteral("0"), &createdPrinting)
+               : Settings();
     if (!createdPrinting) {
+        const Settings read = writes ? printing : Settings(session->pathOf(PrintingIni));
         // The file keeps being refused, as a wrong print mode would misprint
         // every form, but the message says which file and what it may hold.
         try {
-            session->setPrintMode(toInt16(printing.ReadVal(Version200Section, OptionKey),
+            session->setPrintMode(toInt16(read.ReadVal(Version200Section, OptionKey),
                                           QStringLiteral("The print option (Option in Printing.ini)")));
         } catch (const QuorvaneError &error) {
             throw QuorvaneError(
@@ -140,7 +182,8 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
         }
     }
 
-    open(programDir, RemarkIni, Version200Section, RemarkKey, DefaultRemark);
+    if (writes)
+        open(programDir, RemarkIni, Version200Section, RemarkKey, DefaultRemark);
     return session;
 }
 

@@ -28,7 +28,16 @@ std::unique_ptr<Session> start(const QString &programDir, Version version,
 QString privacyWarning(const QString &programDir);
 
 // The library file named by Config.ini's Location: a relative name lies in
-// the program folder, an absolute one is taken as it stands.
+// the program folder, an absolute one is taken as it stands. A Windows path
+// (which older offices carry) or a file that is not there gives Import.mdb
+// beside the program instead, with `warning` saying so.
+struct Library
+{
+    QString path;
+    QString warning;
+    bool outsideOffice = false; // only read, unless exported to
+};
+Library library(const QString &programDir, const QString &location);
 QString libraryPath(const QString &programDir, const QString &location);
 
 // SQLite's quick check of the main database at `path`, as at start: a

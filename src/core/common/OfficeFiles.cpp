@@ -1,8 +1,9 @@
 #include "core/common/OfficeFiles.h"
 
+#include "core/common/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace OfficeFiles {
 
@@ -22,22 +23,10 @@ bool readableByOthers(const QString &path)
 
 QString writeWhole(const QString &path, const QByteArray &bytes, bool overwrite)
 {
-    if (!overwrite && QFileInfo::exists(path))
-        return QStringLiteral("the file exists");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    // QSaveFile gives a new file the umask's permissions; narrow them on the
-    // temporary file before it takes the real name.
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return WholeFile::save(path, bytes,
+                           {WholeFile::Target::OfficeOwn,
+                            overwrite ? WholeFile::Existing::Replace : WholeFile::Existing::Keep,
+                            WholeFile::Mode::Private});
 }
 
 } // namespace OfficeFiles

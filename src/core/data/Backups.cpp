@@ -2,6 +2,7 @@
 
 #include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/data/Database.h"
 #include "core/data/DatabaseCopy.h"
 
@@ -50,6 +51,10 @@ QString takeDaily(const QSqlDatabase &db, const QDate &day, bool force)
                                     .arg(QDir::toNativeSeparators(dir.path())));
         OfficeFiles::makePrivate(dir.path());
     }
+    // A Backup folder linked back into the office would put the copy over
+    // one of the office's own files.
+    if (const QString refused = WholeFile::refusal(target, WholeFile::Target::OfficeBackup); !refused.isEmpty())
+        throw QuorvaneError(ErrorNumber::FileNotFound, kSource, refused);
     // VACUUM INTO refuses an existing file; the copy takes its name only when
     // complete, so a kill never leaves a half copy under a backup's name.
     const QString temp = target + QStringLiteral(".new");

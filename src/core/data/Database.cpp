@@ -1,6 +1,7 @@
 #include "core/data/Database.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,12 +131,52 @@ QString damaged(const QString &path, const QString &detail)
                               : QStringLiteral(", \"%1\"").arg(QDir::toNativeSeparators(backup)));
 }
 
+bool hasInterruptedWrite(const QString &path)
+{
+    // Only the journal is looked at, never the database file itself.
+    return QFileInfo(path + QStringLiteral("-journal")).size() > 0;
+}
+
+QString interruptedWrite(const QString &path)
+{
+    return QStringLiteral("The last write to %1 was interrupted; start the program or run any writing command "
+                          "once to finish it.")
+        .arg(QFileInfo(path).fileName());
+}
+
+bool finishInterruptedWrite(const QString &path)
+{
+    if (!hasInterruptedWrite(path) || !QFileInfo(QFileInfo(path).absolutePath()).isWritable() ||
+        kindOf(path) != FileKind::Sqlite)
+        return false;
+    const QString connection = QStringLiteral("quorvane.finish-write");
+    bool finished = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // Reading the catalogue on a writing connection rolls the journal
+        // back; the journal mode stays what it was.
+        if (db.open()) {
+            QSqlQuery probe(db);
+            finished = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return finished && !hasInterruptedWrite(path);
+}
+
 QString describeFailure(const QString &path, const QSqlError &error)
 {
     const QString sqlite = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     // SQLite's primary result codes: the extended ones keep them in the low byte.
     const int code = error.nativeErrorCode().toInt() & 0xFF;
     constexpr int Readonly = 8, Corrupt = 11, NotADatabase = 26;
+    // A journal left by a killed writer: a read-only connection cannot roll
+    // it back, and the folder may well be writable.
+    if (code == Readonly && hasInterruptedWrite(path))
+        return interruptedWrite(path);
     if (code == Readonly)
         return readOnlyFolder(QFileInfo(path).absolutePath());
     if (code == Corrupt || code == NotADatabase)
@@ -178,6 +219,9 @@ QSqlDatabase open(const QString &path, const QString &connectionName, Access acc
     case FileKind::Sqlite: break;
     }
 
+    // No output of the program may land on a database it works on, wherever
+    // the database lies.
+    WholeFile::protectFile(path);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     db.setConnectOptions(access == Access::ReadOnly
@@ -212,6 +256,11 @@ QSqlDatabase open(const QString &path, const QString &connectionName, Access acc
     // shares), the default journal stays and everything still works.
     probe.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     return db;
+}
+
+bool isReadOnly(const QSqlDatabase &db)
+{
+    return db.connectOptions().contains(QStringLiteral("QSQLITE_OPEN_READONLY"));
 }
 
 QStringList problems(const QSqlDatabase &db, bool quick)

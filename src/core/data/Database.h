@@ -40,10 +40,22 @@ enum class Access { ReadWrite, ReadOnly };
 // program, say), is refused with a QuorvaneError naming it.
 QSqlDatabase open(const QString &path, const QString &connectionName, Access access = Access::ReadWrite);
 
+// Whether `db` was opened with Access::ReadOnly.
+bool isReadOnly(const QSqlDatabase &db);
+
 // The user's words for a failure of the file at `path`: a damaged file and a
 // read-only folder are named as such, with what to do; other failures keep
 // SQLite's own text.
 QString describeFailure(const QString &path, const QSqlError &error);
+
+// A rollback journal left beside `path` by a writer that was killed.
+bool hasInterruptedWrite(const QString &path);
+// "The last write to Data.mdb was interrupted; ..."
+QString interruptedWrite(const QString &path);
+// Rolls such a journal back through a short writing connection, when the
+// folder can be written. True when it did; call before any connection of
+// this process is open on `path`.
+bool finishInterruptedWrite(const QString &path);
 
 // The message for an office folder the program cannot write in.
 QString readOnlyFolder(const QString &folder);

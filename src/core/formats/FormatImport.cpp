@@ -1,5 +1,6 @@
 #include "core/formats/FormatImport.h"
 
+#include "core/data/Database.h"
 #include "core/formats/FormatLibrary.h"
 #include "core/formats/FormatStore.h"
 #include "core/formats/LibraryBackup.h"
@@ -65,9 +66,13 @@ FormatImport::Outcome FormatImport::run(const QList<int> &ticked, LibraryQuestio
         return outcome;
 
     FormatLibrary library(m_library);
+    // A library outside the office (named in Config.ini) is only read: it is
+    // someone else's file, neither copied beside itself nor emptied.
+    const bool onlyRead = Database::isReadOnly(m_library);
     // The copy comes before anything changes, so that a failed copy changes
     // nothing and every later step has it behind it.
-    outcome.backup = LibraryBackup::copy(m_library, now);
+    if (!onlyRead)
+        outcome.backup = LibraryBackup::copy(m_library, now);
 
     const FormatLibrary::Layout layout = library.layout();
     FormatStore store(m_main);
@@ -89,7 +94,8 @@ FormatImport::Outcome FormatImport::run(const QList<int> &ticked, LibraryQuestio
         outcome.imported << *storedName;
     }
 
-    library.empty();
+    if (!onlyRead)
+        library.empty();
     outcome.completed = true;
     questions.inform(Done);
     return outcome;

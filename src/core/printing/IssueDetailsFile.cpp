@@ -87,8 +87,7 @@ int write(const QSqlDatabase &db, const QString &programDir, const QList<Payment
         return 0;
     const QString path = QDir(programDir).filePath(FileName);
     if (const QString why = OfficeFiles::writeWhole(path, text, true); !why.isEmpty())
-        throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
-                            QStringLiteral("\"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(path), why));
+        throw QuorvaneError(ErrorNumber::FileNotFound, kSource, why);
     return count;
 }
 

@@ -1,11 +1,10 @@
 #include "core/report/ReportCsv.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/report/ReportErrors.h"
 #include "core/report/ReportValues.h"
 
-#include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -64,12 +63,9 @@ QByteArray encode(const ReportData &data)
 
 void write(const ReportData &data, const QString &path)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = encode(data);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw QuorvaneError(ReportErrors::CannotWrite, QStringLiteral("Report"),
-                            QStringLiteral("\"%1\" cannot be written: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QString why = WholeFile::save(path, encode(data));
+    if (!why.isEmpty())
+        throw QuorvaneError(ReportErrors::CannotWrite, QStringLiteral("Report"), why);
 }
 
 } // namespace ReportCsv

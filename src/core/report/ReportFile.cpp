@@ -1,6 +1,7 @@
 #include "core/report/ReportFile.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/report/PaperSizes.h"
 #include "core/report/ReportErrors.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 #include <utility>
@@ -630,11 +630,9 @@ QByteArray toJson(const ReportDefinition &d)
 
 void save(const ReportDefinition &definition, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toJson(definition)) < 0 || !file.commit())
-        throw QuorvaneError(ReportErrors::CannotWrite, QStringLiteral("Report file"),
-                            QStringLiteral("Report file \"%1\" cannot be written: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QString why = WholeFile::save(path, toJson(definition), {WholeFile::Target::OfficeOwn});
+    if (!why.isEmpty())
+        throw QuorvaneError(ReportErrors::CannotWrite, QStringLiteral("Report file"), why);
 }
 
 } // namespace ReportFile

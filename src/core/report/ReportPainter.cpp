@@ -1,6 +1,7 @@
 #include "core/report/ReportPainter.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/common/Units.h"
 #include "core/report/PageFeed.h"
 #include "core/report/Report.h"
@@ -11,7 +12,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -179,9 +179,9 @@ void writePdf(const Report &report, const QString &path, int firstPage, int last
     // Pages are laid out while the file is written, so a run can fail half
     // way: the file appears only whole, and a file of that name stays as it
     // was until then.
-    QSaveFile file(path);
+    WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw cannotWrite();
+        throw QuorvaneError(ReportErrors::CannotWrite, QStringLiteral("Report"), file.errorString());
     {
         QPdfWriter writer(&file);
         writer.setResolution(int(Units::TwipsPerInch));
@@ -189,14 +189,18 @@ void writePdf(const Report &report, const QString &path, int firstPage, int last
         try {
             paint(std::move(pages), writer, firstPage, lastPage, {}, correction);
         } catch (const QuorvaneError &error) {
-            file.cancelWriting();
+            file.cancel();
             if (error.number() != ReportErrors::PrintFailed)
                 throw;
             throw cannotWrite();
         }
     }
-    if (file.size() == 0 || !file.commit())
+    if (file.size() == 0) {
+        file.cancel();
         throw cannotWrite();
+    }
+    if (!file.commit())
+        throw QuorvaneError(ReportErrors::CannotWrite, QStringLiteral("Report"), file.errorString());
 }
 
 } // namespace ReportPainter

@@ -45,11 +45,8 @@ QByteArray content(const QString &name)
 void write(const QString &name, const QString &path)
 {
     const QString why = OfficeFiles::writeWhole(path, content(name), false);
-    if (!why.isEmpty()) {
-        throw QuorvaneError(
-            ReportErrors::CannotWrite, kSource,
-            QStringLiteral("\"%1\" cannot be created: %2").arg(QDir::toNativeSeparators(path), why));
-    }
+    if (!why.isEmpty())
+        throw QuorvaneError(ReportErrors::CannotWrite, kSource, why);
 }
 
 } // namespace ShippedReports

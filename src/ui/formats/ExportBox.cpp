@@ -1,6 +1,7 @@
 #include "ui/formats/ExportBox.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/data/Database.h"
 #include "core/formats/FormatExport.h"
 #include "core/formats/FormatStore.h"
 #include "ui/app/MessageService.h"
@@ -50,12 +51,28 @@ void ExportBox::exportTo(bool secondLibrary)
 {
     try {
         MessageQuestions questions(this);
-        const bool exported =
-            secondLibrary
-                ? FormatExport::run(m_main, FormatLibrary(m_secondLibrary), FormatLibrary::Layout::Plain,
-                                    TickList::ticked(m_list), questions)
-                : FormatExport::run(m_main, FormatLibrary(m_library), FormatLibrary::Layout::Stored,
-                                    TickList::ticked(m_list), questions);
+        // A library outside the office is opened for reading only; exporting
+        // to it is the one thing that writes it, on a connection of its own.
+        const QString writer = QStringLiteral("export-library");
+        const bool onlyRead = !secondLibrary && Database::isReadOnly(m_library);
+        bool exported = false;
+        try {
+            if (secondLibrary) {
+                exported = FormatExport::run(m_main, FormatLibrary(m_secondLibrary), FormatLibrary::Layout::Plain,
+                                             TickList::ticked(m_list), questions);
+            } else {
+                const QSqlDatabase library =
+                    onlyRead ? Database::open(m_library.databaseName(), writer) : m_library;
+                exported = FormatExport::run(m_main, FormatLibrary(library), FormatLibrary::Layout::Stored,
+                                             TickList::ticked(m_list), questions);
+            }
+        } catch (...) {
+            if (onlyRead)
+                Database::close(writer);
+            throw;
+        }
+        if (onlyRead)
+            Database::close(writer);
         if (exported)
             emit finished(true);
     } catch (const QuorvaneError &error) {
