@@ -176,6 +176,9 @@ void ReportViewer::showReport()
     show();
     raise();
     m_preview->fitToWidth();
+    // The pages take the keys (scrolling, Escape), not a control of the
+    // screen the viewer now covers.
+    m_preview->setFocus();
 }
 
 int ReportViewer::pageCount() const

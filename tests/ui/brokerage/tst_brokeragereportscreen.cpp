@@ -7,6 +7,7 @@
 #include "ui/report/ReportScreenBody.h"
 #include "ui/report/ReportViewer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QCheckBox>
 #include <QFile>
@@ -146,7 +147,9 @@ private slots:
         ReportScreenBody *body = screen.body();
         QVERIFY(body->viewerFrame()->isVisible());
 
-        QTest::keyClick(body->viewer(), Qt::Key_Escape);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && body->viewer()->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_Escape);
         QVERIFY(!body->viewerFrame()->isVisible());
         QVERIFY(body->mainArea()->isVisible());
         QCOMPARE(screen.issues()->tickedNames(), QStringList({"ALPHA"}));
