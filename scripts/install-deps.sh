@@ -10,6 +10,9 @@ packages=(
   libsqlite3-dev
   libgl-dev
   poppler-utils fonts-dejavu-core
+  # names in the Indian scripts: reports and forms fall back to these faces
+  fonts-lohit-deva fonts-lohit-gujr fonts-lohit-guru fonts-lohit-beng-bengali fonts-lohit-orya
+  fonts-lohit-taml fonts-lohit-telu fonts-lohit-knda fonts-lohit-mlym
   mdbtools-dev pkgconf
   # the Jet migration is tested under a German locale (decimal comma)
   locales

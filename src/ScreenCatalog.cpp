@@ -1,5 +1,6 @@
 #include "ScreenCatalog.h"
 
+#include "ui/app/FirmDetailsScreen.h"
 #include "ui/app/ScreenRegistry.h"
 #include "ui/brokerage/BrokerageScreen.h"
 #include "ui/brokerage/ApplicationScreens.h"
@@ -20,4 +21,5 @@ void registerScreens(ScreenRegistry &registry)
     registry.add(QStringLiteral("frmBrokerage"), BrokerageScreen::create);
     ApplicationScreens::registerAll(registry);
     BrokerageReportScreens::registerAll(registry);
+    registry.add(QStringLiteral("frmFirm"), FirmDetailsScreen::create);
 }

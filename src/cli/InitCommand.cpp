@@ -43,6 +43,8 @@ int runInit(const QStringList &args, QTextStream &out, QTextStream &err)
         const OfficeSetup::Result result = OfficeSetup::init(dir);
         for (const QString &name : result.created)
             out << "created  " << name << '\n';
+        for (const QString &name : result.updated)
+            out << "updated  " << name << " (as shipped before: replaced by this version's copy)\n";
         for (const QString &name : result.kept)
             out << "kept     " << name << " (already there)\n";
         const QString shown = QDir::toNativeSeparators(dir);

@@ -164,9 +164,12 @@ int runReport(const QStringList &args, QTextStream &out, QTextStream &err)
             options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision},
             Database::Access::ReadOnly);
         const Report report = prepare(*options, *session);
-        report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
+        const QStringList tooWide = report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
+        if (!tooWide.isEmpty())
+            err << "quorvane-cli report: warning: figures too wide for their columns print as ###: "
+                << tooWide.join(QStringLiteral(", ")) << '\n';
         if (!options->csv.isEmpty())
-            ReportCsv::write(report.records(), QFileInfo(options->csv).absoluteFilePath());
+            ReportCsv::write(report, QFileInfo(options->csv).absoluteFilePath());
         out << report.recordCount() << " row(s) written to " << QDir::toNativeSeparators(options->pdf);
         if (!options->csv.isEmpty())
             out << " and " << QDir::toNativeSeparators(options->csv);

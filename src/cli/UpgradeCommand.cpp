@@ -6,6 +6,7 @@
 #include "core/data/Schema.h"
 #include "core/formats/FieldRow.h"
 #include "core/migration/UpgradeChain.h"
+#include "core/report/ShippedReports.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,8 @@ int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err)
                 out << line << '\n';
             }
         };
+        for (const QString &name : ShippedReports::refreshAll(dir))
+            out << "updated  " << name << " (as shipped before: replaced by this version's copy)\n";
         const bool due = UpgradeChain::isDue(db, dir);
         UpgradeChain::Result result = UpgradeChain::run(db, options);
         // The program opens the second library at start; an office that

@@ -4,6 +4,7 @@
 #include "core/data/Backups.h"
 #include "core/data/Database.h"
 #include "core/data/SqlValues.h"
+#include "core/report/ShippedReports.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,38 @@ private slots:
         Startup::start(office, {4, 0, 0});
         for (const char *name : {"Config.ini", "Printing.ini", "Remark.ini"})
             QVERIFY2((QFileInfo(QDir(office).filePath(name)).permissions() & 0x7777) == ownerOnly(), name);
+    }
+
+    // A report file that an earlier version laid down and the office never
+    // touched follows the program; one the office edited stays its own.
+    void initReplacesOnlyReportsLeftAsShipped_data()
+    {
+        QFile narrow(QStringLiteral(QUORVANE_FIXTURES "/reports/PayableComm-narrow-figures.rpt"));
+        QVERIFY(narrow.open(QIODevice::ReadOnly));
+        const QByteArray earlier = narrow.readAll();
+        QTest::addColumn<QByteArray>("found");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("as an earlier version shipped it") << earlier << true;
+        QTest::newRow("edited by the office")
+            << QByteArray(earlier).replace("\"Payable\"", "\"Paid to sub-brokers\"") << false;
+        QTest::newRow("as this version ships it") << ShippedReports::content("PayableComm.rpt") << false;
+    }
+
+    void initReplacesOnlyReportsLeftAsShipped()
+    {
+        QFETCH(QByteArray, found);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        OfficeSetup::init(dir.path());
+        const QString path = QDir(dir.path()).filePath("PayableComm.rpt");
+        writeFile(path, found);
+        const OfficeSetup::Result result = OfficeSetup::init(dir.path());
+        QCOMPARE(result.updated, replaced ? QStringList({"PayableComm.rpt"}) : QStringList());
+        QCOMPARE(result.kept.contains("PayableComm.rpt"), !replaced);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), replaced ? ShippedReports::content("PayableComm.rpt") : found);
+        QVERIFY(result.ready());
     }
 
     void aDatabaseReadableByOthersIsNamedOnce()

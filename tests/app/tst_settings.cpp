@@ -90,6 +90,16 @@ private slots:
                                                          "5\n")
                                            << "S"
                                            << "K" << QString::fromUtf8("café €5");
+        // A firm's name saved as UTF-8 by a text editor, with and without a
+        // byte order mark, reads as typed, not as two code-page letters per letter.
+        QTest::newRow("UTF-8 text") << QByteArray("[Firm]\r\nName=\xc3\x9cNAL \xc5\x9e"
+                                       "AH\r\n") << "Firm"
+                                    << "Name" << QString::fromUtf8("ÜNAL ŞAH");
+        QTest::newRow("UTF-8 with a byte order mark")
+            << QByteArray("\xef\xbb\xbf[Firm]\r\nName=\xc3\x9cNAL\r\n") << "Firm"
+            << "Name" << QString::fromUtf8("ÜNAL");
+        QTest::newRow("Windows-1252 that is not UTF-8") << QByteArray("[Firm]\r\nName=\xdcNAL\r\n") << "Firm"
+                                                        << "Name" << QString::fromUtf8("ÜNAL");
         // Files edited by hand: a note after the section's bracket, blanks
         // around the equals sign, a remark of blanks only.
         const QByteArray handEdited = "[Import Database] ; where the library lives\r\n"
@@ -173,6 +183,44 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(QuorvaneError, s.WriteVal(QStringLiteral("S"), QStringLiteral("K"),
                                                            QStringLiteral("two\nlines")));
         QCOMPARE(readFile(path), before);
+    }
+
+    // A file is written back in the encoding it was read in: the other
+    // values keep their bytes, the new one joins them in that encoding.
+    void writeKeepsTheFilesEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("UTF-8") << QByteArray("[Firm]\r\nName=\xc3\x9cNAL\r\n") << QString::fromUtf8("ŞAH ₹")
+                               << QByteArray("[Firm]\r\nName=\xc3\x9cNAL\r\nSecondLine=\xc5\x9e"
+                                             "AH \xe2\x82\xb9\r\n");
+        QTest::newRow("UTF-8 with a byte order mark")
+            << QByteArray("\xef\xbb\xbf[Firm]\r\nName=\xc3\x9cNAL\r\n") << QString::fromUtf8("É")
+            << QByteArray("\xef\xbb\xbf[Firm]\r\nName=\xc3\x9cNAL\r\nSecondLine=\xc3\x89\r\n");
+        QTest::newRow("Windows-1252") << QByteArray("[Firm]\r\nName=\xdcNAL\r\n") << QString::fromUtf8("É")
+                                      << QByteArray("[Firm]\r\nName=\xdcNAL\r\nSecondLine=\xc9\r\n");
+        // ASCII reads the same either way: it stays Windows-1252 while the
+        // page holds the value, and becomes UTF-8 only when it cannot.
+        QTest::newRow("ASCII, value of the code page")
+            << QByteArray("[Firm]\r\nName=A\r\n") << QString::fromUtf8("É")
+            << QByteArray("[Firm]\r\nName=A\r\nSecondLine=\xc9\r\n");
+        QTest::newRow("ASCII, value beyond the code page")
+            << QByteArray("[Firm]\r\nName=A\r\n") << QString::fromUtf8("Ş")
+            << QByteArray("[Firm]\r\nName=A\r\nSecondLine=\xc5\x9e\r\n");
+    }
+    void writeKeepsTheFilesEncoding()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, expected);
+        const QString path = writeFile(QStringLiteral("encoding.ini"), file);
+        const Settings s(path);
+        const QString name = s.ReadVal(QStringLiteral("Firm"), QStringLiteral("Name"));
+        QVERIFY(s.WriteVal(QStringLiteral("Firm"), QStringLiteral("SecondLine"), value));
+        QCOMPARE(readFile(path), expected);
+        QCOMPARE(s.ReadVal(QStringLiteral("Firm"), QStringLiteral("SecondLine")), value);
+        QCOMPARE(s.ReadVal(QStringLiteral("Firm"), QStringLiteral("Name")), name);
     }
 
     void readOnlyFileWriteReturnsFalse()

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 
 using Kind = BrokerageReportDescription::Kind;
 Q_DECLARE_METATYPE(Kind)
@@ -188,6 +190,176 @@ private slots:
             QVERIFY2(at >= 0, qPrintable(line + "\nnot found, in order, in:\n" + printed.join('\n')));
             from = at + 1;
         }
+    }
+
+    // Every figure of every report prints whole, from a row's amount to the
+    // widest grand total the columns are made for: each one once on its row,
+    // once in each group's footer and once in the grand total, in each of
+    // the report's amount columns.
+    void figuresPrintWhole_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QList<double>>("quantities"); // one entry each, all of issue ALPHA
+        QTest::addColumn<QList<double>>("amounts");    // receivable and payable alike
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QList<int>>("counts");
+
+        for (const BrokerageReportDescription &d : BrokerageReportDescription::all()) {
+            const bool twoGroups = d.kind == Kind::ReceivableBroker || d.kind == Kind::PayableBroker;
+            const int totals = twoGroups ? 3 : 2; // group footers and the grand total
+            const int amountColumns = d.kind == Kind::IssueWise || d.kind == Kind::BrokerWise ? 2 : 1;
+            const auto row = [&](const char *name, double quantity, double amount, const QString &qtyText,
+                                 const QString &amountText) {
+                QTest::addRow("%s, %s", qPrintable(d.reportFile), name)
+                    << d.kind << QList<double>{quantity} << QList<double>{amount}
+                    << QStringList({qtyText, amountText})
+                    << QList<int>({1 + totals, (1 + totals) * amountColumns});
+            };
+            row("below a lakh", 99999, 99999.99, "99,999", "99,999.99");
+            row("a crore", 10000000, 10000000, "1,00,00,000", "1,00,00,000.00");
+            row("a hundred crore", 1000000000, 1000000000, "1,00,00,00,000", "1,00,00,00,000.00");
+            row("the widest", 99999999999, 99999999999.99, "99,99,99,99,999", "99,99,99,99,999.99");
+            QTest::addRow("%s, totals above a crore", qPrintable(d.reportFile))
+                << d.kind << QList<double>{5500000, 5500000} << QList<double>{6000000, 6000000}
+                << QStringList({"55,00,000", "60,00,000.00", "1,10,00,000", "1,20,00,000.00"})
+                << QList<int>({2, 2 * amountColumns, totals, totals * amountColumns});
+        }
+    }
+
+    void figuresPrintWhole()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QList<double>, quantities);
+        QFETCH(QList<double>, amounts);
+        QFETCH(QStringList, words);
+        QFETCH(QList<int>, counts);
+        ReportOffice office;
+        office.exec("DELETE FROM tbl_Application");
+        for (int i = 0; i < quantities.size(); ++i) {
+            office.exec("INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo, Rate, Qty, AppFormNo, AllotedQty, "
+                        "AmtR, AmtP, SubBroker) VALUES (?, 1, 1, ?, 100, ?, ?, ?, ?, ?, 3)",
+                        {i + 1, i + 1, quantities[i], QStringLiteral("F%1").arg(i + 1), quantities[i], amounts[i],
+                         amounts[i]});
+        }
+        const Report report =
+            BrokerageReportQuery(office.db())
+                .prepare(office.dir(), BrokerageReportDescription::of(kind), {}, {}, ReportOffice::FirmName,
+                         ReportOffice::SecondLine);
+        const QString pdf = office.path("figures.pdf");
+        QCOMPARE(report.exportPdf(pdf), QStringList());
+        QStringList printed;
+        for (const PdfWord &w : pdfWords(pdf))
+            printed << w.text;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            QVERIFY2(printed.count(words[i]) == counts[i],
+                     qPrintable(QStringLiteral("%1 printed %2 times, not %3, in: %4")
+                                    .arg(words[i])
+                                    .arg(printed.count(words[i]))
+                                    .arg(counts[i])
+                                    .arg(printed.join(' '))));
+    }
+
+    // A name too long for its column wraps inside a growing row, and one in
+    // an Indian script prints in a face that has its letters: nothing of
+    // either is lost on paper.
+    void namesPrintWhole_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        for (const BrokerageReportDescription &d : BrokerageReportDescription::all())
+            QTest::newRow(qPrintable(d.reportFile)) << d.kind;
+    }
+
+    void namesPrintWhole()
+    {
+        QFETCH(Kind, kind);
+        ReportOffice office;
+        const QString longName =
+            QStringLiteral("SHRI VENKATESHWARA LAKSHMINARASIMHA CONSTRUCTIONS AND INFRASTRUCTURE PRIVATE LIMITED");
+        const QString devanagari = QStringLiteral("रमेश कुमार");
+        office.exec("UPDATE tbl_Record SET FirstName1 = ? WHERE SrNo = 1", {longName});
+        office.exec("UPDATE tbl_Record SET FirstName1 = ? WHERE SrNo = 5", {devanagari});
+        const Report report =
+            BrokerageReportQuery(office.db())
+                .prepare(office.dir(), BrokerageReportDescription::of(kind), {}, {}, ReportOffice::FirmName,
+                         ReportOffice::SecondLine);
+        const QString pdf = office.path("names.pdf");
+        report.exportPdf(pdf);
+        QList<PdfWord> words = pdfWords(pdf);
+        std::stable_sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) {
+            return std::tuple(a.page, qRound(a.box.top()), a.box.left()) <
+                   std::tuple(b.page, qRound(b.box.top()), b.box.left());
+        });
+        // The name's words, in reading order, wherever its lines wrapped.
+        for (const QString &name : {longName, devanagari}) {
+            const QStringList wanted = name.split(' ');
+            QStringList found;
+            for (const PdfWord &w : std::as_const(words))
+                if (wanted.contains(w.text))
+                    found << w.text;
+            QCOMPARE(found, wanted);
+        }
+    }
+
+    // A spreadsheet made from a report heads its columns as the report does,
+    // and leaves out what the report does not print.
+    void csvHeadsColumnsWithTheReportsCaptions_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QByteArray>("heading");
+        QTest::newRow("issue-wise") << Kind::IssueWise
+                                    << QByteArray("Client,Broker,Rate,Form No.,Allotted Qty,Receivable,Payable,Issue");
+        QTest::newRow("broker-wise") << Kind::BrokerWise
+                                     << QByteArray("Client,Broker,Rate,Form No.,Allotted Qty,Receivable,Payable,Issue");
+        QTest::newRow("receivable, without the payable it does not print")
+            << Kind::Receivable << QByteArray("Client,Broker,Rate,Form No.,Allotted Qty,Receivable,Issue");
+        QTest::newRow("receivable broker-wise")
+            << Kind::ReceivableBroker << QByteArray("Client,Broker,Rate,Form No.,Allotted Qty,Receivable,Issue");
+        QTest::newRow("payable") << Kind::Payable
+                                 << QByteArray("Client,Rate,Allotted Qty,Form No.,Payable,Issue,Sub-Broker");
+        QTest::newRow("payable broker-wise")
+            << Kind::PayableBroker << QByteArray("Client,Rate,Allotted Qty,Form No.,Payable,Issue,Sub-Broker");
+    }
+
+    void csvHeadsColumnsWithTheReportsCaptions()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QByteArray, heading);
+        ReportOffice office;
+        const Report report = BrokerageReportQuery(office.db())
+                                  .prepare(office.dir(), BrokerageReportDescription::of(kind), {"ALPHA"}, {},
+                                           ReportOffice::FirmName, ReportOffice::SecondLine);
+        const QList<QByteArray> lines = ReportCsv::encode(report).mid(3).split('\n');
+        QCOMPARE(lines.first(), heading + "\r");
+        QCOMPARE(lines.size(), report.recordCount() + 2); // and the empty piece after the last line end
+        QCOMPARE(lines.at(1).count(','), heading.count(','));
+    }
+
+    void documentNames_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("filter");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("an issue") << "Issue Wise Brokerage Report" << QStringList({"NARMADA INFRA"})
+                                  << "Issue Wise Brokerage - NARMADA INFRA";
+        QTest::newRow("nothing ticked") << "Payable Commision - Broker Wise Report" << QStringList()
+                                        << "Payable Commision - Broker Wise";
+        QTest::newRow("issues and brokers") << "Receivable Brokerage - Issue Wise Report"
+                                            << QStringList({"ALPHA", "O'NEIL POWER", "MAIN ONE"})
+                                            << "Receivable Brokerage - Issue Wise - ALPHA, O'NEIL POWER, MAIN ONE";
+        QTest::newRow("characters a file name cannot hold")
+            << "Issue Wise Brokerage Report" << QStringList({"A/B: \"C\"?"}) << "Issue Wise Brokerage - A-B- -C--";
+        QTest::newRow("a long list is cut") << "Issue Wise Brokerage Report" << QStringList(40, "ISSUE")
+                                            << QString("Issue Wise Brokerage - " + QStringList(40, "ISSUE").join(", "))
+                                                   .left(120)
+                                                   .trimmed();
+    }
+
+    void documentNames()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QStringList, filter);
+        QFETCH(QString, name);
+        QCOMPARE(OfficeReport::documentName(caption, filter), name);
     }
 
     void aMissingReportFileIsToldBeforeAnythingIsRead()

@@ -41,7 +41,7 @@ private slots:
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
-                                            "FirstName1,Rate,AllotedQty,AppFormNo,AmtP,FName,MBName\r\n"
+                                            "Client,Rate,Allotted Qty,Form No.,Payable,Issue,Sub-Broker\r\n"
                                             "ESHA,100,5,A5,5,ALPHA,SUB SOUTH\r\n"
                                             "DEEPA,250,10,A4,10.25,O'NEIL POWER,SUB SOUTH\r\n"));
     }
@@ -72,7 +72,7 @@ private slots:
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
-                                            "FirstName1,Rate,AllotedQty,AppFormNo,AmtP,FName,MBName\r\n"
+                                            "Client,Rate,Allotted Qty,Form No.,Payable,Issue,Sub-Broker\r\n"
                                             "ESHA,100,5,A5,5,ALPHA,SUB SOUTH\r\n"
                                             "DEEPA,250,10,A4,10.25,\"O'NEIL, POWER\",SUB SOUTH\r\n"));
     }
@@ -89,6 +89,38 @@ private slots:
         QVERIFY(!QFile::exists(office.path("x.pdf")));
     }
 
+    // The firm's name in Config.ini heads the report whether a text editor
+    // saved it as UTF-8 (with or without a byte order mark) or the older
+    // program as Windows-1252.
+    void theFirmsNameInEitherEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bom");
+        QTest::addColumn<QByteArray>("firm");
+        QTest::newRow("UTF-8") << QByteArray() << QByteArray("[Firm]\r\nName=\xc3\x9cNAL SHARES\r\n");
+        QTest::newRow("UTF-8 with a byte order mark")
+            << QByteArray("\xef\xbb\xbf") << QByteArray("[Firm]\r\nName=\xc3\x9cNAL SHARES\r\n");
+        QTest::newRow("Windows-1252") << QByteArray() << QByteArray("[Firm]\r\nName=\xdcNAL SHARES\r\n");
+    }
+
+    void theFirmsNameInEitherEncoding()
+    {
+        QFETCH(QByteArray, bom);
+        QFETCH(QByteArray, firm);
+        ReportOffice office;
+        QFile config(office.path("Config.ini"));
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        const QByteArray settings = bom + config.readAll() + firm;
+        config.close();
+        QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(config.write(settings), settings.size());
+        config.close();
+        const QString pdf = office.path("firm.pdf");
+        const Run run = cli({"report", office.dir(), "IssueWiseComm", "--pdf", pdf});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QStringList printed = words(pdf);
+        QCOMPARE(printed.mid(0, 2), QStringList({QString::fromUtf8("ÜNAL"), "SHARES"}));
+    }
+
     void theRecordOfPrintedForms()
     {
         ReportOffice office;
@@ -103,7 +135,7 @@ private slots:
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
-                                            "Name,Dt,Tm,Issue,NoOfTimes\r\n"
+                                            "Client,Date,Time,Issue,No. of Times\r\n"
                                             "ASHA,2025-03-05,10:15 AM,ALPHA,2\r\n"));
         QVERIFY(words(pdf).contains("05/03/2025"));
     }

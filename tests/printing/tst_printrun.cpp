@@ -347,6 +347,29 @@ private slots:
         QCOMPARE(order, (QStringList{"AMIT/2", "AMIT/3", "AMIT/4", "MEERA/1", "ZED/5"}));
     }
 
+    // Amounts in words keep the blanks their joining rules leave where they
+    // are stored; on the form a run of blanks prints as one.
+    void wordsPrintWithSingleBlanks()
+    {
+        PrintOffice office; // prints with the DEFAULT format a new office has
+        const QMap<QString, QVariant> stored = {
+            {"QtyW", "FIFTY  THOUSAND "}, {"PriceW", "TWO AND FIFTY  PAISAS"}, {"PAmtW", "THIRTY  THOUSAND "}};
+        office.addClient(1, "ASHA", stored);
+        const ReportData rows = PrintRecords::read(office.db(), {1});
+        QCOMPARE(rows.value(0, rows.columnIndex("QtyW")).toString(), QStringLiteral("FIFTY THOUSAND"));
+        QCOMPARE(rows.value(0, rows.columnIndex("PriceW")).toString(), QStringLiteral("TWO AND FIFTY PAISAS"));
+        QCOMPARE(rows.value(0, rows.columnIndex("PAmtW")).toString(), QStringLiteral("THIRTY THOUSAND"));
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            QCOMPARE(office.scalar("SELECT " + it.key() + " FROM tbl_Record WHERE SrNo = 1"), it.value());
+
+        const RenderedReport pages = PrintRun::prepareForms(office.dir(), office.db(), runFor({1})).render();
+        const QMap<QString, QString> printed = texts(pages.pages.first());
+        for (const char *object : {"QTYW1", "PRICEW1", "PAMTW1"}) {
+            QVERIFY2(printed.contains(object), object);
+            QVERIFY2(!printed.value(object).contains("  "), qPrintable(printed.value(object)));
+        }
+    }
+
     // Neither a format without rows nor the DEFAULT format of a new office
     // moves anything: both print exactly what the layout alone prints.
     void formatsThatLeaveTheLayoutAsItIs_data()

@@ -5,6 +5,7 @@
 #include "core/report/ReportFile.h"
 #include "core/report/ReportValues.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -223,6 +224,72 @@ private slots:
         const double band = qMax(600.0, 300 + growth + 250);
         QCOMPARE(second.rect.top(), band);
         QCOMPARE(below[1].rect.top(), band + 300);
+    }
+
+    // A figure wider than its column is never wrapped or cut: it prints in
+    // a smaller font down to 6 points, then wider into the free room beside
+    // it, and only when neither serves as "###", which the PDF's writer
+    // reports.
+    void figuresAreNeverCut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<bool>("wider");
+
+        const double widest = 99999999999.99;
+        const QString whole = QStringLiteral("99,99,99,99,999.99");
+        QTest::newRow("fits") << "ASHA" << 1234.5 << 1500 << "1,234.50" << false << false;
+        QTest::newRow("a little too wide: a smaller font")
+            << "ASHA" << widest << 1450 << whole << true << false;
+        QTest::newRow("too wide for the smallest font: into the room beside")
+            << "ASHA" << widest << 900 << whole << false << true;
+        QTest::newRow("a negative figure") << "ASHA" << -widest << 1450 << "-" + whole << true << false;
+        QTest::newRow("no room beside") << QString(18, u'W') << widest << 900 << "###" << false << false;
+    }
+
+    void figuresAreNeverCut()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, amount);
+        QFETCH(int, width);
+        QFETCH(QString, printed);
+        QFETCH(bool, smaller);
+        QFETCH(bool, wider);
+        Report report = reportOf(QStringLiteral(R"({"version": 1, "page": {"paper": 9},
+          "sections": {"details": {"height": 300, "objects": [
+            {"kind": "field", "name": "Name", "column": "Name", "top": 0, "left": 0, "width": 2950, "height": 240,
+             "font": {"size": 8}},
+            {"kind": "field", "name": "Amt", "column": "Amt", "numberFormat": "#,##,##0.00", "canGrow": true,
+             "top": 0, "left": %1, "width": %2, "height": 240, "align": "right", "font": {"size": 8}}]}}})")
+                                      .arg(3900 - width)
+                                      .arg(width)
+                                      .toUtf8());
+        report.setDataSource(ReportData({"Name", "Amt"}, {{name, amount}}));
+        const RenderedReport r = report.render();
+        const QList<DisplayItem> items = itemsOf(r.pages[0], "Amt");
+        QCOMPARE(items.size(), 1);
+        const DisplayItem &item = items.first();
+        const bool marked = printed == QStringLiteral("###");
+        if (marked)
+            QVERIFY2(item.text.startsWith(printed) && item.text.count(u'#') == item.text.size(), qPrintable(item.text));
+        else
+            QCOMPARE(item.text, printed);
+        QCOMPARE(item.tooWide, marked);
+        QCOMPARE(item.font.size < 8, smaller);
+        QVERIFY(item.font.size >= 6);
+        QCOMPARE(item.rect.width() > width, wider);
+        // Whatever it does, the figure keeps its right edge and the row's
+        // baseline, and stays clear of the name.
+        QCOMPARE(item.rect.right(), 3900.0);
+        QCOMPARE(item.baseline.y(), itemsOf(r.pages[0], "Name").first().baseline.y());
+        QVERIFY(item.rect.left() >= 0);
+
+        QTemporaryDir dir;
+        const QStringList tooWide = report.exportPdf(dir.filePath("figures.pdf"));
+        QCOMPARE(tooWide, marked ? QStringList({"Amt"}) : QStringList());
     }
 
     void groupsPrintHeadersFootersAndSums()

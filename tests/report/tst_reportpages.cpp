@@ -120,7 +120,7 @@ Report mixedTexts()
                                     QStringLiteral("mixed")));
     // Enough rows for three pages: a stretch of glyphs crosses rows, colours
     // and fonts change along it, and pages end and begin.
-    const QList<QVariantList> samples = {{"RAMESH KUMAR", 1250.5, "office fittings"},
+    const QList<QVariantList> samples = {{"RAMESH KUMAR", 1250.5, "office fittings, first floor"},
                                          {"Anjali Desai", 37.25, "Tab\there"},
                                          {QString::fromUtf8("Zoë Ångström"), 100000.0, QString::fromUtf8("नमस्ते Mumbai")},
                                          {"AVAWAY Ltd.", 0.0, QString::fromUtf8("Şahin Ünal")}};
@@ -276,8 +276,9 @@ private slots:
         QVERIFY(plain.contains(QString::fromUtf8("Zoë Ångström 2")));
         QVERIFY(plain.contains("1,250.50"));
         QVERIFY(plain.contains(QString::fromUtf8("Şahin Ünal")));
-        // A ligature, a tab and Devanagari are the text engine's to shape.
-        QVERIFY(left.contains("office fittings"));
+        // Latin text is set without ligatures, so it goes out as plain
+        // glyphs; a tab and Devanagari are the text engine's to shape.
+        QVERIFY(plain.contains("office fittings, first floor"));
         QVERIFY(left.contains("Tab\there"));
         QVERIFY(left.contains(QString::fromUtf8("नमस्ते Mumbai")));
 
@@ -288,6 +289,11 @@ private slots:
         const QList<PdfWord> expected = pdfWords(dir.filePath("unshaped.pdf"));
         QVERIFY(words.size() > 200);
         QCOMPARE(words.size(), expected.size());
+        // A search of the PDF finds the address as typed, not as "oﬃce".
+        QStringList texts;
+        for (const PdfWord &w : words)
+            texts << w.text;
+        QVERIFY2(texts.join(' ').contains("office fittings, first floor"), qPrintable(texts.join(' ')));
         for (qsizetype i = 0; i < words.size(); ++i) {
             const PdfWord &w = words[i];
             const PdfWord &e = expected[i];

@@ -203,8 +203,14 @@ Result init(const QString &dir)
                                 SettingsFiles::UpdatedKey, QStringLiteral("1"));
         });
     }
-    for (const QString &report : ShippedReports::names())
+    for (const QString &report : ShippedReports::names()) {
+        const QString path = QDir(dir).filePath(report);
+        if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink() && ShippedReports::refresh(report, path)) {
+            result.updated << report;
+            continue;
+        }
         layDown(report, [&](const QString &path) { ShippedReports::write(report, path); });
+    }
     return result;
 }
 

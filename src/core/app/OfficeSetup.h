@@ -10,7 +10,9 @@
 // Lays down the files a new office starts with in a program folder: the three
 // databases in the current schema, the upgrade marker that says the schema is
 // current, and the shipped files. A file that already exists is never
-// touched, so running it on a working office changes nothing.
+// touched, so running it on a working office changes nothing, with one
+// exception: a shipped report file left exactly as an earlier version
+// shipped it is replaced by this version's copy.
 namespace OfficeSetup {
 
 // A file that was there but cannot serve: empty, unreadable or damaged.
@@ -24,6 +26,7 @@ struct Result
 {
     QStringList created; // file names written now
     QStringList kept;    // file names that were already there
+    QStringList updated; // shipped reports an earlier version left unchanged, now replaced
     QList<Unfit> unfit;  // there, but not usable; left untouched
 
     bool ready() const { return unfit.isEmpty(); }

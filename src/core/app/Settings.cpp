@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -14,11 +15,59 @@ namespace {
 
 const QString kSource = QStringLiteral("Settings");
 
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// How a file's text is written. Older offices' files are Windows-1252; a file
+// saved by a text editor today is often UTF-8, with or without a byte order
+// mark. A file is written back the way it was read, so neither program finds
+// its letters garbled.
+enum class Encoding { Windows1252, Utf8, Utf8WithBom };
+
 struct IniText
 {
     QStringList lines;
     QString newline = QStringLiteral("\r\n");
+    Encoding encoding = Encoding::Windows1252;
+    bool ascii = true; // the file held no other characters: either encoding reads it
 };
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// UTF-8 when the bytes are valid UTF-8: text in Windows-1252 with letters
+// beyond ASCII practically never is.
+QString decodeText(const QByteArray &bytes, Encoding *encoding)
+{
+    if (bytes.startsWith(kUtf8Bom)) {
+        *encoding = Encoding::Utf8WithBom;
+        return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!isAscii(bytes) && !utf8.hasError()) {
+        *encoding = Encoding::Utf8;
+        return text;
+    }
+    *encoding = Encoding::Windows1252;
+    return Windows1252::decode(bytes);
+}
+
+// The file's bytes in the encoding it was read in. A file of plain ASCII
+// takes a value Windows-1252 cannot hold as UTF-8: nothing already in it
+// changes.
+QByteArray encodeText(const QString &all, const IniText &text)
+{
+    switch (text.encoding) {
+    case Encoding::Utf8WithBom: return kUtf8Bom + all.toUtf8();
+    case Encoding::Utf8: return all.toUtf8();
+    case Encoding::Windows1252: break;
+    }
+    if (text.ascii && Windows1252::firstUnencodable(all))
+        return all.toUtf8();
+    return Windows1252::encode(all, kSource);
+}
 
 IniText readText(const QString &path)
 {
@@ -29,7 +78,8 @@ IniText readText(const QString &path)
     const QByteArray bytes = file.readAll();
     if (bytes.contains('\n') && !bytes.contains("\r\n"))
         text.newline = QStringLiteral("\n");
-    QString all = Windows1252::decode(bytes);
+    text.ascii = isAscii(bytes);
+    QString all = decodeText(bytes, &text.encoding);
     all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.lines = all.split(u'\n');
     // A final line break leaves one empty piece that is not a line.
@@ -146,13 +196,13 @@ bool Settings::WriteVal(const QString &section, const QString &key, const QStrin
         throw QuorvaneError(ErrorNumber::InvalidArgument, kSource,
                             QStringLiteral("A settings value cannot hold a line break."));
     }
-    // Refuse before touching the file, so nothing half-written is left.
-    Windows1252::encode(section + key + value, kSource);
-
     if (QFileInfo::exists(m_path) && !QFileInfo(m_path).isWritable())
         return false;
 
     IniText text = readText(m_path);
+    // Refuse before touching the file, so nothing half-written is left.
+    encodeText(section + key + value, text);
+
     const QString keyLine = key + u'=' + value;
     const SectionSpan span = findSection(text.lines, section);
     if (span.header < 0) {
@@ -177,8 +227,9 @@ bool Settings::WriteVal(const QString &section, const QString &key, const QStrin
     }
 
     // Through a temporary file: a full disk or a kill keeps the old file
-    // whole, where writing in place lost the firm's lines for good.
-    return WholeFile::save(m_path, Windows1252::encode(text.lines.join(text.newline) + text.newline, kSource),
+    // whole, where writing in place lost the firm's lines for good. Back in
+    // the encoding it was read in.
+    return WholeFile::save(m_path, encodeText(text.lines.join(text.newline) + text.newline, text),
                            {WholeFile::Target::OfficeOwn, WholeFile::Existing::Replace, WholeFile::Mode::Private})
         .isEmpty();
 }

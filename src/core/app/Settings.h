@@ -2,9 +2,11 @@
 
 #include <QString>
 
-// Reads and writes one key of one settings file (sectioned key=value text in
-// the Windows-1252 code page). Nothing is cached: every call goes to the file,
-// so a value written anywhere is seen by the next read everywhere.
+// Reads and writes one key of one settings file (sectioned key=value text).
+// A file is read as UTF-8 when it is valid UTF-8 (with or without a byte
+// order mark), else in the Windows-1252 code page, and written back the same
+// way. Nothing is cached: every call goes to the file, so a value written
+// anywhere is seen by the next read everywhere.
 //
 // Section and key names match without regard to case. Lines the object does
 // not touch (comments, other sections, blank lines) are kept as they were.
@@ -29,8 +31,9 @@ public:
 
     // Creates the section and key as needed, replacing the value in place.
     // False when the file cannot be written. Throws 1254 when no path was
-    // set, and a QuorvaneError for a value the file format or code page
-    // cannot hold (a line break, a character outside Windows-1252).
+    // set, and a QuorvaneError for a value the file format or encoding
+    // cannot hold (a line break; a character outside Windows-1252 in a file
+    // of that code page that holds other letters than ASCII).
     bool WriteVal(const QString &section, const QString &key, const QString &value) const;
 
 private:

@@ -35,6 +35,21 @@ QString selectList(const QStringList &columns)
     return out.join(QStringLiteral(", "));
 }
 
+// The stored words keep the blanks their joining rules leave ("FIFTY  THOUSAND
+// "); on paper a run of blanks is one, and none trails.
+bool isWords(const QString &column)
+{
+    return column == QLatin1String("QtyW") || column == QLatin1String("PriceW") ||
+           column == QLatin1String("PAmtW");
+}
+
+QVariant printedWords(const QVariant &stored)
+{
+    if (stored.isNull())
+        return stored;
+    return stored.toString().simplified();
+}
+
 } // namespace
 
 namespace PrintRecords {
@@ -59,6 +74,9 @@ ReportData read(const QSqlDatabase &db, const QList<int> &srNos, const QString &
     std::sort(wanted.begin(), wanted.end());
 
     data.reserve(wanted.size());
+    QList<bool> words;
+    for (const QString &c : cols)
+        words << isWords(c);
     QVariantList row;
     for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
         const qsizetype count = std::min(kChunk, wanted.size() - from);
@@ -76,7 +94,7 @@ ReportData read(const QSqlDatabase &db, const QList<int> &srNos, const QString &
         while (query.next()) {
             row.clear();
             for (int c = 0; c < cols.size(); ++c)
-                row.append(query.value(c));
+                row.append(words.at(c) ? printedWords(query.value(c)) : query.value(c));
             data.addRow(row);
         }
     }

@@ -40,4 +40,7 @@ struct DisplayItem
     ReportFont font;
     QColor color = QColor(Qt::black);
     double lineWidth = 20;
+    // Text: a figure too wide for its column even in the smallest font and
+    // the free room beside it, printed as "###" rather than cut.
+    bool tooWide = false;
 };

@@ -40,4 +40,26 @@ Report prepare(const QString &programDir, const QString &fileName, const QString
     return report;
 }
 
+QString documentName(const QString &caption, const QStringList &filter)
+{
+    // Long enough for a few names; file systems allow 255 bytes in all.
+    constexpr qsizetype kLongest = 120;
+    QString name = caption.trimmed();
+    if (name.endsWith(QStringLiteral(" Report"), Qt::CaseInsensitive))
+        name.chop(7);
+    QStringList names;
+    for (const QString &n : filter)
+        if (!n.trimmed().isEmpty())
+            names << n.trimmed();
+    if (!names.isEmpty())
+        name += QStringLiteral(" - ") + names.join(QStringLiteral(", "));
+    for (QChar &c : name) {
+        if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c))
+            c = QLatin1Char('-');
+    }
+    if (name.size() > kLongest)
+        name = name.left(kLongest).trimmed();
+    return name.trimmed();
+}
+
 } // namespace OfficeReport

@@ -3,6 +3,7 @@
 #include "core/report/Report.h"
 
 #include <QString>
+#include <QStringList>
 
 // The office's own reports (the brokerage reports, the log of printed
 // forms): a file beside the program, headed with the firm's name as its
@@ -31,5 +32,11 @@ void require(const QString &programDir, const QString &fileName);
 // not load, lacks `reset` or reads a column the rows do not have.
 Report prepare(const QString &programDir, const QString &fileName, const QString &firmName,
                const QString &secondLine, ReportData rows);
+
+// The name a saved copy of a report is offered under: the screen's caption
+// without its last word "Report", then the names it was narrowed to
+// ("Issue Wise Brokerage - NARMADA INFRA"). Characters a file name cannot
+// hold become "-"; a long list of names is cut.
+QString documentName(const QString &caption, const QStringList &filter);
 
 } // namespace OfficeReport

@@ -112,7 +112,7 @@ RenderedReport Report::render() const
     return ReportLayout::render(m_def, rows(), runDate());
 }
 
-void Report::exportPdf(const QString &path, int firstPage, int lastPage) const
+QStringList Report::exportPdf(const QString &path, int firstPage, int lastPage) const
 {
-    ReportPainter::writePdf(*this, path, firstPage, lastPage);
+    return ReportPainter::writePdf(*this, path, firstPage, lastPage);
 }

@@ -84,7 +84,9 @@ public:
     // Every page at once, for short reports and checks.
     RenderedReport render() const;
     // Writes pages `firstPage` to `lastPage` (from 1; 0 for all) as a PDF.
-    void exportPdf(const QString &path, int firstPage = 0, int lastPage = 0) const;
+    // Returns the names of the objects whose figure was too wide for its
+    // column and printed as "###", each once.
+    QStringList exportPdf(const QString &path, int firstPage = 0, int lastPage = 0) const;
 
 private:
     const ReportData &rows() const;

@@ -10,5 +10,9 @@ QFont ReportFont::toFont() const
     font.setStrikeOut(strikeout);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
+    // A ligature reaches a PDF as one glyph that readers extract as "ﬃ", so
+    // a search of a saved report for a name holding "ffi" would miss it.
+    // Scripts that need shaping to be read (Devanagari, Tamil) keep it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }

@@ -16,9 +16,12 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +65,13 @@ public:
             return {};
         if (const auto it = font.shaped.constFind(text); it != font.shaped.cend())
             return *it;
+        // Plain ASCII needs no shaping to be measured: without kerning or
+        // ligatures its width is the sum of its characters' advances, the
+        // same sum the text engine makes. Counting pages measures every
+        // growing name of a season's report this way, without a layout.
+        const std::optional<double> asciiWidth = font.asciiWidth(text);
+        if (asciiWidth && !m_withGlyphs)
+            return {*asciiWidth, nullptr};
         Shaped shaped;
         if (!isPlain(text)) {
             shaped.width = font.metrics.horizontalAdvance(text);
@@ -71,7 +81,7 @@ public:
             layout.beginLayout();
             const QTextLine line = layout.createLine();
             layout.endLayout();
-            shaped.width = line.horizontalAdvance();
+            shaped.width = asciiWidth ? *asciiWidth : line.horizontalAdvance();
             if (m_withGlyphs)
                 shaped.glyphs = glyphsOf(line, text, font);
         }
@@ -102,6 +112,19 @@ private:
         // memory, it shapes a text in about half the time of a new one.
         std::unique_ptr<QTextLayout> layout;
         QHash<QString, Shaped> shaped;
+        std::array<double, 0x7F - 0x20> advances{}; // of the printable ASCII characters
+
+        std::optional<double> asciiWidth(const QString &text) const
+        {
+            double width = 0;
+            for (const QChar c : text) {
+                const char16_t u = c.unicode();
+                if (u < 0x20 || u >= 0x7F)
+                    return std::nullopt;
+                width += advances[u - 0x20];
+            }
+            return width;
+        }
     };
 
     // Found by the font's place in the definition, which outlives the
@@ -119,8 +142,11 @@ private:
             auto layout = std::make_unique<QTextLayout>(QString(), font, &m_device);
             layout->setCacheEnabled(true);
             m_fonts.push_back(std::make_unique<FontEntry>(FontEntry{
-                f, font, QFontMetricsF(font, &m_device), QRawFont::fromFont(font), std::move(layout), {}}));
+                f, font, QFontMetricsF(font, &m_device), QRawFont::fromFont(font), std::move(layout), {}, {}}));
             same = std::prev(m_fonts.end());
+            FontEntry &entry = **same;
+            for (char16_t u = 0x20; u < 0x7F; ++u)
+                entry.advances[u - 0x20] = entry.metrics.horizontalAdvance(QChar(u));
         }
         m_byObject.emplace(&f, same->get());
         return **same;
@@ -249,10 +275,60 @@ bool printsPageCount(const ReportDefinition &d)
                        [&](const ReportGroup &g) { return inSection(g.header) || inSection(g.footer); });
 }
 
+// A figure is never wrapped or cut: a number that does not fit its column
+// prints in a smaller font, then wider into free room beside it, and only
+// then as "###", which nobody can mistake for a smaller amount.
+constexpr double kFigureFloorPoints = 6.0;
+constexpr double kFigureGap = 60; // twips kept clear of a neighbour's text
+
+// The printed text of a number: digits with grouping commas, at most one
+// point, perhaps a sign. Form numbers and PIN codes count too: cutting
+// them is as wrong as cutting an amount.
+bool isFigure(const ReportObject &o, const QString &text)
+{
+    if (o.kind != Kind::Field && o.kind != Kind::Formula && o.kind != Kind::Summary)
+        return false;
+    if (!o.spacingFormula.isEmpty())
+        return false;
+    bool digit = false;
+    bool point = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() && c.unicode() < 0x80) {
+            digit = true;
+        } else if (c == QLatin1Char(',')) {
+            if (!digit || point)
+                return false;
+        } else if (c == QLatin1Char('.')) {
+            if (point)
+                return false;
+            point = true;
+        } else if (!(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))) {
+            return false;
+        }
+    }
+    return digit;
+}
+
 bool mayGrow(const ReportSection &section)
 {
     return std::any_of(section.objects.begin(), section.objects.end(),
                        [](const ReportObject &o) { return o.canGrow && o.isText() && !o.suppressed; });
+}
+
+// Whether a growing object of the section lies wholly above another object,
+// which its growth would push down.
+bool mayPush(const ReportSection &section)
+{
+    for (const ReportObject &g : section.objects) {
+        if (!g.canGrow || !g.isText() || g.suppressed)
+            continue;
+        for (const ReportObject &o : section.objects) {
+            if (&o != &g && g.top + g.height <= o.top + 0.5)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -311,7 +387,14 @@ private:
     QString objectText(const ReportObject &o, const BandRows &rows);
     QColor objectColor(const ReportObject &o, qsizetype row);
     QList<Line> lines(const ReportObject &o, const QString &text, double *height);
-    double lineLeft(const ReportObject &o, double textWidth) const;
+    QList<Line> figureLine(const ReportObject &o, const QString &text, double *height);
+    double lineLeft(const ReportObject &o, double textWidth) const
+    {
+        return lineLeft(o.align, o.left, o.width, textWidth);
+    }
+    static double lineLeft(ReportObject::Align align, double left, double width, double textWidth);
+    const ReportFont &fontAt(const ReportFont &base, double size);
+    double sizeToFit(const ReportFont &font, const QString &text, double naturalWidth, double width);
 
     void eventsOf(qsizetype row, QList<qsizetype> &groupStart, QList<BandEvent> &out);
     bool peekEvent(BandEvent &event);
@@ -356,6 +439,9 @@ private:
     bool m_breakPending = false;
     std::deque<RenderedReport::Page> m_ready;
     QList<PageStart> m_starts; // counting only
+    // Smaller fonts that figures shrank to; Measure finds fonts by their
+    // address, so each stays where it was made.
+    std::vector<std::unique_ptr<ReportFont>> m_fitFonts;
 };
 
 Layouter::Layouter(const ReportDefinition &d, const ReportData &data, const QDate &runDate,
@@ -531,16 +617,54 @@ QList<Line> Layouter::lines(const ReportObject &o, const QString &text, double *
     return out;
 }
 
-double Layouter::lineLeft(const ReportObject &o, double textWidth) const
+// A figure takes one line whatever its width: it is fitted to its column
+// once the band's other objects are known.
+QList<Line> Layouter::figureLine(const ReportObject &o, const QString &text, double *height)
 {
-    if (o.width <= 0)
-        return o.left;
-    switch (o.align) {
-    case ReportObject::Align::Left: return o.left;
-    case ReportObject::Align::Center: return o.left + (o.width - textWidth) / 2;
-    case ReportObject::Align::Right: return o.left + o.width - textWidth;
+    const QFontMetricsF &fm = m_measure.metrics(o.font);
+    const Measure::Shaped whole = m_measure.shape(o.font, text);
+    *height = fm.lineSpacing();
+    return {{text, 0, fm.ascent(), fm.height(), whole.width, whole.glyphs}};
+}
+
+double Layouter::lineLeft(ReportObject::Align align, double left, double width, double textWidth)
+{
+    if (width <= 0)
+        return left;
+    switch (align) {
+    case ReportObject::Align::Left: return left;
+    case ReportObject::Align::Center: return left + (width - textWidth) / 2;
+    case ReportObject::Align::Right: return left + width - textWidth;
     }
-    return o.left;
+    return left;
+}
+
+const ReportFont &Layouter::fontAt(const ReportFont &base, double size)
+{
+    ReportFont wanted = base;
+    wanted.size = size;
+    for (const std::unique_ptr<ReportFont> &font : m_fitFonts)
+        if (*font == wanted)
+            return *font;
+    return *m_fitFonts.emplace_back(std::make_unique<ReportFont>(wanted));
+}
+
+// The largest size, in half points from the font's own down to the floor,
+// at which the text fits the width; 0 when even the floor is too wide.
+// Widths grow with the size (fonts are unhinted), so the first guess is
+// mostly right.
+double Layouter::sizeToFit(const ReportFont &font, const QString &text, double naturalWidth, double width)
+{
+    const double floorSize = std::min(font.size, kFigureFloorPoints);
+    if (naturalWidth <= width)
+        return font.size;
+    if (width <= 0 || naturalWidth <= 0)
+        return 0;
+    for (double size = std::floor(font.size * width / naturalWidth * 2) / 2; size >= floorSize; size -= 0.5) {
+        if (m_measure.shape(fontAt(font, size), text).width <= width)
+            return size;
+    }
+    return 0;
 }
 
 Band Layouter::build(const ReportSection &section, const BandRows &rows)
@@ -557,13 +681,24 @@ Band Layouter::build(const ReportSection &section, const BandRows &rows)
         QList<Line> lines;
         double growth = 0;
         double shift = 0;
+        // Where and in what font the text prints: the object's own, unless
+        // a figure had to be fitted.
+        const ReportFont *font = nullptr;
+        double left = 0;
+        double width = 0;
+        bool figure = false;
+        bool tooWide = false;
     };
     QList<Placed> placed;
     placed.reserve(section.objects.size());
+    bool figuresToFit = false;
+    // Counting needs only what may change the band's height: the growing
+    // objects, and the others only where a growing one may push them down.
+    const bool onlyGrowing = heightsOnly && !mayPush(section);
     for (const ReportObject &o : section.objects) {
-        if (o.suppressed || !conditionHolds(o, rows.row))
+        if ((onlyGrowing && !o.canGrow) || o.suppressed || !conditionHolds(o, rows.row))
             continue;
-        Placed p{&o, {}, 0, 0};
+        Placed p{&o, {}, 0, 0, &o.font, o.left, o.width};
         if (o.isText()) {
             const bool pageSpecial = isPageSpecial(o);
             const QString text = objectText(o, rows);
@@ -571,12 +706,17 @@ Band Layouter::build(const ReportSection &section, const BandRows &rows)
                 continue;
             double needed = 0;
             const QFontMetricsF &fm = m_measure.metrics(o.font);
+            p.figure = !pageSpecial && isFigure(o, text);
             if (pageSpecial)
                 p.lines = {{QString(), 0, fm.ascent(), fm.height(), 0}};
+            else if (p.figure && (!heightsOnly || o.canGrow))
+                p.lines = figureLine(o, text, &needed);
             else if (!heightsOnly || o.canGrow)
                 p.lines = lines(o, text, &needed);
             if (o.canGrow && needed > o.height)
                 p.growth = needed - o.height;
+            figuresToFit = figuresToFit || (p.figure && o.width > 0 && !p.lines.isEmpty() &&
+                                            p.lines.front().width > o.width + 0.5);
         }
         placed.append(p);
     }
@@ -602,6 +742,81 @@ Band Layouter::build(const ReportSection &section, const BandRows &rows)
     if (heightsOnly)
         return band;
 
+    // The room a figure may widen into: up to its neighbours' text on the
+    // same lines, within the page's margins.
+    const auto inkOf = [&](const Placed &q) {
+        double from = std::numeric_limits<double>::max();
+        double to = std::numeric_limits<double>::lowest();
+        for (const Line &line : q.lines) {
+            const double left = lineLeft(q.object->align, q.left, q.width, line.width);
+            from = std::min(from, left);
+            to = std::max(to, left + line.width);
+        }
+        return std::pair(from, to);
+    };
+    const double printable = m_sheetTwips.width() - m_def.page.margins.left() - m_def.page.margins.right();
+    for (qsizetype i = 0; figuresToFit && i < placed.size(); ++i) {
+        Placed &p = placed[i];
+        const ReportObject &o = *p.object;
+        if (!p.figure || o.width <= 0 || p.lines.isEmpty() || p.lines.front().width <= o.width + 0.5)
+            continue;
+        Line &line = p.lines.front();
+        // Its own column in a smaller font first.
+        double size = sizeToFit(o.font, line.text, line.width, o.width);
+        if (size <= 0) {
+            double roomLeft = 0;
+            double roomRight = std::max(printable, o.left + o.width);
+            const double top = o.top + p.shift;
+            const double bottom = top + o.height + p.growth;
+            for (const Placed &q : std::as_const(placed)) {
+                if (&q == &p || q.lines.isEmpty() || !q.object->isText())
+                    continue;
+                const double qTop = q.object->top + q.shift;
+                if (qTop >= bottom || qTop + q.object->height + q.growth <= top)
+                    continue;
+                const auto [from, to] = inkOf(q);
+                if (from > to)
+                    continue;
+                if ((from + to) / 2 < o.left + o.width / 2)
+                    roomLeft = std::max(roomLeft, to + kFigureGap);
+                else
+                    roomRight = std::min(roomRight, from - kFigureGap);
+            }
+            double left = o.left;
+            double right = o.left + o.width;
+            switch (o.align) {
+            case ReportObject::Align::Right: left = std::min(left, roomLeft); break;
+            case ReportObject::Align::Left: right = std::max(right, roomRight); break;
+            case ReportObject::Align::Center: {
+                const double half = std::max(o.width / 2, std::min(o.left + o.width / 2 - roomLeft,
+                                                                   roomRight - o.left - o.width / 2));
+                left = o.left + o.width / 2 - half;
+                right = o.left + o.width / 2 + half;
+                break;
+            }
+            }
+            size = sizeToFit(o.font, line.text, line.width, right - left);
+            if (size > 0) {
+                p.left = left;
+                p.width = right - left;
+            }
+        }
+        if (size > 0) {
+            p.font = size == o.font.size ? &o.font : &fontAt(o.font, size);
+            const Measure::Shaped shaped = m_measure.shape(*p.font, line.text);
+            line.width = shaped.width;
+            line.glyphs = shaped.glyphs;
+            continue;
+        }
+        // Nowhere to go: a mark that cannot be read as a smaller amount.
+        const double hash = m_measure.shape(o.font, QStringLiteral("#")).width;
+        line.text = QString(std::max<qsizetype>(1, qsizetype(o.width / std::max(hash, 1.0))), QLatin1Char('#'));
+        const Measure::Shaped shaped = m_measure.shape(o.font, line.text);
+        line.width = shaped.width;
+        line.glyphs = shaped.glyphs;
+        p.tooWide = true;
+    }
+
     band.items.reserve(placed.size());
     for (const Placed &p : placed) {
         const ReportObject &o = *p.object;
@@ -616,12 +831,14 @@ Band Layouter::build(const ReportSection &section, const BandRows &rows)
             band.items.append(item);
             continue;
         }
-        item.font = o.font;
+        item.font = *p.font;
+        item.tooWide = p.tooWide;
         for (const Line &line : p.lines) {
             item.text = line.text;
             item.glyphs = line.glyphs;
-            item.rect = QRectF(o.left, top + line.top, o.width, line.height);
-            item.baseline = QPointF(lineLeft(o, line.width), top + line.top + line.ascent);
+            item.rect = QRectF(p.left, top + line.top, p.width, line.height);
+            // A figure in a smaller font keeps the row's baseline.
+            item.baseline = QPointF(lineLeft(o.align, p.left, p.width, line.width), top + line.top + line.ascent);
             if (o.kind == Kind::Special && item.text.isEmpty())
                 band.pageSpecials.append({band.items.size(), &o});
             band.items.append(item);

@@ -79,6 +79,8 @@ void PagePainter::paint(QPainter &painter, const RenderedReport::Page &page, dou
     for (const DisplayItem &item : page) {
         switch (item.kind) {
         case DisplayItem::Kind::Text: {
+            if (item.tooWide && !m_tooWide.contains(item.objectName))
+                m_tooWide.append(item.objectName);
             // The glyph run would draw one line under or through the whole
             // stretch, gaps included.
             if (item.glyphs && !item.font.underline && !item.font.strikeout) {
@@ -133,8 +135,8 @@ const QRawFont &PagePainter::rawFont(const ReportFont &font)
     return m_fonts.emplace_back(font, raw).second;
 }
 
-void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, int lastPage, const Progress &progress,
-           const QTransform &correction)
+QStringList paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, int lastPage,
+                  const Progress &progress, const QTransform &correction)
 {
     const auto range = pageRange(pages, firstPage, lastPage);
     // A caller that shows progress wants the whole to measure it against.
@@ -147,12 +149,13 @@ void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, int last
     if (!painter.begin(&device))
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Report"),
                             QStringLiteral("The output cannot be painted on."));
-    paintFeed(feed, painter, device, total, progress, correction);
+    QStringList tooWide = paintFeed(feed, painter, device, total, progress, correction);
     painter.end();
+    return tooWide;
 }
 
-void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
-               const Progress &progress, const QTransform &correction)
+QStringList paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
+                      const Progress &progress, const QTransform &correction)
 {
     RenderedReport::Page page;
     PagePainter pagePainter;
@@ -164,10 +167,11 @@ void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsi
         if (progress)
             progress(done + 1, total);
     }
+    return pagePainter.tooWide();
 }
 
-void writePdf(const Report &report, const QString &path, int firstPage, int lastPage,
-              const QTransform &correction)
+QStringList writePdf(const Report &report, const QString &path, int firstPage, int lastPage,
+                     const QTransform &correction)
 {
     const auto cannotWrite = [&] {
         return QuorvaneError(
@@ -182,12 +186,13 @@ void writePdf(const Report &report, const QString &path, int firstPage, int last
     WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw QuorvaneError(ReportErrors::CannotWrite, QStringLiteral("Report"), file.errorString());
+    QStringList tooWide;
     {
         QPdfWriter writer(&file);
         writer.setResolution(int(Units::TwipsPerInch));
         writer.setCreator(QStringLiteral("Quorvane"));
         try {
-            paint(std::move(pages), writer, firstPage, lastPage, {}, correction);
+            tooWide = paint(std::move(pages), writer, firstPage, lastPage, {}, correction);
         } catch (const QuorvaneError &error) {
             file.cancel();
             if (error.number() != ReportErrors::PrintFailed)
@@ -201,6 +206,7 @@ void writePdf(const Report &report, const QString &path, int firstPage, int last
     }
     if (!file.commit())
         throw QuorvaneError(ReportErrors::CannotWrite, QStringLiteral("Report"), file.errorString());
+    return tooWide;
 }
 
 } // namespace ReportPainter

@@ -5,6 +5,7 @@
 
 #include <QRawFont>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 
 #include <functional>
@@ -37,14 +38,16 @@ qsizetype pagesIn(ReportPages &pages, std::pair<qsizetype, qsizetype> range);
 // painted. Throws QuorvaneError when the device cannot be painted on or the
 // range holds no page. `correction`, in device units, is applied to every
 // page before it is painted: a printer's calibration (none by default).
-void paint(ReportPages pages, QPagedPaintDevice &device, int firstPage = 0, int lastPage = 0,
-           const Progress &progress = {}, const QTransform &correction = {});
+// Returns the names of the objects that printed a figure as "###" (too wide
+// for its column), each once.
+QStringList paint(ReportPages pages, QPagedPaintDevice &device, int firstPage = 0, int lastPage = 0,
+                  const Progress &progress = {}, const QTransform &correction = {});
 
 // Paints the feed's pages with a painter begun on the device, a new page
 // before each but the first, telling `progress` after each, each page
-// through `correction`.
-void paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
-               const Progress &progress, const QTransform &correction = {});
+// through `correction`. Returns what paint() returns.
+QStringList paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
+                      const Progress &progress, const QTransform &correction = {});
 
 // Paints one page with `painter`, `dpiX` and `dpiY` painter units to the
 // inch: the device's resolution, or what a preview's zoom makes of it.
@@ -57,17 +60,20 @@ class PagePainter
 {
 public:
     void paint(QPainter &painter, const RenderedReport::Page &page, double dpiX, double dpiY);
+    // The objects painted so far whose figure did not fit ("###"), each once.
+    const QStringList &tooWide() const { return m_tooWide; }
 
 private:
     const QRawFont &rawFont(const ReportFont &font);
 
     std::vector<std::pair<ReportFont, QRawFont>> m_fonts;
+    QStringList m_tooWide;
 };
 
 // Writes the pages to a PDF file, through `correction` (in units of
 // Units::TwipsPerInch to the inch, the file's resolution). Throws
-// QuorvaneError when it cannot.
-void writePdf(const Report &report, const QString &path, int firstPage = 0, int lastPage = 0,
-              const QTransform &correction = {});
+// QuorvaneError when it cannot. Returns what paint() returns.
+QStringList writePdf(const Report &report, const QString &path, int firstPage = 0, int lastPage = 0,
+                     const QTransform &correction = {});
 
 } // namespace ReportPainter

@@ -118,6 +118,7 @@ void MainWindow::buildMenus()
     addScreenItem(utility, tr("Printer &Calibration"), QStringLiteral("frmCalibration"));
     addScreenItem(utility, tr("Record of Printed &Form"), QStringLiteral("frmRptPrintRecord"));
     addScreenItem(utility, tr("Import &Data"), QStringLiteral("frmExport"));
+    addScreenItem(utility, tr("Fir&m Details"), QStringLiteral("frmFirm"));
     utility->addSeparator();
     QAction *openOffice = utility->addAction(tr("&Open Office…"));
     openOffice->setObjectName(QStringLiteral("mnuOpenOffice"));

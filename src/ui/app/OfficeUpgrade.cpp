@@ -5,6 +5,7 @@
 #include "core/formats/FieldRow.h"
 #include "core/migration/JetMigration.h"
 #include "core/migration/UpgradeChain.h"
+#include "core/report/ShippedReports.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 
@@ -71,6 +72,8 @@ std::function<void(MainWindow &)> chain(Session &session)
                 messages().error(notice.text);
         };
         options.around = [&window](const std::function<void()> &steps) { window.runUpgradeStep(steps); };
+        // Report files the office never edited follow the program's own.
+        ShippedReports::refreshAll(session.programDir());
         QSqlDatabase db = session.mainDb();
         UpgradeChain::run(db, options);
     };

@@ -97,7 +97,8 @@ void BrokerageReportScreen::showReport()
             BrokerageReportQuery(m_session.mainDb())
                 .prepare(m_session.programDir(), m_report, m_issues->tickedNames(), m_brokers->tickedNames(),
                          m_session.firmName(), m_session.firmSecondLine());
-        m_body->showReport(report);
+        m_body->showReport(report, OfficeReport::documentName(m_report.caption, m_issues->tickedNames() +
+                                                                                    m_brokers->tickedNames()));
     } catch (const QuorvaneError &error) {
         m_body->endRun();
         messages().failure(QStringLiteral("cmdok_click"), error);

@@ -10,6 +10,7 @@
 #include "core/printing/PrintErrors.h"
 #include "core/printing/PrintMessages.h"
 #include "core/printing/PrintRun.h"
+#include "core/report/OfficeReport.h"
 #include "core/report/PaperSizes.h"
 #include "core/report/Report.h"
 #include "ui/app/Look.h"
@@ -670,6 +671,8 @@ void PrintFormScreen::runForms(bool preview)
         m_viewer->clearSource();
         m_viewer->enableDisplayOptions();
         m_viewer->setSource(report);
+        // Offered as "Forms - <issue>" rather than the layout's file name.
+        m_viewer->setDocumentName(OfficeReport::documentName(QStringLiteral("Forms"), {m_format->currentText()}));
         m_viewer->refresh();
         m_main->hide();
         m_viewerFrame->show();

@@ -114,7 +114,8 @@ void PrintRecordScreen::showReport()
         const Report report = PrintRecordQuery(m_session.mainDb())
                                   .prepare(m_session.programDir(), m_from->date(), m_to->date(), issue,
                                            m_session.firmName(), m_session.firmSecondLine());
-        m_body->showReport(report);
+        m_body->showReport(report, OfficeReport::documentName(windowTitle(), issue ? QStringList{*issue}
+                                                                                   : QStringList()));
     } catch (const QuorvaneError &error) {
         m_body->endRun();
         messages().failure(QStringLiteral("cmdok_click"), error);

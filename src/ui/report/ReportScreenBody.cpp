@@ -5,7 +5,9 @@
 #include "ui/report/ReportViewer.h"
 
 #include <QCoreApplication>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QShortcut>
 
 ReportScreenBody::ReportScreenBody(QWidget *parent)
     : QWidget(parent)
@@ -27,6 +29,14 @@ ReportScreenBody::ReportScreenBody(QWidget *parent)
     m_viewerFrame->hide();
     m_viewer = new ReportViewer(m_viewerFrame);
     m_viewer->hide();
+    // Escape on the screen's own controls closes it as its "E&xit" does; on
+    // the viewer it closes only the viewer (ReportViewer).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_main);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (auto *exit = m_main->findChild<QAbstractButton *>(QStringLiteral("cmdExit")); exit && m_main->isEnabled())
+            exit->click();
+    });
     connect(m_viewer, &ReportViewer::closed, this, [this] {
         m_viewerFrame->hide();
         m_main->show();
@@ -55,9 +65,10 @@ void ReportScreenBody::endRun()
     m_notice->hide();
 }
 
-void ReportScreenBody::showReport(const Report &report)
+void ReportScreenBody::showReport(const Report &report, const QString &documentName)
 {
     m_viewer->setSource(report);
+    m_viewer->setDocumentName(documentName);
     m_viewer->refresh();
     m_notice->hide();
     m_main->hide();

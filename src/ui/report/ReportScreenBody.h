@@ -16,7 +16,8 @@ class ReportScreenBody : public QWidget
 public:
     explicit ReportScreenBody(QWidget *parent = nullptr);
 
-    // The screen lays its controls out in here (objectName fraMain).
+    // The screen lays its controls out in here (objectName fraMain); Escape
+    // there clicks its button cmdExit.
     QWidget *mainArea() const { return m_main; }
     ReportViewer *viewer() const { return m_viewer; }
     QLabel *notice() const { return m_notice; }
@@ -31,8 +32,9 @@ public:
     // A run that failed: the notice goes, the main area stays as it was.
     void endRun();
     // Puts the report in the viewer over the screen, hiding the notice and
-    // the main area. Throws QuorvaneError when it cannot be laid out.
-    void showReport(const Report &report);
+    // the main area; a saved copy is offered as `documentName`. Throws
+    // QuorvaneError when it cannot be laid out.
+    void showReport(const Report &report, const QString &documentName = {});
 
 signals:
     // The close box was clicked; the main area is back as it was.

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QShortcut>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -107,6 +109,12 @@ void ReportViewer::buildToolBar()
         hide();
         emit closed();
     });
+    // Escape closes the viewer as its close box does, back to the screen it
+    // covers, which keeps its ticks.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("scEscape"));
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, m_close, &QToolButton::click);
 }
 
 void ReportViewer::clearSource()
@@ -168,6 +176,9 @@ void ReportViewer::showReport()
     show();
     raise();
     m_preview->fitToWidth();
+    // The pages take the keys (scrolling, Escape), not a control of the
+    // screen the viewer now covers.
+    m_preview->setFocus();
 }
 
 int ReportViewer::pageCount() const
@@ -220,12 +231,36 @@ void ReportViewer::saveAsPdf(const QString &path) const
     ReportPainter::writePdf(*m_report, path);
 }
 
-QString ReportViewer::suggestedFileName(const QString &extension) const
+namespace {
+
+// The folder the clerk last saved a report into, for the rest of the
+// session: the next report most likely goes beside it.
+QString &lastFolder()
 {
-    QString suggested = m_report ? QFileInfo(m_report->path()).completeBaseName() : QString();
-    if (suggested.isEmpty())
-        suggested = QStringLiteral("Report");
-    return suggested + extension;
+    static QString folder;
+    return folder;
+}
+
+void rememberFolder(const QString &path)
+{
+    lastFolder() = QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+QString ReportViewer::suggestedPath(const QString &extension) const
+{
+    QString folder = lastFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QString name = m_documentName;
+    if (name.isEmpty() && m_report)
+        name = QFileInfo(m_report->path()).completeBaseName();
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    return QDir(folder).filePath(name + extension);
 }
 
 void ReportViewer::saveAsCsv(const QString &path) const
@@ -233,17 +268,18 @@ void ReportViewer::saveAsCsv(const QString &path) const
     if (!m_report)
         throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("Viewer"),
                             QStringLiteral("There is no report to export."));
-    ReportCsv::write(m_report->records(), path);
+    ReportCsv::write(*m_report, path);
 }
 
 void ReportViewer::askSaveAsCsv()
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export CSV"), suggestedFileName(QStringLiteral(".csv")), tr("CSV files (*.csv)"));
+        this, tr("Export CSV"), suggestedPath(QStringLiteral(".csv")), tr("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     try {
         saveAsCsv(path);
+        rememberFolder(path);
         messages().information(QStringLiteral("The rows are saved as:\r\n%1").arg(QDir::toNativeSeparators(path)));
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Export CSV"), error);
@@ -253,11 +289,12 @@ void ReportViewer::askSaveAsCsv()
 void ReportViewer::askSaveAsPdf()
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save as PDF"), suggestedFileName(QStringLiteral(".pdf")), tr("PDF files (*.pdf)"));
+        this, tr("Save as PDF"), suggestedPath(QStringLiteral(".pdf")), tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     try {
         saveAsPdf(path);
+        rememberFolder(path);
         // A file dialog may well have put it somewhere the clerk did not mean.
         messages().information(QStringLiteral("The PDF is saved as:\r\n%1").arg(QDir::toNativeSeparators(path)));
     } catch (const QuorvaneError &error) {

@@ -58,6 +58,13 @@ public:
     // QuorvaneError when there is no report or the file cannot be written.
     void saveAsCsv(const QString &path) const;
 
+    // The name "Save as PDF" and "Export CSV" offer, without extension
+    // (OfficeReport::documentName); the report file's own name when empty.
+    void setDocumentName(const QString &name) { m_documentName = name; }
+    // Where a saved copy is offered: the folder last saved into during this
+    // session, else the user's documents folder, and the document's name.
+    QString suggestedPath(const QString &extension) const;
+
     // The caption of the close box: " X " on some screens, "X" on others.
     void setCloseCaption(const QString &caption);
     QToolButton *closeBox() const { return m_close; }
@@ -75,11 +82,11 @@ private:
     void updatePageControls();
     void askSaveAsPdf();
     void askSaveAsCsv();
-    QString suggestedFileName(const QString &extension) const;
     void printWithDialog();
     void fillFrame();
 
     std::optional<Report> m_report;
+    QString m_documentName;
     // Lays out the pages the preview asks for; refers to m_report.
     std::optional<ReportPages> m_pages;
     ReportPainter::PagePainter m_pagePainter; // keeps the fonts from page to page

@@ -75,7 +75,7 @@ private slots:
                               "&Payable Brokerage - Issue Wise", "&Payable Brokerage - Broker Wise"}));
         QCOMPARE(captions(topMenu(w, "&Utility")->actions()),
                  QStringList({"&Import Form", "&Remark", "&Print Option", "Printer &Calibration", "Record of Printed &Form",
-                              "Import &Data", "&Open Office…"}));
+                              "Import &Data", "Fir&m Details", "&Open Office…"}));
         QVERIFY(!topMenu(w, "&Quit"));
     }
 

@@ -7,9 +7,11 @@
 #include "ui/report/ReportScreenBody.h"
 #include "ui/report/ReportViewer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -117,11 +119,47 @@ private slots:
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().count("D'SOUZA SECURITIES"), 2);
+        // A saved copy is offered by the report's name and what it was
+        // narrowed to, away from the program's folder.
+        const QString offered = body->viewer()->suggestedPath(".pdf");
+        QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("Issue Wise Brokerage - D'SOUZA SECURITIES.pdf"));
+        QVERIFY2(!offered.startsWith(office.dir()), qPrintable(offered));
 
         body->viewer()->closeBox()->click();
         QVERIFY(!body->viewerFrame()->isVisible());
         QVERIFY(body->mainArea()->isVisible() && body->mainArea()->isEnabled());
         QCOMPARE(screen.brokers()->tickedNames(), QStringList({"D'SOUZA SECURITIES"}));
+    }
+
+    // Escape on the viewer closes it, back to the lists with their ticks;
+    // Escape on the lists closes the screen as E&xit does.
+    void escapeClosesTheViewerThenTheScreen()
+    {
+        RecordingMessages messages;
+        ReportOffice office;
+        BrokerageReportScreen screen(office.session(), BrokerageReportDescription::of(Kind::Payable));
+        screen.resize(Twips::toPixelsX(14000), Twips::toPixelsY(9000));
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        clickTickBox(screen.findChild<QTreeWidget *>("lstIssue"), 0); // ALPHA
+        screen.findChild<QPushButton *>("cmdOK")->click();
+        ReportScreenBody *body = screen.body();
+        QVERIFY(body->viewerFrame()->isVisible());
+
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && body->viewer()->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY(!body->viewerFrame()->isVisible());
+        QVERIFY(body->mainArea()->isVisible());
+        QCOMPARE(screen.issues()->tickedNames(), QStringList({"ALPHA"}));
+        QVERIFY(screen.isVisible());
+
+        QTreeWidget *issues = screen.findChild<QTreeWidget *>("lstIssue");
+        issues->setFocus();
+        QTest::keyClick(issues, Qt::Key_Escape);
+        QTRY_VERIFY(!screen.isVisible());
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void aMissingReportFileDisablesTheScreen()
