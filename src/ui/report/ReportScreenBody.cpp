@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QShortcut>
 
@@ -40,6 +41,10 @@ ReportScreenBody::ReportScreenBody(QWidget *parent)
     connect(m_viewer, &ReportViewer::closed, this, [this] {
         m_viewerFrame->hide();
         m_main->show();
+        // Back where the clerk was (the OK button), so the keys, Escape
+        // among them, reach the screen again.
+        if (m_returnFocus)
+            m_returnFocus->setFocus();
         emit viewerClosed();
     });
 }
@@ -67,6 +72,8 @@ void ReportScreenBody::endRun()
 
 void ReportScreenBody::showReport(const Report &report, const QString &documentName)
 {
+    QWidget *focus = QApplication::focusWidget();
+    m_returnFocus = focus && m_main->isAncestorOf(focus) ? focus : nullptr;
     m_viewer->setSource(report);
     m_viewer->setDocumentName(documentName);
     m_viewer->refresh();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -50,4 +51,5 @@ private:
     QLabel *m_notice = nullptr;
     QWidget *m_viewerFrame = nullptr;
     ReportViewer *m_viewer = nullptr;
+    QPointer<QWidget> m_returnFocus; // had the focus when the viewer came up
 };

@@ -143,7 +143,9 @@ private slots:
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         clickTickBox(screen.findChild<QTreeWidget *>("lstIssue"), 0); // ALPHA
-        screen.findChild<QPushButton *>("cmdOK")->click();
+        QPushButton *ok = screen.findChild<QPushButton *>("cmdOK");
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Space);
         ReportScreenBody *body = screen.body();
         QVERIFY(body->viewerFrame()->isVisible());
 
@@ -155,9 +157,10 @@ private slots:
         QCOMPARE(screen.issues()->tickedNames(), QStringList({"ALPHA"}));
         QVERIFY(screen.isVisible());
 
-        QTreeWidget *issues = screen.findChild<QTreeWidget *>("lstIssue");
-        issues->setFocus();
-        QTest::keyClick(issues, Qt::Key_Escape);
+        // The keys are back on the screen's own controls.
+        focus = QApplication::focusWidget();
+        QVERIFY(focus && body->mainArea()->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_Escape);
         QTRY_VERIFY(!screen.isVisible());
         QVERIFY(messages.shown.isEmpty());
     }
