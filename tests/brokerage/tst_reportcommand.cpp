@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(config.write(settings), settings.size());
         config.close();
         const QString pdf = office.path("firm.pdf");
-        const Run run = cli({"report", office.dir(), "IssueWiseComm", "--pdf", pdf});
+        const CliRun run = CliRun::of({"report", office.dir(), "IssueWiseComm", "--pdf", pdf});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         const QStringList printed = words(pdf);
         QCOMPARE(printed.mid(0, 2), QStringList({QString::fromUtf8("ÜNAL"), "SHARES"}));

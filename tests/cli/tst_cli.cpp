@@ -176,7 +176,7 @@ private slots:
         QTest::newRow("backup without folder")
             << QStringList{"backup"} << 2 << "usage: quorvane-cli backup DIR";
         QTest::newRow("backup of no office") << QStringList{"backup", "/nonexistent-office"} << 1
-                                             << "\"/nonexistent-office/Data.mdb\" was not found";
+                                             << "There is no office in /nonexistent-office";
         QTest::newRow("check without folder") << QStringList{"check"} << 2 << "usage: quorvane-cli check DIR";
     }
 
