@@ -125,6 +125,9 @@ private slots:
         QTest::newRow("report into the backups")
             << QStringList{"report", "OFFICE", "IssueWiseComm", "--pdf", "OUT/r.pdf", "--csv", "OFFICE/Backup/r.csv"}
             << "OFFICE/Backup/r.csv";
+        QTest::newRow("calibration sheet over Data.mdb")
+            << QStringList{"calibrate", "OFFICE", "--printer", "Front", "--sheet", "OFFICE/Data.mdb"}
+            << "OFFICE/Data.mdb";
     }
 
     void anOfficeFileIsNoOutput()

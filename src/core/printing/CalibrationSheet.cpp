@@ -1,6 +1,7 @@
 #include "core/printing/CalibrationSheet.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/common/WholeFile.h"
 #include "core/printing/PrinterCalibration.h"
 
 #include <QDir>
@@ -112,18 +113,30 @@ void paint(QPainter &painter, double dpi, QSizeF paper, const QString &printer)
 
 void writePdf(const QString &path, QSizeF paper, const QString &printer)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(paper, QPageSize::Inch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setCreator(QStringLiteral("Quorvane"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Printer calibration"),
-                            QStringLiteral("The calibration sheet could not be written to %1.")
-                                .arg(QDir::toNativeSeparators(path)));
-    paint(painter, writer.resolution(), paper, printer);
-    painter.end();
+    const auto cannotWrite = [&](const QString &why) {
+        return QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Printer calibration"), why);
+    };
+    // Whole or not at all, and never over a file of the office.
+    WholeFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotWrite(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(paper, QPageSize::Inch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setCreator(QStringLiteral("Quorvane"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancel();
+            throw cannotWrite(QStringLiteral("The calibration sheet could not be written to %1.")
+                                  .arg(QDir::toNativeSeparators(path)));
+        }
+        paint(painter, writer.resolution(), paper, printer);
+        painter.end();
+    }
+    if (!file.commit())
+        throw cannotWrite(file.errorString());
 }
 
 } // namespace CalibrationSheet
