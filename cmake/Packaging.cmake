@@ -86,7 +86,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries do not tell dpkg-shlibdeps: the database driver and the
 # fonts are loaded at run time; printing goes to a CUPS server.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups, fonts-noto-core")
+# The Indian scripts' fonts: names in Devanagari and the others print through
+# them (the painters fall back to them), as scripts/install-deps.sh installs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "cups, fonts-lohit-deva, fonts-lohit-gujr, fonts-lohit-guru, fonts-lohit-beng-bengali, fonts-lohit-orya, \
+fonts-lohit-taml, fonts-lohit-telu, fonts-lohit-knda, fonts-lohit-mlym")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "printer-driver-cups-pdf")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
