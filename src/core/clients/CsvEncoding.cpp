@@ -55,6 +55,9 @@ QString name(Encoding encoding)
 Verdict decide(QByteArrayView text)
 {
     Verdict verdict;
+    // An empty file has no data pointer, which memchr may not be given.
+    if (text.isEmpty())
+        return verdict;
     if (const void *nul = std::memchr(text.data(), 0, size_t(text.size()))) {
         verdict.flaw = Flaw{static_cast<const char *>(nul) - text.data(),
                             QStringLiteral("holds a NUL byte, which no text holds (a file saved as UTF-16, "
