@@ -29,23 +29,44 @@ QStringList officeDatabases(const QString &dir)
             QDir(dir).filePath(Database::SecondLibraryFile)};
 }
 
-bool officeFolder(const QStringList &args, const char *name, QString &dir, QTextStream &err)
+// The office folder, the one argument of `syntax`; refused (status 2)
+// when there is not exactly one.
+int officeFolder(const CommandSyntax &syntax, const QStringList &args, QString &dir, QTextStream &err)
 {
-    if (args.size() != 1) {
-        err << "usage: quorvane-cli " << name << " DIR\n";
-        return false;
-    }
-    dir = QDir(args.first()).absolutePath();
-    return true;
+    CommandLine line(syntax);
+    if (!line.parse(args) || line.plain().size() != 1)
+        return line.refuse(err, {});
+    dir = QDir(line.plain().first()).absolutePath();
+    return 0;
 }
 
 } // namespace
 
+const CommandSyntax backupSyntax{
+    "backup",
+    "DIR",
+    "copy Data.mdb into DIR/Backup now (kept: 10 daily and 12 monthly copies)",
+    "usage: quorvane-cli backup DIR\n",
+    {},
+    "quorvane-cli backup ~/Quorvane",
+    true,
+};
+
+const CommandSyntax checkSyntax{
+    "check",
+    "DIR",
+    "check the three databases of the office for damage, a verdict per file",
+    "usage: quorvane-cli check DIR\n",
+    {},
+    "quorvane-cli check ~/Quorvane",
+    true,
+};
+
 int runBackup(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString dir;
-    if (!officeFolder(args, "backup", dir, err))
-        return 2;
+    if (const int refused = officeFolder(backupSyntax, args, dir, err))
+        return refused;
     const QString path = QDir(dir).filePath(Database::DataFile);
     try {
         // A mistyped folder gets no Backup folder made in it.
@@ -66,8 +87,8 @@ int runBackup(const QStringList &args, QTextStream &out, QTextStream &err)
 int runCheck(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString dir;
-    if (!officeFolder(args, "check", dir, err))
-        return 2;
+    if (const int refused = officeFolder(checkSyntax, args, dir, err))
+        return refused;
     bool allSound = true;
     for (const QString &path : officeDatabases(dir)) {
         const QString shown = QDir::toNativeSeparators(path);

@@ -11,47 +11,28 @@
 
 namespace {
 
-const char *const kUsage =
-    "usage: quorvane-cli brokerage DIR --calculate ISSUE[,ISSUE...] [--issue ISSUE]...\n"
-    "       quorvane-cli brokerage DIR --issue ISSUE [--issue ISSUE]...\n"
-    "Issues are matched without regard to case; give a name that holds a comma with --issue.\n";
-
 struct Options
 {
     QString dir;
     NameArguments issues{QStringLiteral("--issue")};
 };
 
-std::optional<Options> parse(const QStringList &args, QString &why)
+std::optional<Options> parse(const CommandLine &line, QString &why)
 {
     Options o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--calculate") || a == QLatin1String("--issue")) {
-            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--"))) {
-                why = a == QLatin1String("--issue")
-                          ? QStringLiteral("--issue needs the name of an issue")
-                          : QStringLiteral("--calculate needs the names of the issues");
-                return std::nullopt;
-            }
-            if (a == QLatin1String("--issue"))
-                o.issues.addName(args.at(++i));
-            else
-                o.issues.addList(args.at(++i));
-        } else if (a.startsWith(QLatin1String("--"))) {
-            why = QStringLiteral("unknown option %1").arg(a);
-            return std::nullopt;
-        } else if (o.dir.isEmpty()) {
-            o.dir = QDir(a).absolutePath();
-        } else {
-            why = QStringLiteral("unexpected argument \"%1\"").arg(a);
-            return std::nullopt;
-        }
+    for (const QString &list : line.values("--calculate"))
+        o.issues.addList(list);
+    for (const QString &name : line.values("--issue"))
+        o.issues.addName(name);
+    if (line.plain().size() > 1) {
+        why = QStringLiteral("unexpected argument \"%1\"").arg(line.plain().at(1));
+        return std::nullopt;
     }
-    if (o.dir.isEmpty() || o.issues.isEmpty()) {
+    if (line.plain().isEmpty() || o.issues.isEmpty()) {
         why = QStringLiteral("the office folder and --calculate ISSUE are needed");
         return std::nullopt;
     }
+    o.dir = QDir(line.plain().first()).absolutePath();
     return o;
 }
 
@@ -83,14 +64,31 @@ QList<BrokerageCalculation::Row> rowsOf(const QSqlDatabase &db, const NameArgume
 
 } // namespace
 
+const CommandSyntax brokerageSyntax{
+    "brokerage",
+    "DIR --calculate ISSUE[,ISSUE...] [--issue ISSUE]...",
+    "apply every brokerage rule of the named issues, as the calculation panel does",
+    "usage: quorvane-cli brokerage DIR --calculate ISSUE[,ISSUE...] [--issue ISSUE]...\n"
+    "       quorvane-cli brokerage DIR --issue ISSUE [--issue ISSUE]...\n"
+    "Issues are matched without regard to case; give a name that holds a comma with --issue.\n",
+    {
+        {"--calculate", "ISSUE[,ISSUE...]", "the issues whose rules to apply, as a comma list",
+         "%1 needs the names of the issues", false},
+        {"--issue", "ISSUE", "one issue whose rules to apply; give it once for each name",
+         "%1 needs the name of an issue", false},
+    },
+    "quorvane-cli brokerage ~/Quorvane --calculate \"ALPHA LTD,BETA LTD\"",
+};
+
 int runBrokerage(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    CommandLine line(brokerageSyntax);
+    if (!line.parse(args))
+        return line.refuse(err, line.error());
     QString why;
-    const std::optional<Options> options = parse(args, why);
-    if (!options) {
-        err << "quorvane-cli brokerage: " << why << '\n' << kUsage;
-        return 2;
-    }
+    const std::optional<Options> options = parse(line, why);
+    if (!options)
+        return line.refuse(err, why);
     try {
         if (!QFileInfo::exists(QDir(options->dir).filePath(QStringLiteral("Data.mdb"))))
             throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("brokerage"),

@@ -10,54 +10,52 @@
 #include <QFileInfo>
 #include <QPageSize>
 
-namespace {
-
-const char *const kUsage =
+const CommandSyntax calibrateSyntax{
+    "calibrate",
+    "DIR --printer NAME (--landed1 X,Y --landed2 X,Y | --sheet FILE [--paper A4|Letter])",
+    "keep a printer's offset and scale from where the calibration sheet's crosses landed (inches, or "
+    "ending in mm), or write that sheet as a PDF",
     "usage: quorvane-cli calibrate DIR --printer NAME --landed1 X,Y --landed2 X,Y\n"
     "       quorvane-cli calibrate DIR --printer NAME --sheet FILE.pdf [--paper A4|Letter]\n"
     "  X,Y: where the cross meant for 1 in,1 in (--landed1) and for 7 in,10 in (--landed2)\n"
-    "  landed, measured from the paper's top-left corner, in inches or ending in mm\n";
-
-} // namespace
+    "  landed, measured from the paper's top-left corner, in inches or ending in mm\n",
+    {
+        {"--printer", "NAME", "the printer (its CUPS queue) the profile or the sheet is for"},
+        {"--landed1", "X,Y", "where the cross meant for 1 in,1 in landed"},
+        {"--landed2", "X,Y", "where the cross meant for 7 in,10 in landed"},
+        {"--sheet", "FILE", "write the calibration sheet as a PDF instead"},
+        {"--paper", "A4|Letter", "the sheet's paper (default: A4)"},
+    },
+    "quorvane-cli calibrate ~/Quorvane --printer Office_Laser --landed1 1.05,0.98 --landed2 183mm,254mm",
+};
 
 int runCalibrate(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QString dir;
-    QString printer;
+    CommandLine line(calibrateSyntax);
+    if (!line.parse(args))
+        return line.refuse(err, {});
     std::optional<QPointF> landed1;
     std::optional<QPointF> landed2;
-    QString sheet;
-    QString paper = QStringLiteral("A4");
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("--printer") && hasValue) {
-            printer = args[++i].trimmed();
-        } else if (arg == QLatin1String("--sheet") && hasValue) {
-            sheet = args[++i];
-        } else if (arg == QLatin1String("--paper") && hasValue) {
-            paper = args[++i];
-        } else if ((arg == QLatin1String("--landed1") || arg == QLatin1String("--landed2")) && hasValue) {
-            const QString text = args[++i];
+    for (const char *option : {"--landed1", "--landed2"}) {
+        for (const QString &text : line.values(option)) {
             const std::optional<QPointF> point = PrinterCalibration::parsePoint(text);
             if (!point) {
-                err << "quorvane-cli calibrate: " << arg << " \"" << text
+                err << "quorvane-cli calibrate: " << option << " \"" << text
                     << "\" is not two lengths X,Y (inches, or ending in mm, with a decimal point)\n";
                 return 2;
             }
-            (arg == QLatin1String("--landed1") ? landed1 : landed2) = point;
-        } else if (!arg.startsWith(QLatin1String("--")) && dir.isEmpty()) {
-            dir = QDir(arg).absolutePath();
-        } else {
-            err << kUsage;
-            return 2;
+            (qstrcmp(option, "--landed1") == 0 ? landed1 : landed2) = point;
         }
     }
+    if (line.plain().size() > 1)
+        return line.refuse(err, {});
+    const QString dir = line.plain().isEmpty() ? QString() : QDir(line.plain().first()).absolutePath();
+    const QString printer = line.value("--printer").trimmed();
+    const QString sheet = line.value("--sheet");
+    const QString paper = line.value("--paper", QStringLiteral("A4"));
     const bool measured = landed1 && landed2;
-    if (dir.isEmpty() || printer.isEmpty() || measured == !sheet.isEmpty() || (!measured && (landed1 || landed2))) {
-        err << kUsage;
-        return 2;
-    }
+    if (dir.isEmpty() || printer.isEmpty() || measured == !sheet.isEmpty() || (!measured && (landed1 || landed2)))
+        return line.refuse(err, {});
     if (!QFileInfo::exists(QDir(dir).filePath(Database::DataFile))) {
         err << "quorvane-cli calibrate: " << QDir::toNativeSeparators(dir) << " holds no office (no "
             << Database::DataFile << ")\n";

@@ -1,18 +1,32 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <QStringList>
 #include <QTextStream>
 
-// One subcommand of quorvane-cli. `run` gets the arguments after the
-// subcommand's name and returns the exit status; it prints a clear error to
+// One subcommand of quorvane-cli: what it accepts and how it runs. `run` gets
+// the arguments after the subcommand's name, reads them with a CommandLine
+// over its syntax, and returns the exit status; it prints a clear error to
 // `err` and returns non-zero on bad input.
 struct Command
 {
-    const char *name;
-    const char *usage;   // arguments, as shown in the help
-    const char *summary; // one line
+    const CommandSyntax &syntax;
     int (*run)(const QStringList &args, QTextStream &out, QTextStream &err);
 };
+
+extern const CommandSyntax initSyntax;
+extern const CommandSyntax wordsSyntax;
+extern const CommandSyntax importSyntax;
+extern const CommandSyntax exportClientsSyntax;
+extern const CommandSyntax printSyntax;
+extern const CommandSyntax brokerageSyntax;
+extern const CommandSyntax backupSyntax;
+extern const CommandSyntax checkSyntax;
+extern const CommandSyntax migrateSyntax;
+extern const CommandSyntax upgradeSyntax;
+extern const CommandSyntax calibrateSyntax;
+extern const CommandSyntax reportSyntax;
 
 int runInit(const QStringList &args, QTextStream &out, QTextStream &err);
 int runWords(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char *const kUsage = "usage: quorvane-cli export-clients DIR FILE\n";
 const QString kConnection = QStringLiteral("quorvane-cli-export-clients");
 
 // The file must be a new one or a comma-separated file: never a file of the
@@ -36,15 +35,22 @@ QString refusal(const QString &office, const QString &target)
 
 } // namespace
 
+const CommandSyntax exportClientsSyntax{
+    "export-clients",
+    "DIR FILE",
+    "write every client into a comma-separated file laid out as import reads it",
+    "usage: quorvane-cli export-clients DIR FILE\n",
+    {},
+    "quorvane-cli export-clients ~/Quorvane clients.csv",
+};
+
 int runExportClients(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 2 || args.first().startsWith(QLatin1String("--")) ||
-        args.last().startsWith(QLatin1String("--"))) {
-        err << kUsage;
-        return 2;
-    }
-    const QString office = QDir(args.at(0)).absolutePath();
-    const QString target = QFileInfo(args.at(1)).absoluteFilePath();
+    CommandLine line(exportClientsSyntax);
+    if (!line.parse(args) || line.plain().size() != 2)
+        return line.refuse(err, {});
+    const QString office = QDir(line.plain().at(0)).absolutePath();
+    const QString target = QFileInfo(line.plain().at(1)).absoluteFilePath();
     if (const QString refused = refusal(office, target); !refused.isEmpty()) {
         err << "quorvane-cli export-clients: " << refused << '\n';
         return 1;

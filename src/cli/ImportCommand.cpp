@@ -10,7 +10,6 @@
 
 namespace {
 
-const char *const kUsage = "usage: quorvane-cli import DIR FILE [--dry-run]\n";
 const QString kConnection = QStringLiteral("quorvane-cli-import");
 
 void report(const ClientCsvImport::Summary &s, bool dryRun, QTextStream &out)
@@ -31,24 +30,24 @@ void report(const ClientCsvImport::Summary &s, bool dryRun, QTextStream &out)
 
 } // namespace
 
+const CommandSyntax importSyntax{
+    "import",
+    "DIR FILE [--dry-run]",
+    "add the clients of a comma-separated file to the office; --dry-run only checks",
+    "usage: quorvane-cli import DIR FILE [--dry-run]\n",
+    {{"--dry-run", nullptr, "check the file and tell what would be imported; store nothing"}},
+    "quorvane-cli import ~/Quorvane clients.csv --dry-run",
+};
+
 int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QStringList positional;
-    bool dryRun = false;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--dry-run")) {
-            dryRun = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            err << "quorvane-cli import: unknown option " << a << '\n' << kUsage;
-            return 2;
-        } else {
-            positional << a;
-        }
-    }
-    if (positional.size() != 2) {
-        err << kUsage;
-        return 2;
-    }
+    CommandLine line(importSyntax);
+    if (!line.parse(args))
+        return line.refuse(err, line.error());
+    const QStringList &positional = line.plain();
+    if (positional.size() != 2)
+        return line.refuse(err, {});
+    const bool dryRun = line.isSet("--dry-run");
     const QString dataFile = QDir(positional.at(0)).filePath(Database::DataFile);
     const QString csv = QFileInfo(positional.at(1)).absoluteFilePath();
     int status = 0;

@@ -28,13 +28,22 @@ bool keptDatabaseIsOlder(const QString &dir)
 
 } // namespace
 
+const CommandSyntax initSyntax{
+    "init",
+    "DIR",
+    "set up a new office in DIR (existing files are never touched)",
+    "usage: quorvane-cli init DIR\n",
+    {},
+    "quorvane-cli init ~/Quorvane",
+    true,
+};
+
 int runInit(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 1) {
-        err << "usage: quorvane-cli init DIR\n";
-        return 2;
-    }
-    const QString dir = QDir(args.first()).absolutePath();
+    CommandLine line(initSyntax);
+    if (!line.parse(args) || line.plain().size() != 1)
+        return line.refuse(err, {});
+    const QString dir = QDir(line.plain().first()).absolutePath();
     try {
         // A conversion stopped between its renames leaves no Data.mdb: init
         // must not take that for a new office and lay down an empty one.

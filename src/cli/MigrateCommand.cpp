@@ -7,13 +7,22 @@
 #include <QDir>
 #include <QFileInfo>
 
+const CommandSyntax migrateSyntax{
+    "migrate",
+    "DIR",
+    "convert the Access databases of an older office in DIR (kept as .jet)",
+    "usage: quorvane-cli migrate DIR\n",
+    {},
+    "quorvane-cli migrate ~/OldOffice",
+    true,
+};
+
 int runMigrate(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 1) {
-        err << "usage: quorvane-cli migrate DIR\n";
-        return 2;
-    }
-    const QString dir = QDir(args.first()).absolutePath();
+    CommandLine line(migrateSyntax);
+    if (!line.parse(args) || line.plain().size() != 1)
+        return line.refuse(err, {});
+    const QString dir = QDir(line.plain().first()).absolutePath();
     if (!QFileInfo(dir).isDir()) {
         err << "quorvane-cli migrate: the folder \"" << QDir::toNativeSeparators(dir)
             << "\" does not exist.\n";

@@ -21,11 +21,6 @@
 
 namespace {
 
-const char *const kUsage =
-    "usage: quorvane-cli print DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]\n"
-    "                          [--profile PRINTER]\n"
-    "  --profile: paint through that printer's calibration, to see what it will be sent\n";
-
 struct Options
 {
     QString dir;
@@ -37,42 +32,26 @@ struct Options
 };
 
 // Nothing, with the reason in `why`, for arguments that do not make a run.
-std::optional<Options> parse(const QStringList &args, QString &why)
+std::optional<Options> parse(const CommandLine &line, QString &why)
 {
     Options o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a.startsWith(QLatin1String("--"))) {
-            if (i + 1 >= args.size()) {
-                why = QStringLiteral("%1 needs a value").arg(a);
-                return std::nullopt;
-            }
-            const QString value = args.at(++i);
-            if (a == QLatin1String("--pdf")) {
-                o.pdf = value;
-            } else if (a == QLatin1String("--clients")) {
-                o.clients = value;
-            } else if (a == QLatin1String("--date")) {
-                o.date = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
-                if (!o.date.isValid()) {
-                    why = QStringLiteral("\"%1\" is not a date written dd/mm/yyyy").arg(value);
-                    return std::nullopt;
-                }
-            } else if (a == QLatin1String("--paper")) {
-                o.paper = value;
-            } else if (a == QLatin1String("--profile")) {
-                o.profile = value;
-            } else {
-                why = QStringLiteral("unknown option %1").arg(a);
-                return std::nullopt;
-            }
-        } else if (o.dir.isEmpty()) {
-            o.dir = QDir(a).absolutePath();
-        } else {
-            why = QStringLiteral("unexpected argument \"%1\"").arg(a);
+    if (line.plain().size() > 1) {
+        why = QStringLiteral("unexpected argument \"%1\"").arg(line.plain().at(1));
+        return std::nullopt;
+    }
+    for (const QString &value : line.values("--date")) {
+        o.date = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
+        if (!o.date.isValid()) {
+            why = QStringLiteral("\"%1\" is not a date written dd/mm/yyyy").arg(value);
             return std::nullopt;
         }
     }
+    if (!line.plain().isEmpty())
+        o.dir = QDir(line.plain().first()).absolutePath();
+    o.pdf = line.value("--pdf");
+    o.clients = line.value("--clients", o.clients);
+    o.paper = line.value("--paper", o.paper);
+    o.profile = line.value("--profile");
     if (o.dir.isEmpty() || o.pdf.isEmpty()) {
         why = QStringLiteral("the office folder and --pdf FILE are needed");
         return std::nullopt;
@@ -177,14 +156,32 @@ private:
 
 } // namespace
 
+const CommandSyntax printSyntax{
+    "print",
+    "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME] [--profile PRINTER]",
+    "print the forms of the current format for those clients into a PDF",
+    "usage: quorvane-cli print DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]\n"
+    "                          [--profile PRINTER]\n"
+    "  --profile: paint through that printer's calibration, to see what it will be sent\n",
+    {
+        {"--pdf", "FILE", "the PDF to write (never a file of the office)"},
+        {"--clients", "all|N,N,...", "the clients' serial numbers, or all of them (the default)"},
+        {"--date", "dd/mm/yyyy", "the date printed on the forms (default: today)"},
+        {"--paper", "NAME", "the paper, as the print screen lists it (default: the first of its list)"},
+        {"--profile", "PRINTER", "paint through that printer's calibration, to see what it will be sent"},
+    },
+    "quorvane-cli print ~/Quorvane --pdf forms.pdf --clients 3,7 --date 15/12/2026",
+};
+
 int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    CommandLine line(printSyntax);
+    if (!line.parse(args))
+        return line.refuse(err, line.error());
     QString why;
-    const std::optional<Options> options = parse(args, why);
-    if (!options) {
-        err << "quorvane-cli print: " << why << '\n' << kUsage;
-        return 2;
-    }
+    const std::optional<Options> options = parse(line, why);
+    if (!options)
+        return line.refuse(err, why);
     try {
         // Every argument is checked before anything is written.
         if (const QString refused = WholeFile::refusal(options->pdf); !refused.isEmpty())

@@ -16,16 +16,6 @@
 
 namespace {
 
-const char *const kUsage =
-    "usage: quorvane-cli report DIR NAME --pdf FILE [--csv FILE] [--issues A,B,...] [--issue A]...\n"
-    "                           [--brokers X,Y,...] [--broker X]...\n"
-    "       quorvane-cli report DIR PrintRecord --pdf FILE [--csv FILE] [--issue A] [--from dd/mm/yyyy] "
-    "[--to dd/mm/yyyy]\n"
-    "NAME is one of IssueWiseComm, BrokerWiseComm, ReceivableComm, ReceivableBrokerComm, PayableComm,\n"
-    "PayableBrokerComm. Without --issues or --brokers the report takes every issue or broker, as the\n"
-    "screen does with nothing ticked. Names are matched without regard to case; give a name that\n"
-    "holds a comma with --issue or --broker, once for each name.\n";
-
 struct Options
 {
     QString dir;
@@ -38,45 +28,30 @@ struct Options
     QDate to = QDate::currentDate();
 };
 
-std::optional<Options> parse(const QStringList &args, QString &why)
+std::optional<Options> parse(const CommandLine &line, QString &why)
 {
     Options o;
-    QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (!a.startsWith(QLatin1String("--"))) {
-            positional << a;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            why = QStringLiteral("%1 needs a value").arg(a);
-            return std::nullopt;
-        }
-        const QString value = args.at(++i);
-        if (a == QLatin1String("--pdf")) {
-            o.pdf = value;
-        } else if (a == QLatin1String("--csv")) {
-            o.csv = value;
-        } else if (a == QLatin1String("--issues")) {
-            o.issues.addList(value);
-        } else if (a == QLatin1String("--issue")) {
-            o.issues.addName(value);
-        } else if (a == QLatin1String("--brokers")) {
-            o.brokers.addList(value);
-        } else if (a == QLatin1String("--broker")) {
-            o.brokers.addName(value);
-        } else if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
+    for (const char *option : {"--from", "--to"}) {
+        for (const QString &value : line.values(option)) {
             const QDate date = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
             if (!date.isValid()) {
                 why = QStringLiteral("\"%1\" is not a date written dd/mm/yyyy").arg(value);
                 return std::nullopt;
             }
-            (a == QLatin1String("--from") ? o.from : o.to) = date;
-        } else {
-            why = QStringLiteral("unknown option %1").arg(a);
-            return std::nullopt;
+            (qstrcmp(option, "--from") == 0 ? o.from : o.to) = date;
         }
     }
+    o.pdf = line.value("--pdf");
+    o.csv = line.value("--csv");
+    for (const QString &list : line.values("--issues"))
+        o.issues.addList(list);
+    for (const QString &name : line.values("--issue"))
+        o.issues.addName(name);
+    for (const QString &list : line.values("--brokers"))
+        o.brokers.addList(list);
+    for (const QString &name : line.values("--broker"))
+        o.brokers.addName(name);
+    const QStringList &positional = line.plain();
     if (positional.size() != 2 || o.pdf.isEmpty()) {
         why = positional.size() > 2
                   ? QStringLiteral("unexpected argument \"%1\"").arg(positional.at(2))
@@ -139,14 +114,40 @@ Report prepare(const Options &o, const Session &session)
 
 } // namespace
 
+const CommandSyntax reportSyntax{
+    "report",
+    "DIR NAME --pdf FILE [--csv FILE] [--issues A,B] [--issue A]... [--brokers X,Y] [--broker X]...",
+    "write a brokerage report (or PrintRecord, the printed forms) as a PDF and its rows as CSV",
+    "usage: quorvane-cli report DIR NAME --pdf FILE [--csv FILE] [--issues A,B,...] [--issue A]...\n"
+    "                           [--brokers X,Y,...] [--broker X]...\n"
+    "       quorvane-cli report DIR PrintRecord --pdf FILE [--csv FILE] [--issue A] [--from dd/mm/yyyy] "
+    "[--to dd/mm/yyyy]\n"
+    "NAME is one of IssueWiseComm, BrokerWiseComm, ReceivableComm, ReceivableBrokerComm, PayableComm,\n"
+    "PayableBrokerComm. Without --issues or --brokers the report takes every issue or broker, as the\n"
+    "screen does with nothing ticked. Names are matched without regard to case; give a name that\n"
+    "holds a comma with --issue or --broker, once for each name.\n",
+    {
+        {"--pdf", "FILE", "the PDF to write (never a file of the office)"},
+        {"--csv", "FILE", "also write the report's rows as comma-separated values"},
+        {"--issues", "A,B,...", "the issues to take, as a comma list"},
+        {"--issue", "A", "one issue to take; give it once for each name"},
+        {"--brokers", "X,Y,...", "the brokers to take, as a comma list"},
+        {"--broker", "X", "one broker to take; give it once for each name"},
+        {"--from", "dd/mm/yyyy", "PrintRecord: the first day of forms printed (default: today)"},
+        {"--to", "dd/mm/yyyy", "PrintRecord: the last day of forms printed (default: today)"},
+    },
+    "quorvane-cli report ~/Quorvane IssueWiseComm --pdf issues.pdf --csv issues.csv --issues \"ALPHA LTD\"",
+};
+
 int runReport(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    CommandLine line(reportSyntax);
+    if (!line.parse(args))
+        return line.refuse(err, line.error());
     QString why;
-    const std::optional<Options> options = parse(args, why);
-    if (!options) {
-        err << "quorvane-cli report: " << why << '\n' << kUsage;
-        return 2;
-    }
+    const std::optional<Options> options = parse(line, why);
+    if (!options)
+        return line.refuse(err, why);
     try {
         // Every argument is checked before anything is written.
         for (const QString &output : {options->pdf, options->csv}) {

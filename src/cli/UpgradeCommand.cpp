@@ -14,13 +14,22 @@
 #include <QPalette>
 #include <QUuid>
 
+const CommandSyntax upgradeSyntax{
+    "upgrade",
+    "DIR",
+    "bring the database in DIR to the current schema, as the program does at start",
+    "usage: quorvane-cli upgrade DIR\n",
+    {},
+    "quorvane-cli upgrade ~/Quorvane",
+    true,
+};
+
 int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 1) {
-        err << "usage: quorvane-cli upgrade DIR\n";
-        return 2;
-    }
-    const QString dir = QDir(args.first()).absolutePath();
+    CommandLine line(upgradeSyntax);
+    if (!line.parse(args) || line.plain().size() != 1)
+        return line.refuse(err, {});
+    const QString dir = QDir(line.plain().first()).absolutePath();
     const QString connection =
         QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool failed = false;

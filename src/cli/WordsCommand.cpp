@@ -3,14 +3,23 @@
 #include "core/common/QuorvaneError.h"
 #include "core/printing/modNumToText.h"
 
+const CommandSyntax wordsSyntax{
+    "words",
+    "VALUE",
+    "print an amount in words, between quotes so trailing blanks show",
+    "usage: quorvane-cli words VALUE\n",
+    {},
+    "quorvane-cli words 1250.50",
+    true,
+};
+
 int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 1) {
-        err << "usage: quorvane-cli words VALUE\n";
-        return 2;
-    }
+    CommandLine line(wordsSyntax);
+    if (!line.parse(args) || line.plain().size() != 1)
+        return line.refuse(err, {});
     try {
-        const QString words = modNumToText::AmountInWords(args.first());
+        const QString words = modNumToText::AmountInWords(line.plain().first());
         // Between quotes, so that the blanks at the end of the words show.
         out << '"' << words << "\"\n";
         return 0;

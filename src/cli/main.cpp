@@ -17,31 +17,19 @@
 
 namespace {
 
-constexpr std::array kCommands = {
-    Command{"init", "DIR", "set up a new office in DIR (existing files are never touched)", runInit},
-    Command{"words", "VALUE", "print an amount in words, between quotes so trailing blanks show", runWords},
-    Command{"print", "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME] [--profile PRINTER]",
-            "print the forms of the current format for those clients into a PDF", runPrint},
-    Command{"brokerage", "DIR --calculate ISSUE[,ISSUE...] [--issue ISSUE]...",
-            "apply every brokerage rule of the named issues, as the calculation panel does", runBrokerage},
-    Command{"backup", "DIR", "copy Data.mdb into DIR/Backup now (kept: 10 daily and 12 monthly copies)", runBackup},
-    Command{"check", "DIR", "check the three databases of the office for damage, a verdict per file", runCheck},
-    Command{"migrate", "DIR", "convert the Access databases of an older office in DIR (kept as .jet)",
-            runMigrate},
-    Command{"upgrade", "DIR", "bring the database in DIR to the current schema, as the program does at start",
-            runUpgrade},
-    Command{"import", "DIR FILE [--dry-run]",
-            "add the clients of a comma-separated file to the office; --dry-run only checks", runImport},
-    Command{"export-clients", "DIR FILE",
-            "write every client into a comma-separated file laid out as import reads it", runExportClients},
-    Command{"report",
-            "DIR NAME --pdf FILE [--csv FILE] [--issues A,B] [--issue A]... [--brokers X,Y] [--broker X]...",
-            "write a brokerage report (or PrintRecord, the printed forms) as a PDF and its rows as CSV",
-            runReport},
-    Command{"calibrate", "DIR --printer NAME (--landed1 X,Y --landed2 X,Y | --sheet FILE [--paper A4|Letter])",
-            "keep a printer's offset and scale from where the calibration sheet's crosses landed (inches, or "
-            "ending in mm), or write that sheet as a PDF",
-            runCalibrate},
+const std::array kCommands = {
+    Command{initSyntax, runInit},
+    Command{wordsSyntax, runWords},
+    Command{printSyntax, runPrint},
+    Command{brokerageSyntax, runBrokerage},
+    Command{backupSyntax, runBackup},
+    Command{checkSyntax, runCheck},
+    Command{migrateSyntax, runMigrate},
+    Command{upgradeSyntax, runUpgrade},
+    Command{importSyntax, runImport},
+    Command{exportClientsSyntax, runExportClients},
+    Command{reportSyntax, runReport},
+    Command{calibrateSyntax, runCalibrate},
 };
 
 void printHelp(QTextStream &to)
@@ -49,7 +37,43 @@ void printHelp(QTextStream &to)
     to << "quorvane-cli " << quorvane::version::major << '.' << quorvane::version::minor << '.'
        << quorvane::version::revision << ": office tasks for Quorvane\n\nusage:\n";
     for (const Command &c : kCommands)
-        to << "  quorvane-cli " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+        to << "  quorvane-cli " << c.syntax.name << ' ' << c.syntax.arguments << "\n      " << c.syntax.summary
+           << '\n';
+    to << "  quorvane-cli help COMMAND\n      show a command's options, with an example\n";
+}
+
+const Command *command(const QString &name)
+{
+    for (const Command &c : kCommands) {
+        if (name == QLatin1String(c.syntax.name))
+            return &c;
+    }
+    return nullptr;
+}
+
+int unknownCommand(const QString &name, QTextStream &err)
+{
+    err << "quorvane-cli: unknown command \"" << name << "\"\n\n";
+    printHelp(err);
+    return 2;
+}
+
+// `help` alone is the overall help; `help COMMAND` that command's.
+int help(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.isEmpty()) {
+        printHelp(out);
+        return 0;
+    }
+    if (args.size() > 1) {
+        err << "usage: quorvane-cli help [COMMAND]\n";
+        return 2;
+    }
+    const Command *c = command(args.first());
+    if (!c)
+        return unknownCommand(args.first(), err);
+    CommandLine::printHelp(c->syntax, out);
+    return 0;
 }
 
 } // namespace
@@ -85,26 +109,24 @@ int main(int argc, char *argv[])
         return 0;
     }
     const QString name = args.takeFirst();
+    if (name == QLatin1String("help"))
+        return help(args, out, err);
+    const Command *c = command(name);
+    if (!c)
+        return unknownCommand(name, err);
     // Whatever a command writes (a PDF, a CSV, a backup), it is never a file
     // of the office it works on.
     if (name != QLatin1String("words") && !args.isEmpty() && !args.first().startsWith(QLatin1String("--")))
         WholeFile::protectOffice(args.first());
-    for (const Command &c : kCommands) {
-        if (name != QLatin1String(c.name))
-            continue;
-        const int status = c.run(args, out, err);
-        // As the program warns at start; told after the command, since
-        // init, migrate and upgrade make what they write private.
-        if (name != QLatin1String("words") && !args.isEmpty()) {
-            const QString warning = Startup::privacyWarning(QDir(args.first()).absolutePath());
-            if (!warning.isEmpty()) {
-                out.flush();
-                err << "warning: " << warning << '\n';
-            }
+    const int status = c->run(args, out, err);
+    // As the program warns at start; told after the command, since
+    // init, migrate and upgrade make what they write private.
+    if (name != QLatin1String("words") && !args.isEmpty()) {
+        const QString warning = Startup::privacyWarning(QDir(args.first()).absolutePath());
+        if (!warning.isEmpty()) {
+            out.flush();
+            err << "warning: " << warning << '\n';
         }
-        return status;
     }
-    err << "quorvane-cli: unknown command \"" << name << "\"\n\n";
-    printHelp(err);
-    return 2;
+    return status;
 }

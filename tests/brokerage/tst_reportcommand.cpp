@@ -146,6 +146,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("no pdf") << QStringList({"IssueWiseComm"}) << 2 << "--pdf FILE are needed";
+        QTest::newRow("a third plain argument")
+            << QStringList({"IssueWiseComm", "extra", "--pdf", "x.pdf"}) << 2 << "unexpected argument \"extra\"";
         QTest::newRow("unknown report")
             << QStringList({"Nothing", "--pdf", "x.pdf"}) << 1 << "there is no report named \"Nothing\"";
         QTest::newRow("issue not in the list")

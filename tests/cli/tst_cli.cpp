@@ -162,6 +162,54 @@ private slots:
         QCOMPARE(damaged.out.count(": ok\n"), 2);
     }
 
+    // `help COMMAND` shows every option the command accepts and an example
+    // of its use; an option missing here is one a clerk never learns of.
+    void helpShowsACommandsOptions_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("init") << "init" << QStringList{};
+        QTest::newRow("words") << "words" << QStringList{};
+        QTest::newRow("import") << "import" << QStringList{"--dry-run"};
+        QTest::newRow("print") << "print"
+                               << QStringList{"--pdf FILE", "--clients all|N,N,...", "--date dd/mm/yyyy",
+                                              "--paper NAME", "--profile PRINTER"};
+        QTest::newRow("brokerage") << "brokerage" << QStringList{"--calculate ISSUE[,ISSUE...]", "--issue ISSUE"};
+        QTest::newRow("report") << "report"
+                                << QStringList{"--pdf FILE", "--csv FILE", "--issues A,B,...", "--issue A",
+                                               "--brokers X,Y,...", "--broker X", "--from dd/mm/yyyy",
+                                               "--to dd/mm/yyyy"};
+        QTest::newRow("calibrate") << "calibrate"
+                                   << QStringList{"--printer NAME", "--landed1 X,Y", "--landed2 X,Y",
+                                                  "--sheet FILE", "--paper A4|Letter"};
+    }
+
+    void helpShowsACommandsOptions()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, options);
+        const CliRun run = CliRun::of({"help", command});
+        CLI_ENDS(run, 0);
+        QVERIFY2(run.out.contains("usage: quorvane-cli " + command + ' '), qPrintable(run.out));
+        const QString example = run.out.section("example:\n", 1);
+        QVERIFY2(example.trimmed().startsWith("quorvane-cli " + command + ' '), qPrintable(run.out));
+        for (const QString &option : options)
+            QVERIFY2(run.out.contains("\n  " + option + "  "), qPrintable(option + " in:\n" + run.out));
+        if (options.isEmpty())
+            QVERIFY2(!run.out.contains("options:"), qPrintable(run.out));
+    }
+
+    void helpListsEveryCommand()
+    {
+        const CliRun run = CliRun::of({"help"});
+        CLI_ENDS(run, 0);
+        for (const char *command : {"init", "words", "print", "brokerage", "backup", "check", "migrate", "upgrade",
+                                    "import", "export-clients", "report", "calibrate", "help COMMAND"})
+            QVERIFY2(run.out.contains(QStringLiteral("  quorvane-cli %1 ").arg(command)) ||
+                         run.out.contains(QStringLiteral("  quorvane-cli %1\n").arg(command)),
+                     command);
+    }
+
     void badInputIsRefused_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -178,6 +226,9 @@ private slots:
         QTest::newRow("backup of no office") << QStringList{"backup", "/nonexistent-office"} << 1
                                              << "There is no office in /nonexistent-office";
         QTest::newRow("check without folder") << QStringList{"check"} << 2 << "usage: quorvane-cli check DIR";
+        QTest::newRow("help for no such command")
+            << QStringList{"help", "frobnicate"} << 2 << "unknown command \"frobnicate\"";
+        QTest::newRow("help for two commands") << QStringList{"help", "init", "print"} << 2 << "usage:";
     }
 
     void badInputIsRefused()

@@ -251,6 +251,12 @@ private slots:
         QTest::newRow("no pdf") << QStringList{"print", "DIR"} << 2 << "--pdf FILE are needed";
         QTest::newRow("bad date") << QStringList{"print", "DIR", "--pdf", "x.pdf", "--date", "31/02/2025"}
                                   << 2 << "is not a date";
+        QTest::newRow("option without its value") << QStringList{"print", "DIR", "--pdf"} << 2
+                                                  << "quorvane-cli print: --pdf needs a value\nusage:";
+        QTest::newRow("unknown option") << QStringList{"print", "DIR", "--pdf", "x.pdf", "--copies", "2"} << 2
+                                        << "quorvane-cli print: unknown option --copies\nusage:";
+        QTest::newRow("two folders") << QStringList{"print", "DIR", "extra", "--pdf", "x.pdf"} << 2
+                                     << "unexpected argument \"extra\"";
         QTest::newRow("unknown paper")
             << QStringList{"print", "DIR", "--pdf", "x.pdf", "--paper", "A9"} << 1 << "A9";
         QTest::newRow("no office") << QStringList{"print", "NOWHERE", "--pdf", "x.pdf"} << 1
