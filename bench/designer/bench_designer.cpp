@@ -1,6 +1,7 @@
 // Times the designer view: opening the screen, selecting a 96-field format
-// until the sheet is painted with every element in place, and one frame of a
-// drag (the element moved by a pixel and the view repainted). Prints the
+// until the sheet is painted with every element in place, one frame of a
+// drag (the element moved by a pixel and the view repainted), a drag
+// released with its undo step recorded, and undo and redo. Prints the
 // median, 95th percentile and mean of each.
 //
 //   bench_designer [ITERATIONS] [FOLDER]
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstdio>
@@ -160,12 +162,36 @@ int main(int argc, char **argv)
         mouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
         const double moved = element->geometry().left() - startLeft; // back where it started: 0
 
+        // Undo records every drag as it is released; one frame of a drag
+        // that ends in a step recorded, and undoing and redoing it.
+        QUndoStack *undo = screen->undoStack();
+        const int stepsBefore = undo->count();
+        const Figures released = figures(timed(iterations, [&](int i) {
+            const QPoint from = at;
+            mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+            at += QPoint(i % 2 ? -3 : 3, 0);
+            mouse(viewport, QEvent::MouseMove, at, Qt::LeftButton);
+            mouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
+            QApplication::processEvents();
+        }));
+        const int recorded = undo->count() - stepsBefore;
+        const Figures undoRedo = figures(timed(iterations, [&](int i) {
+            if (i % 2)
+                undo->redo();
+            else
+                undo->undo();
+            QApplication::processEvents();
+        }));
+
         std::printf("designer view, %d iterations, platform %s, office in %s\n", iterations,
                     qPrintable(QGuiApplication::platformName()), qPrintable(dir));
         print("open the screen (build + show)", open, 1000);
         print("select a 96-field format (sheet painted)", select, 100);
         print("drag frame (move 1 px + repaint the dirty part)", drag, 8);
         print("drag frame (move 1 px + repaint all the view)", dragFull, 8);
+        print("drag frame released (undo step recorded)", released, 8);
+        print("undo or redo of a drag (dirty part painted)", undoRedo, 8);
+        std::printf("  undo recording on: %d drags released, %d undo steps recorded\n", iterations, recorded);
         std::printf(
             "  %d elements placed; the dragged element ended %.0f twips from its start after %d frames\n",
             placed, moved, 2 * frames);

@@ -11,6 +11,12 @@ bool RecordingMessages::ask(const QString &text, const QString &title)
     return m_answers.isEmpty() ? false : m_answers.dequeue();
 }
 
+MessageService::Answer RecordingMessages::choose(const QString &text, const QString &title)
+{
+    shown.append({Icon::Question, text, title.isEmpty() ? defaultTitle() : title});
+    return m_choices.isEmpty() ? Answer::No : m_choices.dequeue();
+}
+
 QStringList RecordingMessages::texts() const
 {
     QStringList all;

@@ -23,8 +23,12 @@ public:
 
     void show(Icon icon, const QString &text, const QString &title = {}) override;
     bool ask(const QString &text, const QString &title = {}) override;
+    // Answers Yes, No and Cancel questions from their own queue (No when
+    // it is empty).
+    Answer choose(const QString &text, const QString &title = {}) override;
 
     void answer(bool yes) { m_answers.enqueue(yes); }
+    void answerChoice(Answer answer) { m_choices.enqueue(answer); }
 
     QList<Shown> shown;
     QStringList texts() const;
@@ -33,4 +37,5 @@ public:
 
 private:
     QQueue<bool> m_answers;
+    QQueue<Answer> m_choices;
 };

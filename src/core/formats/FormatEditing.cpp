@@ -76,6 +76,14 @@ std::optional<EditOutcome> FormatEditing::checkName(const HeaderInput &input)
     return std::nullopt;
 }
 
+std::optional<EditOutcome> FormatEditing::checkNameLength(const QString &name, FormatInput focus)
+{
+    if (name.trimmed().size() <= MaxNameLength)
+        return std::nullopt;
+    return EditOutcome::refusal(
+        QStringLiteral("Format Name Can Not Be Longer Than %1 Characters.").arg(MaxNameLength), focus);
+}
+
 std::optional<EditOutcome> FormatEditing::checkSaveAs(bool editing)
 {
     if (editing)
@@ -87,6 +95,8 @@ std::optional<EditOutcome> FormatEditing::checkNewName(const QString &newName) c
 {
     if (newName.trimmed().isEmpty())
         return EditOutcome{};
+    if (auto refused = checkNameLength(newName, FormatInput::NewName))
+        return refused;
     if (m_store.findByName(newName))
         return EditOutcome::refusal(kTakenName, FormatInput::NewName);
     return std::nullopt;
@@ -94,6 +104,8 @@ std::optional<EditOutcome> FormatEditing::checkNewName(const QString &newName) c
 
 std::optional<EditOutcome> FormatEditing::checkNameFree(const QString &name, int srNo) const
 {
+    if (auto refused = checkNameLength(name, FormatInput::Name))
+        return refused;
     const std::optional<FormatHeader> holder = m_store.findByName(name);
     if (holder && holder->srNo != srNo)
         return EditOutcome::refusal(kTakenName, FormatInput::Name);

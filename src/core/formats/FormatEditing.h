@@ -32,13 +32,22 @@ public:
     // Format Name". Nothing when there is one.
     static std::optional<EditOutcome> checkName(const HeaderInput &input);
 
+    // The longest name a format may have. A format's name is its issue's
+    // name in every list, report and library; fifty characters hold any
+    // issue's name and keep those columns readable.
+    static constexpr int MaxNameLength = 50;
+    // A longer name is refused at every save: "Format Name Can Not Be
+    // Longer Than 50 Characters.", focus `focus`.
+    static std::optional<EditOutcome> checkNameLength(const QString &name, FormatInput focus);
+
     // Save As is offered only for a stored format ("Edit" mode).
     static std::optional<EditOutcome> checkSaveAs(bool editing);
 
     // A save under `name` must not make a second format of that name (in
     // any capitals): refused with "Format is Already Exist." when a format
     // other than `srNo` (0: a new one) has it. The name may have been taken
-    // by another screen since this one chose it.
+    // by another screen since this one chose it. A name longer than
+    // MaxNameLength is refused first.
     std::optional<EditOutcome> checkNameFree(const QString &name, int srNo) const;
 
     // Every field's box must lie on the paper: the first that does not is

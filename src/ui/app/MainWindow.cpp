@@ -327,6 +327,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A screen may keep itself open to save what the user has not saved
+    // (its close asks); then the program stays too, the start screen with it.
+    for (QMdiSubWindow *sub : m_workspace->subWindowList()) {
+        if (sub != m_splashWindow && !sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
     m_closingAll = true;
     m_workspace->closeAllSubWindows();
     savePlacement();

@@ -81,3 +81,16 @@ bool BoxMessageService::ask(const QString &text, const QString &title)
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
+
+MessageService::Answer BoxMessageService::choose(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Question, titleOr(title), shown(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}

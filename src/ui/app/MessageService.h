@@ -25,6 +25,10 @@ public:
     // A question with Yes and No; true for Yes.
     virtual bool ask(const QString &text, const QString &title = {}) = 0;
 
+    // A question with Yes, No and Cancel, as before changes would be lost.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer choose(const QString &text, const QString &title = {}) = 0;
+
     // A plain box without an icon.
     void plain(const QString &text) { show(Icon::None, text); }
     void information(const QString &text) { show(Icon::Information, text); }
@@ -41,6 +45,7 @@ class BoxMessageService : public MessageService
 public:
     void show(Icon icon, const QString &text, const QString &title = {}) override;
     bool ask(const QString &text, const QString &title = {}) override;
+    Answer choose(const QString &text, const QString &title = {}) override;
 };
 
 // Short name used across the screens.

@@ -25,12 +25,18 @@ QRect whole(const QRectF &r)
 const QRectF kSheet(0, 0, DesignerScene::SheetWidth, DesignerScene::SheetHeight);
 
 // A field off the paper does not print, and off the sheet no scroll bar
-// reaches it: a moved box keeps its size and stops at the paper's edges.
-QPointF keptOnSheet(const QRectF &moved)
+// reaches it: boxes moved together keep their sizes and places among
+// themselves, and stop as one block at the paper's edges. A block already
+// past an edge (a format stored so) comes back onto the paper.
+QPointF keptOnSheet(const QRectF &block, QPointF delta)
 {
-    const double left = qBound(0.0, moved.left(), qMax(0.0, kSheet.width() - moved.width()));
-    const double top = qBound(0.0, moved.top(), qMax(0.0, kSheet.height() - moved.height()));
-    return {left, top};
+    auto along = [](double start, double size, double paper, double d) {
+        const double low = -start;
+        const double high = paper - (start + size);
+        return low > high ? low : qBound(low, d, high);
+    };
+    return {along(block.left(), block.width(), kSheet.width(), delta.x()),
+            along(block.top(), block.height(), kSheet.height(), delta.y())};
 }
 
 // A sized box stops at the paper's edges; the edge that is not dragged
@@ -57,7 +63,7 @@ DesignerElement::DesignerElement(const QString &code, const QString &name, const
     , m_name(name)
     , m_caption(caption)
 {
-    setFlags(ItemIsFocusable | ItemSendsGeometryChanges);
+    setFlags(ItemIsFocusable | ItemIsSelectable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
     setCursor(Qt::ArrowCursor);
     setToolTip(caption);
@@ -120,6 +126,23 @@ void DesignerElement::setZeroWidth(bool zero)
     update();
 }
 
+DesignerElement::Shown DesignerElement::shown() const
+{
+    return {geometry(), m_font, m_textColour, m_lookBack, m_hidden, m_zeroWidth};
+}
+
+void DesignerElement::show(const Shown &shown)
+{
+    m_font = shown.font;
+    m_textColour = shown.text;
+    m_lookBack = shown.lookBack;
+    m_hidden = shown.hidden;
+    m_zeroWidth = shown.zeroWidth;
+    // Last, so that the status line reads the look it now has.
+    setGeometry(shown.geometry);
+    update();
+}
+
 QColor DesignerElement::backColour() const
 {
     return m_zeroWidth ? ElementLook::ZeroWidth : m_lookBack;
@@ -131,6 +154,11 @@ void DesignerElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
     painter->fillRect(r, backColour());
     painter->setPen(QPen(hasFocus() ? QColor(Qt::blue) : QColor(64, 64, 64), 0));
     painter->drawRect(r);
+    if (isSelected()) {
+        // A second frame just inside: a selection shows at any zoom.
+        painter->setPen(QPen(QColor(0, 0, 200), 0, Qt::DashLine));
+        painter->drawRect(r.adjusted(15, 15, -15, -15));
+    }
     painter->setPen(m_textColour);
     painter->setFont(sheetFont(m_font));
     painter->drawText(r.adjusted(30, 0, -15, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -148,42 +176,96 @@ void DesignerElement::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 
 void DesignerElement::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (DesignerScene *s = designerScene())
+    DesignerScene *s = designerScene();
+    if (s)
         s->setFocusedElement(this);
     setFocus(Qt::MouseFocusReason);
-    if (event->button() != Qt::LeftButton) {
-        event->accept();
+    event->accept();
+    // Ctrl+click adds the element to the selection or takes it out.
+    if (event->modifiers() & Qt::ControlModifier) {
+        setSelected(!isSelected());
         return;
     }
+    // A press on one of several selected elements keeps them all, to be
+    // moved together; elsewhere it selects this one alone.
+    if (!isSelected() && s) {
+        s->clearSelection();
+        setSelected(true);
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
     m_edge = EdgeResizer::edgeFor(cursor().shape(), event->pos());
     m_drag = m_edge == EdgeResizer::Edge::None ? Drag::Move : Drag::Resize;
     m_startGeometry = geometry();
     m_startScene = event->scenePos();
-    event->accept();
+    m_group = m_drag == Drag::Move ? moving() : QList<DesignerElement *>{this};
+    m_groupStarts.clear();
+    for (const DesignerElement *e : std::as_const(m_group))
+        m_groupStarts.append(e->geometry());
+}
+
+QList<DesignerElement *> DesignerElement::moving() const
+{
+    const DesignerScene *s = designerScene();
+    if (!s || !isSelected())
+        return {const_cast<DesignerElement *>(this)};
+    QList<DesignerElement *> out = s->selectedElements();
+    if (!out.contains(this))
+        out.append(const_cast<DesignerElement *>(this));
+    return out;
+}
+
+QList<DesignerElement::Move> DesignerElement::moveBy(const QList<DesignerElement *> &elements,
+                                                     const QList<QRectF> &starts, QPointF delta)
+{
+    QRectF block;
+    for (const QRectF &r : starts)
+        block = block.isNull() ? r : block.united(r);
+    const QPointF d = keptOnSheet(block, delta);
+    QList<Move> moves;
+    for (int i = 0; i < elements.size(); ++i) {
+        const QRectF to = starts[i].translated(d);
+        elements[i]->setLeftTop(to.left(), to.top());
+        moves.append({elements[i], starts[i], to});
+    }
+    return moves;
 }
 
 void DesignerElement::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     const QPointF delta = event->scenePos() - m_startScene;
     if (m_drag == Drag::Move) {
-        const QPointF to = keptOnSheet(m_startGeometry.translated(delta));
-        setLeftTop(to.x(), to.y());
+        moveBy(m_group, m_groupStarts, delta);
     } else if (m_drag == Drag::Resize) {
         const QRect r = EdgeResizer::dragged(whole(m_startGeometry), m_edge, delta.toPoint(), kMinimum);
         setGeometry(sizedOnSheet(QRectF(r)));
+    }
+    if (m_drag != Drag::None) {
+        if (DesignerScene *s = designerScene())
+            s->elementDragged(event->scenePos());
     }
 }
 
 void DesignerElement::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    const bool dragged = m_drag != Drag::None && geometry() != m_startGeometry;
+    QList<Move> moves;
+    if (m_drag != Drag::None) {
+        for (int i = 0; i < m_group.size(); ++i) {
+            if (m_group[i]->geometry() != m_groupStarts[i])
+                moves.append({m_group[i], m_groupStarts[i], m_group[i]->geometry()});
+        }
+    }
+    const bool wasDragging = m_drag != Drag::None;
     m_drag = Drag::None;
     m_edge = EdgeResizer::Edge::None;
+    m_group.clear();
+    m_groupStarts.clear();
     event->accept();
-    if (dragged) {
-        if (DesignerScene *s = designerScene())
-            s->elementMoved(this);
-    }
+    DesignerScene *s = designerScene();
+    if (s && wasDragging)
+        s->elementDragEnded();
+    if (s && !moves.isEmpty())
+        s->elementsMoved(moves, false);
 }
 
 void DesignerElement::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
@@ -193,8 +275,9 @@ void DesignerElement::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
         s->elementDoubleClicked(this);
 }
 
-// The arrow keys nudge the element by a hundredth of an inch, with Shift by
-// a tenth, so a place read off the paper form can be met exactly.
+// The arrow keys nudge the element (and the others selected with it) by a
+// hundredth of an inch, with Shift by a tenth, so a place read off the
+// paper form can be met exactly.
 void DesignerElement::keyPressEvent(QKeyEvent *event)
 {
     const double step = event->modifiers() & Qt::ShiftModifier ? 144.0 : 14.4;
@@ -206,9 +289,13 @@ void DesignerElement::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down: by = {0, step}; break;
     default: event->ignore(); return;
     }
-    setPos(keptOnSheet(geometry().translated(by)));
+    const QList<DesignerElement *> group = moving();
+    QList<QRectF> starts;
+    for (const DesignerElement *e : group)
+        starts.append(e->geometry());
+    const QList<Move> moves = moveBy(group, starts, by);
     if (DesignerScene *s = designerScene())
-        s->elementMoved(this);
+        s->elementsMoved(moves, true);
 }
 
 QVariant DesignerElement::itemChange(GraphicsItemChange change, const QVariant &value)

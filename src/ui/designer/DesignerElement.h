@@ -51,6 +51,27 @@ public:
 
     DesignerScene *designerScene() const;
 
+    // All an element shows, for undo to put back.
+    struct Shown
+    {
+        QRectF geometry;
+        QFont font;
+        QColor text;
+        QColor lookBack;
+        bool hidden = false;
+        bool zeroWidth = false;
+    };
+    Shown shown() const;
+    void show(const Shown &shown);
+
+    // One element's place before and after a move, a resize or a nudge.
+    struct Move
+    {
+        DesignerElement *element;
+        QRectF before;
+        QRectF after;
+    };
+
 protected:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
@@ -63,6 +84,14 @@ protected:
 
 private:
     void geometryChanged();
+    // The elements a move takes along: the selected ones when this is one
+    // of them, else this alone.
+    QList<DesignerElement *> moving() const;
+    // Moves `elements` from `starts` by `delta`, stopped at the paper's
+    // edges as one block; returns what moved.
+    static QList<Move> moveBy(const QList<DesignerElement *> &elements, const QList<QRectF> &starts,
+                              QPointF delta);
+
 
     QString m_code;
     QString m_name;
@@ -79,4 +108,6 @@ private:
     EdgeResizer::Edge m_edge = EdgeResizer::Edge::None;
     QRectF m_startGeometry;
     QPointF m_startScene;
+    QList<DesignerElement *> m_group;
+    QList<QRectF> m_groupStarts;
 };

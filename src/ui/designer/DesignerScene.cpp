@@ -50,18 +50,38 @@ protected:
     {
         m_scene->sheetHovered(event->scenePos());
     }
-    void mousePressEvent(QGraphicsSceneMouseEvent *event) override { event->accept(); }
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        event->accept();
+        m_pressed = event->scenePos();
+        m_banding = false;
+        m_adding = event->modifiers() & Qt::ControlModifier;
+    }
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override
     {
         m_scene->sheetHovered(event->scenePos());
+        // A few pixels of travel make a press a rubber band, not a click.
+        const QPoint travel = event->screenPos() - event->buttonDownScreenPos(Qt::LeftButton);
+        if ((event->buttons() & Qt::LeftButton) && (m_banding || travel.manhattanLength() >= 4)) {
+            m_banding = true;
+            m_scene->sheetBand(m_pressed, event->scenePos(), m_adding);
+        }
     }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
     {
+        if (m_banding) {
+            m_banding = false;
+            m_scene->sheetBandDone(m_adding);
+            return;
+        }
         m_scene->sheetReleased(event->scenePos());
     }
 
 private:
     DesignerScene *m_scene;
+    QPointF m_pressed;
+    bool m_banding = false;
+    bool m_adding = false;
 };
 
 } // namespace
@@ -77,14 +97,14 @@ DesignerScene::DesignerScene(QObject *parent)
     addItem(m_sheet);
 
     m_marker = addRect(0, 0, MarkerSize, MarkerSize, Qt::NoPen, Qt::red);
-    m_marker->setZValue(-5);
+    m_marker->setZValue(GuideLayer);
     m_marker->setParentItem(m_sheet);
 
     const QPen guide(QColor(128, 128, 128), 0);
     m_horizontalGuide = addLine(0, 0, SheetWidth, 0, guide);
     m_verticalGuide = addLine(0, 0, 0, SheetHeight, guide);
     for (QGraphicsLineItem *line : {m_horizontalGuide, m_verticalGuide}) {
-        line->setZValue(-5);
+        line->setZValue(GuideLayer);
         line->setParentItem(m_sheet);
         line->setAcceptedMouseButtons(Qt::NoButton);
     }
@@ -127,5 +147,46 @@ void DesignerScene::followFocused()
 
 void DesignerScene::sheetReleased(const QPointF &at)
 {
+    clearSelection();
     m_marker->setPos(at);
+}
+
+QList<DesignerElement *> DesignerScene::selectedElements() const
+{
+    QList<DesignerElement *> out;
+    for (DesignerElement *e : m_elements) {
+        if (e->isSelected())
+            out.append(e);
+    }
+    return out;
+}
+
+void DesignerScene::elementsMoved(const QList<DesignerElement::Move> &moves, bool nudged)
+{
+    emit elementsPlaced(moves, nudged);
+    if (m_focused)
+        emit elementGeometryFinished(m_focused);
+}
+
+void DesignerScene::sheetBand(const QPointF &from, const QPointF &to, bool adding)
+{
+    if (!m_band) {
+        m_selectedBeforeBand = adding ? selectedElements() : QList<DesignerElement *>();
+        m_band = new QGraphicsRectItem(m_sheet);
+        m_band->setZValue(BandLayer);
+        m_band->setPen(QPen(QColor(0, 0, 200), 0, Qt::DashLine));
+        m_band->setBrush(QColor(0, 0, 200, 30));
+        m_band->setAcceptedMouseButtons(Qt::NoButton);
+    }
+    const QRectF band = QRectF(from, to).normalized();
+    m_band->setRect(band);
+    for (DesignerElement *e : std::as_const(m_elements))
+        e->setSelected(m_selectedBeforeBand.contains(e) || (e->isVisible() && band.intersects(e->geometry())));
+}
+
+void DesignerScene::sheetBandDone(bool)
+{
+    delete m_band;
+    m_band = nullptr;
+    m_selectedBeforeBand.clear();
 }

@@ -15,15 +15,19 @@
 #include "ui/app/SelectAllOnEntry.h"
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
+#include "ui/designer/DesignerCommands.h"
 #include "ui/designer/DesignerElement.h"
 #include "ui/designer/DesignerScene.h"
 #include "ui/designer/ElementLayout.h"
+#include "ui/designer/ElementRows.h"
 #include "ui/designer/ElementLook.h"
 #include "ui/designer/FormattingBox.h"
 #include "ui/designer/PaperLimits.h"
+#include "ui/formats/FormatHeaderPanel.h"
 #include "ui/formats/SaveAsBox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGraphicsView>
@@ -32,11 +36,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -46,6 +54,7 @@ const QString DesignerScreen::Caption = QStringLiteral("Designer View");
 const QString DesignerScreen::Heading = QStringLiteral("DESIGNER VIEW- FORM POSITION SETTINGS");
 const QString DesignerScreen::NewRecordText = QStringLiteral("You Are Entering Already New Record!");
 const QString DesignerScreen::FontForAllText = QStringLiteral("Font changed successfully to all controls.");
+const QString DesignerScreen::SaveChangesQuestion = QStringLiteral("Save changes to %1?");
 
 namespace {
 
@@ -59,40 +68,13 @@ constexpr int kVerticalRange = 20000;
 constexpr int kSmallStep = 200;
 constexpr int kHorizontalPage = 10000;
 constexpr int kVerticalPage = 22000;
-constexpr double kMinZoom = 0.25;
+constexpr double kMinZoom = 0.1;
 constexpr double kMaxZoom = 4.0;
 constexpr double kZoomStep = 1.25;
-
-QLabel *captionBar(const QString &text, QWidget *parent)
-{
-    auto *bar = new QLabel(text, parent);
-    bar->setIndent(Twips::toPixelsX(90, parent));
-    bar->setFixedHeight(Twips::toPixelsY(285, parent));
-    QFont font = bar->font();
-    font.setBold(true);
-    font.setPointSizeF(8.25);
-    bar->setFont(font);
-    QPalette look = bar->palette();
-    look.setColor(QPalette::Window, Look::CaptionBar);
-    look.setColor(QPalette::WindowText, Qt::white);
-    bar->setPalette(look);
-    bar->setAutoFillBackground(true);
-    return bar;
-}
 
 QString inchesText(double twips)
 {
     return QString::number(FieldValues::storedInches(twips), 'f', 2);
-}
-
-QColor colourOf(quint32 stored)
-{
-    return QColor(int(stored & 0xFF), int((stored >> 8) & 0xFF), int((stored >> 16) & 0xFF));
-}
-
-quint32 storedColour(const QColor &c)
-{
-    return FieldRow::colourOf(c.red(), c.green(), c.blue());
 }
 
 const FieldRow *rowOf(const QList<FieldRow> &rows, const QString &code)
@@ -151,14 +133,43 @@ void DesignerScreen::buildLayout()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Twips::toPixelsY(45, this));
+    m_undo = new QUndoStack(this);
+    ScreenToolBar::Options narrow;
+    narrow.minimumWidthTwips = 780;
     m_toolBar = ScreenToolBar::create(
         this, QStringLiteral("Toolbar1"),
         {
             {"cmdSave", tr("&Save"), QStyle::SP_DialogSaveButton, [this] { save(); }},
             {"cmdSaveAs", tr("Save &As"), QStyle::SP_FileDialogNewFolder, [this] { saveAs(); }},
             {"cmdDelete", tr("&Delete"), QStyle::SP_TrashIcon, [this] { deleteFormat(); }},
+            {"cmdUndo", tr("Undo"), QStyle::SP_ArrowBack, [this] { undoStep(true); }},
+            {"cmdRedo", tr("Redo"), QStyle::SP_ArrowForward, [this] { undoStep(false); }},
+            {"cmdAlignLeft", tr("Align Lefts"), QStyle::SP_ArrowLeft, [this] { align(Qt::AlignLeft); }},
+            {"cmdAlignTop", tr("Align Tops"), QStyle::SP_ArrowUp, [this] { align(Qt::AlignTop); }},
+            {"cmdZoomOut", tr("Zoom Out"), QStyle::SP_TitleBarMinButton, [this] { setZoom(m_zoom / kZoomStep); }},
+            {"cmdZoomIn", tr("Zoom In"), QStyle::SP_TitleBarMaxButton, [this] { setZoom(m_zoom * kZoomStep); }},
+            {"cmdFitPage", tr("Fit Page"), QStyle::SP_TitleBarNormalButton, [this] { fit(false); }},
+            {"cmdFitWidth", tr("Fit Width"), QStyle::SP_ToolBarHorizontalExtensionButton, [this] { fit(true); }},
             {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
-        });
+        },
+        narrow);
+    m_zoomLabel = new QLabel(QStringLiteral("100%"), m_toolBar);
+    m_zoomLabel->setObjectName(QStringLiteral("lblZoom"));
+    m_zoomLabel->setToolTip(tr("Zoom"));
+    m_zoomLabel->setAlignment(Qt::AlignCenter);
+    m_zoomLabel->setMinimumWidth(Twips::toPixelsX(700, this));
+    for (QAction *action : m_toolBar->actions()) {
+        if (m_toolBar->widgetForAction(action) == ScreenToolBar::button(m_toolBar, "cmdFitPage")) {
+            m_toolBar->insertWidget(action, m_zoomLabel);
+            break;
+        }
+    }
+    auto *undoButton = ScreenToolBar::button(m_toolBar, "cmdUndo");
+    auto *redoButton = ScreenToolBar::button(m_toolBar, "cmdRedo");
+    undoButton->setEnabled(false);
+    redoButton->setEnabled(false);
+    connect(m_undo, &QUndoStack::canUndoChanged, undoButton, &QWidget::setEnabled);
+    connect(m_undo, &QUndoStack::canRedoChanged, redoButton, &QWidget::setEnabled);
     layout->addWidget(m_toolBar);
     layout->addWidget(buildHeader());
     layout->addWidget(buildLegend());
@@ -175,6 +186,8 @@ void DesignerScreen::buildLayout()
     connect(m_formatBox, &FormattingBox::fontForAllPressed, this, &DesignerScreen::fontForAll);
 
     m_saveAsBox = new SaveAsBox(this);
+    // A name typed here is stored in capitals, as in every other name box.
+    UpperCaseTyping::install(m_saveAsBox);
     connect(m_saveAsBox->okButton(), &QPushButton::clicked, this, &DesignerScreen::saveAsOk);
     connect(m_saveAsBox->cancelButton(), &QPushButton::clicked, this, &DesignerScreen::closeSaveAs);
     connect(m_saveAsBox, &OverlayBox::escapePressed, this, &DesignerScreen::closeSaveAs);
@@ -182,87 +195,25 @@ void DesignerScreen::buildLayout()
 
 QWidget *DesignerScreen::buildHeader()
 {
-    m_header = new QFrame(this);
-    m_header->setObjectName(QStringLiteral("fraHeader"));
-    m_header->setFrameShape(QFrame::Box);
-    QPalette inner = m_header->palette();
-    inner.setColor(QPalette::Window, Look::Frame);
-    m_header->setPalette(inner);
-    m_header->setAutoFillBackground(true);
-
-    auto *outer = new QVBoxLayout(m_header);
-    outer->setContentsMargins(1, 1, 1, Twips::toPixelsY(60, this));
-    auto *heading = captionBar(Heading, m_header);
-    heading->setObjectName(QStringLiteral("lblHeading"));
-    outer->addWidget(heading);
-
-    auto box = [this](const QString &name, int widthTwips) {
-        auto *edit = new QLineEdit(kZero, m_header);
-        edit->setObjectName(name);
-        edit->setFixedWidth(Twips::toPixelsX(widthTwips, this));
-        SelectAllOnEntry::install(edit);
-        return edit;
-    };
-    auto caption = [this](const QString &text, QWidget *buddy = nullptr) {
-        auto *label = new QLabel(text, m_header);
-        if (buddy)
-            label->setBuddy(buddy);
-        return label;
-    };
-    auto gap = Twips::toPixelsX(240, this);
-
-    m_srNoBox = box(QStringLiteral("txtSrNo"), 900);
-    m_srNoBox->setReadOnly(true);
-    m_srNoBox->setFocusPolicy(Qt::NoFocus);
-    m_name = new QComboBox(m_header);
-    m_name->setObjectName(QStringLiteral("cmbFName"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    m_name->setMinimumWidth(Twips::toPixelsX(4200, this));
-    SelectAllOnEntry::install(m_name);
-    m_select = new QPushButton(tr("Se&lect"), m_header);
-    m_select->setObjectName(QStringLiteral("cmdSelect"));
-    m_change = new QPushButton(tr("&Change"), m_header);
-    m_change->setObjectName(QStringLiteral("cmdChange"));
+    FormatHeaderPanel::Options options;
+    options.heading = Heading;
+    options.amountCaption = tr("Amount :");
+    options.selectButtons = true;
+    options.boxWidthTwips = 700;
+    options.valueWidthTwips = 1000;
+    options.bottomMarginTwips = 60;
+    m_header = new FormatHeaderPanel(options, this);
+    m_srNoBox = m_header->srNoBox();
+    m_name = m_header->nameBox();
+    m_select = m_header->selectButton();
+    m_change = m_header->changeButton();
+    m_top = m_header->topBox();
+    m_left = m_header->leftBox();
+    m_quantity = m_header->quantityBox();
+    m_amount = m_header->amountBox();
+    m_mode = m_header->modeLabel();
     connect(m_select, &QPushButton::clicked, this, &DesignerScreen::selectFormat);
     connect(m_change, &QPushButton::clicked, this, &DesignerScreen::change);
-    m_top = box(QStringLiteral("txtTop"), 700);
-    m_left = box(QStringLiteral("txtLeft"), 700);
-    m_quantity = box(QStringLiteral("txtQty"), 1000);
-    m_amount = box(QStringLiteral("txtAmt"), 1000);
-    m_mode = new ModeLabel(m_header);
-
-    // Two rows, as the grid editor has them, so that the header fits a
-    // screen 1024 pixels wide and the sheet takes the rest.
-    auto *first = new QHBoxLayout;
-    first->addWidget(caption(tr("Sr.No. :")));
-    first->addWidget(m_srNoBox);
-    first->addSpacing(gap);
-    first->addWidget(caption(tr("Format Name :"), m_name));
-    first->addWidget(m_name);
-    first->addWidget(m_select);
-    first->addWidget(m_change);
-    first->addSpacing(gap);
-    first->addWidget(m_mode);
-    first->addStretch();
-    outer->addLayout(first);
-
-    auto *second = new QHBoxLayout;
-    second->addWidget(caption(tr("Top Margine :"), m_top));
-    second->addWidget(m_top);
-    second->addWidget(caption(tr("(Inch)")));
-    second->addSpacing(gap);
-    second->addWidget(caption(tr("Left Margine :"), m_left));
-    second->addWidget(m_left);
-    second->addWidget(caption(tr("(Inch)")));
-    second->addSpacing(gap);
-    second->addWidget(caption(tr("Qty :"), m_quantity));
-    second->addWidget(m_quantity);
-    second->addSpacing(gap);
-    second->addWidget(caption(tr("Amount :"), m_amount));
-    second->addWidget(m_amount);
-    second->addStretch();
-    outer->addLayout(second);
     return m_header;
 }
 
@@ -368,6 +319,16 @@ QWidget *DesignerScreen::buildSheetArea()
         }
     });
     connect(m_scene, &DesignerScene::elementGeometryFinished, this, &DesignerScreen::showStatus);
+    connect(m_scene, &DesignerScene::elementsPlaced, this,
+            [this](const QList<DesignerElement::Move> &moves, bool nudged) {
+                using DesignerCommands::Place;
+                m_undo->push(new Place(moves, nudged ? Place::Kind::Nudge : Place::Kind::Drag));
+            });
+    m_edgeTimer = new QTimer(this);
+    m_edgeTimer->setInterval(40);
+    connect(m_edgeTimer, &QTimer::timeout, this, &DesignerScreen::edgeScrollStep);
+    connect(m_scene, &DesignerScene::dragging, this, &DesignerScreen::scrollNearEdge);
+    connect(m_scene, &DesignerScene::draggingDone, m_edgeTimer, &QTimer::stop);
     connect(m_scene, &DesignerScene::focusedElementChanged, this, &DesignerScreen::showStatus);
     connect(m_scene, &DesignerScene::formattingRequested, this, &DesignerScreen::openFormatting);
     return m_sheetArea;
@@ -403,16 +364,29 @@ void DesignerScreen::wireKeyboard()
     setTabOrder(m_left, m_quantity);
     setTabOrder(m_quantity, m_amount);
     m_name->installEventFilter(this);
+    for (QLineEdit *box : {m_top, m_left, m_quantity, m_amount})
+        connect(box, &QLineEdit::textEdited, this, [this] { m_headerTyped = true; });
 
-    auto zoomKey = [this](const QKeySequence &keys, auto action) {
+    auto screenKey = [this](const QKeySequence &keys, auto action) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    zoomKey(QKeySequence::ZoomIn, [this] { setZoom(m_zoom * kZoomStep); });
-    zoomKey(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setZoom(m_zoom * kZoomStep); });
-    zoomKey(QKeySequence::ZoomOut, [this] { setZoom(m_zoom / kZoomStep); });
-    zoomKey(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setZoom(1.0); });
+    // Ctrl+Z and Ctrl+Y on every desktop, besides the desktop's own keys.
+    QList<QKeySequence> undoKeys = QKeySequence::keyBindings(QKeySequence::Undo);
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!undoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Z)))
+        undoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    for (const QKeySequence &keys : undoKeys)
+        screenKey(keys, [this] { undoStep(true); });
+    for (const QKeySequence &keys : redoKeys)
+        screenKey(keys, [this] { undoStep(false); });
+    screenKey(QKeySequence::ZoomIn, [this] { setZoom(m_zoom * kZoomStep); });
+    screenKey(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setZoom(m_zoom * kZoomStep); });
+    screenKey(QKeySequence::ZoomOut, [this] { setZoom(m_zoom / kZoomStep); });
+    screenKey(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setZoom(1.0); });
 }
 
 bool DesignerScreen::eventFilter(QObject *watched, QEvent *event)
@@ -476,6 +450,7 @@ void DesignerScreen::setZoom(double zoom)
     m_view->setTransform(QTransform::fromScale(k, k));
     m_rulerH->setZoom(m_zoom);
     m_rulerV->setZoom(m_zoom);
+    m_zoomLabel->setText(QStringLiteral("%1%").arg(std::lround(m_zoom * 100)));
     sizeRulers();
     updateViewport();
 }
@@ -536,18 +511,13 @@ void DesignerScreen::showStatus(const DesignerElement *element)
 
 void DesignerScreen::fillFormatList()
 {
-    const QStringList names = m_store.names();
-    const QString typed = m_name->currentText();
-    const QSignalBlocker block(m_name);
-    m_name->clear();
-    m_name->addItems(names);
-    m_name->setEditText(typed);
+    m_header->showNames(m_store.names());
 }
 
 void DesignerScreen::showNextSerialNumber()
 {
     m_srNo = m_store.nextSerialNumber();
-    m_srNoBox->setText(QString::number(m_srNo));
+    m_header->showSerialNumber(m_srNo);
 }
 
 void DesignerScreen::setState(State state)
@@ -564,9 +534,7 @@ void DesignerScreen::setState(State state)
 
 void DesignerScreen::clearForNewFormat()
 {
-    m_name->setEditText(QString());
-    for (QLineEdit *box : {m_top, m_left, m_quantity, m_amount})
-        box->setText(kZero);
+    m_header->clearValues();
     m_current = false;
     m_status->clear();
     showNextSerialNumber();
@@ -575,36 +543,18 @@ void DesignerScreen::clearForNewFormat()
 
 HeaderInput DesignerScreen::headerInput() const
 {
-    return {m_name->currentText(), m_top->text(),    m_left->text(),
-            m_quantity->text(),    m_amount->text(), m_current};
+    return m_header->input(m_current);
 }
 
 QList<ElementPlacement> DesignerScreen::placements() const
 {
-    QList<ElementPlacement> out;
-    out.reserve(m_scene->elements().size());
-    for (const DesignerElement *e : m_scene->elements()) {
-        const QRectF g = e->geometry();
-        ElementPlacement p{e->code(), g.left(), g.top(), g.height(), std::nullopt};
-        if (!e->zeroWidth())
-            p.widthTwips = g.width();
-        out.append(p);
-    }
-    return out;
+    return ElementRows::placements(m_scene->elements());
 }
 
 void DesignerScreen::focusInput(FormatInput input)
 {
-    switch (input) {
-    case FormatInput::Name: m_name->setFocus(); break;
-    case FormatInput::TopMargin: m_top->setFocus(); break;
-    case FormatInput::LeftMargin: m_left->setFocus(); break;
-    case FormatInput::Quantity: m_quantity->setFocus(); break;
-    case FormatInput::Amount: m_amount->setFocus(); break;
-    case FormatInput::NewName: m_saveAsBox->name()->setFocus(); break;
-    case FormatInput::Field: break;
-    case FormatInput::None: break;
-    }
+    if (!m_header->focus(input) && input == FormatInput::NewName)
+        m_saveAsBox->name()->setFocus();
 }
 
 void DesignerScreen::showRefusal(const EditOutcome &outcome)
@@ -670,12 +620,7 @@ void DesignerScreen::selectFormat()
         } else {
             const FormatHeader &h = *found;
             m_srNo = h.srNo;
-            m_srNoBox->setText(QString::number(h.srNo));
-            m_name->setEditText(h.name);
-            m_top->setText(FieldValues::number(h.topMargin));
-            m_left->setText(FieldValues::number(h.leftMargin));
-            m_quantity->setText(FieldValues::number(h.quantity));
-            m_amount->setText(FieldValues::number(h.amount));
+            m_header->showHeader(h);
             m_current = h.current;
             if (m_store.loadWorkingRows(h.srNo) > 0) {
                 applyRows(m_store.workingRows());
@@ -687,6 +632,7 @@ void DesignerScreen::selectFormat()
             }
             setState(State::Edit);
         }
+        startClean();
         showStatus(m_scene->focusedElement());
         m_view->setFocus();
     } catch (const QuorvaneError &error) {
@@ -698,37 +644,18 @@ void DesignerScreen::applyRows(const QList<FieldRow> &rows)
 {
     const QColor face = palette().color(QPalette::Button);
     for (const FieldRow &row : rows) {
-        DesignerElement *e = m_scene->element(row.code);
-        if (!e)
-            continue;
-        // The mark first: moving the element tells the status line, which
-        // must read the new format's width, not the last one's.
-        e->setZeroWidth(!row.hasWidth());
-        QRectF g(row.left * kTwipsPerInch, row.top * kTwipsPerInch, e->geometry().width(),
-                 row.hasHeight() ? *row.height * kTwipsPerInch : e->geometry().height());
-        if (row.hasWidth())
-            g.setWidth(row.width * kTwipsPerInch);
-        e->setGeometry(g);
-        QFont font = e->font();
-        if (!row.fontName.isEmpty())
-            font.setFamily(row.fontName);
-        font.setBold(row.bold);
-        font.setItalic(row.italic);
-        font.setPointSizeF(row.fontSize > 0 ? row.fontSize : 10);
-        font.setStrikeOut(row.strikethrough);
-        font.setUnderline(row.underline);
-        e->setFont(font);
-        if (row.visible)
-            e->showNormal(colourOf(row.colour), face);
-        else
-            e->showHidden();
+        if (DesignerElement *e = m_scene->element(row.code))
+            ElementRows::show(e, row, face);
     }
 }
 
 void DesignerScreen::change()
 {
+    if (!settleUnsaved())
+        return;
     try {
         clearForNewFormat();
+        startClean();
         m_store.clearWorkingRows();
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmdChange_click"), error);
@@ -753,6 +680,7 @@ void DesignerScreen::save()
             m_name->setEditText(input.name.trimmed());
         }
         setState(State::Edit);
+        startClean();
         messages().information(outcome.message);
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmdSave_click"), error);
@@ -805,6 +733,7 @@ void DesignerScreen::saveAsOk()
         fillFormatList();
         m_name->setEditText(newName);
         setState(State::Edit);
+        startClean();
         messages().information(outcome.message);
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmdSaveAsOK_click"), error);
@@ -833,6 +762,7 @@ void DesignerScreen::deleteFormat()
         const EditOutcome outcome = m_rules.deleteFormat(name);
         messages().information(outcome.message);
         clearForNewFormat();
+        startClean();
         m_store.clearWorkingRows();
         fillFormatList();
         m_name->setEditText(QString());
@@ -852,19 +782,9 @@ void DesignerScreen::openFormatting(DesignerElement *element)
         const FieldRow fallback = FieldRow::forNewDesignerFormat(element->code(), element->font().family());
         if (!row)
             row = &fallback;
-        const QRectF g = element->geometry();
-        FormattingBox::Values v;
-        v.top = FieldValues::storedInches(g.top());
-        v.left = FieldValues::storedInches(g.left());
-        v.height = FieldValues::storedInches(g.height());
-        v.width = row->width;
-        v.spacing = row->spacing;
-        v.canGrow = row->canGrow;
-        v.visible = row->visible;
-        v.font = element->font();
-        v.font.setPointSizeF(row->fontSize);
-        v.colour = colourOf(row->colour);
+        const FormattingBox::Values v = ElementRows::formattingValues(element, *row);
         m_formatting = element;
+        m_formattingRow = row ? std::optional<FieldRow>(*row) : std::nullopt;
         m_sheetArea->setEnabled(false);
         m_formatBox->edit(element->caption(), v);
     } catch (const QuorvaneError &error) {
@@ -885,27 +805,13 @@ void DesignerScreen::formattingOk()
         return;
     }
     try {
-        FieldRow row;
-        row.code = e->code();
-        row.left = v.left;
-        row.top = v.top;
-        row.width = v.width;
-        row.height = v.height;
-        row.spacing = v.spacing;
-        row.visible = v.visible;
-        row.canGrow = v.canGrow;
-        row.bold = v.font.bold();
-        row.italic = v.font.italic();
-        row.fontSize = std::round(v.font.pointSizeF());
-        row.strikethrough = v.font.strikeOut();
-        row.underline = v.font.underline();
         // The row keeps the chosen colour: a hidden element shows white
         // text, which must not become the field's printed colour.
-        const QColor ink = v.colour == QColor(Qt::white) ? QColor(Qt::black) : v.colour;
-        row.colour = storedColour(ink);
-        row.fontName = v.font.family();
+        const FieldRow row = ElementRows::fromFormatting(e->code(), v);
+        const QColor ink = ElementRows::colourOf(row.colour);
         m_store.replaceWorkingRow(row, m_srNo);
 
+        const DesignerElement::Shown before = e->shown();
         e->setFont(v.font);
         e->setGeometry(QRectF(v.left * kTwipsPerInch, v.top * kTwipsPerInch,
                               v.width > 0 ? v.width * kTwipsPerInch : g.width(), v.height * kTwipsPerInch));
@@ -914,6 +820,14 @@ void DesignerScreen::formattingOk()
         else
             e->showHidden();
         e->setZeroWidth(v.width <= 0);
+        if (m_formattingRow) {
+            auto putRows = [this](const QList<FieldRow> &rows) {
+                for (const FieldRow &r : rows)
+                    m_store.replaceWorkingRow(r, m_srNo);
+            };
+            m_undo->push(new DesignerCommands::Restyle(tr("Format"), {{e, before, e->shown()}},
+                                                       {*m_formattingRow}, {row}, putRows));
+        }
         closeFormatting();
         showStatus(e);
     } catch (const QuorvaneError &error) {
@@ -935,17 +849,161 @@ void DesignerScreen::closeFormatting()
 void DesignerScreen::fontForAll(const QString &family)
 {
     try {
-        QList<FieldRow> rows = m_store.workingRows();
+        const QList<FieldRow> before = m_store.workingRows();
+        QList<FieldRow> rows = before;
         for (FieldRow &row : rows)
             row.fontName = family;
         m_store.fillWorkingRows(rows, m_srNo);
+        QList<DesignerCommands::Restyle::Element> changed;
         for (DesignerElement *e : m_scene->elements()) {
+            const DesignerElement::Shown was = e->shown();
             QFont font = e->font();
             font.setFamily(family);
             e->setFont(font);
+            changed.append({e, was, e->shown()});
         }
+        m_undo->push(new DesignerCommands::Restyle(tr("Font for All"), changed, before, rows,
+                                                   [this](const QList<FieldRow> &all) {
+                                                       m_store.fillWorkingRows(all, m_srNo);
+                                                   }));
         messages().information(FontForAllText);
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("cmdFontAll_click"), error);
     }
+}
+
+// Not while a box over the sheet is open: the formatting box shows an
+// element's values, which a step taken back under it would leave stale.
+void DesignerScreen::undoStep(bool back)
+{
+    if (!m_sheetArea->isEnabled())
+        return;
+    if (back)
+        m_undo->undo();
+    else
+        m_undo->redo();
+}
+
+bool DesignerScreen::hasUnsavedChanges() const
+{
+    return m_state != State::NothingSelected && (!m_undo->isClean() || m_headerTyped);
+}
+
+void DesignerScreen::startClean()
+{
+    m_undo->clear();
+    m_headerTyped = false;
+}
+
+bool DesignerScreen::settleUnsaved()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    const QString name = m_name->currentText().trimmed();
+    switch (messages().choose(SaveChangesQuestion.arg(name))) {
+    case MessageService::Answer::Yes:
+        save();
+        return !hasUnsavedChanges();
+    case MessageService::Answer::No: return true;
+    case MessageService::Answer::Cancel: return false;
+    }
+    return false;
+}
+
+void DesignerScreen::closeEvent(QCloseEvent *event)
+{
+    if (!settleUnsaved()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void DesignerScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The user comes to name a format first.
+    if (m_state == State::NothingSelected)
+        m_name->setFocus(Qt::OtherFocusReason);
+}
+
+// Lines the selected elements up on the left or top of the one worked on
+// (the last pressed), as one step to undo.
+void DesignerScreen::align(Qt::Alignment edge)
+{
+    const DesignerElement *anchor = m_scene->focusedElement();
+    const QList<DesignerElement *> selected = m_scene->selectedElements();
+    if (!anchor || selected.size() < 2)
+        return;
+    const QRectF to = anchor->geometry();
+    QList<DesignerElement::Move> moves;
+    for (DesignerElement *e : selected) {
+        QRectF g = e->geometry();
+        const QRectF before = g;
+        if (edge == Qt::AlignLeft)
+            g.moveLeft(to.left());
+        else
+            g.moveTop(to.top());
+        // The anchor lies on the paper, and so do the lined-up edges; only
+        // the far edge can pass it, and the element then stops there.
+        g.moveRight(qMin(g.right(), DesignerScene::SheetWidth));
+        g.moveBottom(qMin(g.bottom(), DesignerScene::SheetHeight));
+        if (g == before)
+            continue;
+        e->setGeometry(g);
+        moves.append({e, before, g});
+    }
+    if (!moves.isEmpty())
+        m_undo->push(new DesignerCommands::Place(moves, DesignerCommands::Place::Kind::Drag));
+    showStatus(m_scene->focusedElement());
+}
+
+// The whole sheet, or its width, in the view.
+void DesignerScreen::fit(bool widthOnly)
+{
+    const double perTwip = Twips::toPixelsX(kTwipsPerInch, this) / kTwipsPerInch;
+    const QSize shown = m_view->viewport()->size();
+    const double across = shown.width() / (DesignerScene::SheetWidth * perTwip);
+    const double down = shown.height() / (DesignerScene::SheetHeight * perTwip);
+    setZoom(widthOnly ? across : qMin(across, down));
+    m_hScroll->setValue(0);
+    if (!widthOnly)
+        m_vScroll->setValue(0);
+}
+
+// A drag that reaches the view's edge scrolls the sheet under it, a step at
+// a time while the mouse stays there, and the element follows the mouse.
+void DesignerScreen::scrollNearEdge(const QPointF &at)
+{
+    const QPoint p = m_view->mapFromScene(at);
+    const QRect r = m_view->viewport()->rect();
+    const int band = Twips::toPixelsX(300, this);
+    m_edgeScroll = QPoint(p.x() < band ? -1 : p.x() > r.width() - band ? 1 : 0,
+                          p.y() < band ? -1 : p.y() > r.height() - band ? 1 : 0);
+    m_lastDragPoint = p;
+    if (m_edgeScroll.isNull())
+        m_edgeTimer->stop();
+    else if (!m_edgeTimer->isActive())
+        m_edgeTimer->start();
+}
+
+void DesignerScreen::edgeScrollStep()
+{
+    if (m_edgeScroll.isNull()) {
+        m_edgeTimer->stop();
+        return;
+    }
+    const int h = m_hScroll->value();
+    const int v = m_vScroll->value();
+    m_hScroll->setValue(h + m_edgeScroll.x() * kSmallStep);
+    m_vScroll->setValue(v + m_edgeScroll.y() * kSmallStep);
+    if (m_hScroll->value() == h && m_vScroll->value() == v) {
+        m_edgeTimer->stop();
+        return;
+    }
+    // The mouse stands still while the sheet moves under it: the element
+    // is told so, as if the mouse had moved over the sheet.
+    QMouseEvent move(QEvent::MouseMove, QPointF(m_lastDragPoint), m_view->viewport()->mapToGlobal(QPointF(m_lastDragPoint)),
+                     Qt::NoButton, Qt::LeftButton, QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(m_view->viewport(), &move);
 }

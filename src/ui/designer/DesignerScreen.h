@@ -8,6 +8,7 @@
 
 class DesignerElement;
 class DesignerScene;
+class FormatHeaderPanel;
 class FormattingBox;
 class Graduon;
 class MainWindow;
@@ -19,7 +20,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QTimer;
 class QToolBar;
+class QUndoStack;
 class SaveAsBox;
 
 // `frmDesigner`, "Designer View": lays a format out with the mouse on a
@@ -37,6 +40,8 @@ public:
     static const QString Heading;       // "DESIGNER VIEW- FORM POSITION SETTINGS"
     static const QString NewRecordText; // "You Are Entering Already New Record!"
     static const QString FontForAllText;
+    // Asked before unsaved moves would be lost: %1 the format's name.
+    static const QString SaveChangesQuestion; // "Save changes to %1?"
 
     // Throws QuorvaneError when the formats cannot be read.
     explicit DesignerScreen(QSqlDatabase db, QWidget *parent = nullptr);
@@ -73,9 +78,22 @@ public:
     // Opens the formatting box for `element`.
     void openFormatting(DesignerElement *element);
 
+    // Moves, sizes, formatting and header values changed since the format
+    // was selected or saved.
+    bool hasUnsavedChanges() const;
+    QUndoStack *undoStack() const { return m_undo; }
+
+    // Lines the selected elements up on the left or top edge of the one
+    // last pressed.
+    void align(Qt::Alignment edge);
+    // Zooms so that the whole sheet, or its width, fills the view.
+    void fit(bool widthOnly);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildLayout();
@@ -109,6 +127,16 @@ private:
     void showBareSheetOnRulers(const QPointF &at);
     void showStatus(const DesignerElement *element);
 
+    // Takes one step back (or forward again) on the undo stack.
+    void undoStep(bool back);
+    // Forgets what undo could take back: a format was selected or saved.
+    void startClean();
+    // Asks "Save changes to ...?" when there are unsaved changes and acts
+    // on the answer; false when the user stays (Cancel, or a refused save).
+    bool settleUnsaved();
+    void scrollNearEdge(const QPointF &at);
+    void edgeScrollStep();
+
     FormatStore m_store;
     FormatEditing m_rules;
     State m_state = State::NothingSelected;
@@ -117,7 +145,7 @@ private:
     double m_zoom = 1.0;
 
     QToolBar *m_toolBar = nullptr;
-    QFrame *m_header = nullptr;
+    FormatHeaderPanel *m_header = nullptr;
     QLineEdit *m_srNoBox = nullptr;
     QComboBox *m_name = nullptr;
     QPushButton *m_select = nullptr;
@@ -138,8 +166,15 @@ private:
     QScrollBar *m_hScroll = nullptr;
     QScrollBar *m_vScroll = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_zoomLabel = nullptr;
+    QUndoStack *m_undo = nullptr;
+    bool m_headerTyped = false;
+    QTimer *m_edgeTimer = nullptr;
+    QPoint m_edgeScroll;    // -1, 0 or 1 across and down
+    QPoint m_lastDragPoint; // in the viewport
 
     FormattingBox *m_formatBox = nullptr;
     DesignerElement *m_formatting = nullptr;
+    std::optional<FieldRow> m_formattingRow; // the working row as the box opened on it
     SaveAsBox *m_saveAsBox = nullptr;
 };

@@ -17,9 +17,11 @@
 #include "ui/formats/AdjustMarginBox.h"
 #include "ui/formats/ExportBox.h"
 #include "ui/formats/FontBox.h"
+#include "ui/formats/FormatHeaderPanel.h"
 #include "ui/formats/PositionGrid.h"
 #include "ui/formats/SaveAsBox.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -37,6 +39,7 @@ const QString PositionScreen::Caption = QStringLiteral("Field Position Setting")
 const QString PositionScreen::NewRecordText = QStringLiteral("You Are Entering Already New Record!");
 const QString PositionScreen::ClearForNewQuestion =
     QStringLiteral("Clear The Values Shown For The New Format '%1' ?");
+const QString PositionScreen::SaveChangesQuestion = QStringLiteral("Save changes to %1?");
 const QString PositionScreen::DropTypedQuestion =
     QStringLiteral("The Values Typed Will Be Lost. Show Format '%1' ?");
 
@@ -178,76 +181,17 @@ void PositionScreen::buildLayout()
 
 QWidget *PositionScreen::buildHeader()
 {
-    m_header = new QFrame(this);
-    m_header->setObjectName(QStringLiteral("fraHeader"));
-    m_header->setFrameShape(QFrame::Box);
-    QPalette inner = m_header->palette();
-    inner.setColor(QPalette::Window, Look::Frame);
-    m_header->setPalette(inner);
-    m_header->setAutoFillBackground(true);
-
-    auto *outer = new QVBoxLayout(m_header);
-    outer->setContentsMargins(1, 1, 1, Twips::toPixelsY(90, this));
-    auto *heading = captionBar(tr("FIELD POSITION SETTING"), m_header);
-    heading->setObjectName(QStringLiteral("lblHeading"));
-    outer->addWidget(heading);
-
-    auto box = [this](const QString &name, int widthTwips) {
-        auto *edit = new QLineEdit(kZero, m_header);
-        edit->setObjectName(name);
-        edit->setFixedWidth(Twips::toPixelsX(widthTwips, this));
-        SelectAllOnEntry::install(edit);
-        return edit;
-    };
-    auto caption = [this](const QString &text, QWidget *buddy = nullptr) {
-        auto *label = new QLabel(text, m_header);
-        if (buddy)
-            label->setBuddy(buddy);
-        return label;
-    };
-
-    m_srNoBox = box(QStringLiteral("txtSrNo"), 900);
-    m_srNoBox->setReadOnly(true);
-    m_srNoBox->setFocusPolicy(Qt::NoFocus);
-    m_name = new QComboBox(m_header);
-    m_name->setObjectName(QStringLiteral("cmbFName"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    m_name->setMinimumWidth(Twips::toPixelsX(4200, this));
-    SelectAllOnEntry::install(m_name);
-    m_mode = new ModeLabel(m_header);
-
-    auto *first = new QHBoxLayout;
-    first->addWidget(caption(tr("Sr.No. :")));
-    first->addWidget(m_srNoBox);
-    first->addSpacing(Twips::toPixelsX(240, this));
-    first->addWidget(caption(tr("Format Name :"), m_name));
-    first->addWidget(m_name);
-    first->addSpacing(Twips::toPixelsX(240, this));
-    first->addWidget(m_mode);
-    first->addStretch();
-    outer->addLayout(first);
-
-    m_top = box(QStringLiteral("txtTop"), 900);
-    m_left = box(QStringLiteral("txtLeft"), 900);
-    m_quantity = box(QStringLiteral("txtQty"), 1200);
-    m_amount = box(QStringLiteral("txtAmt"), 1200);
-    auto *second = new QHBoxLayout;
-    second->addWidget(caption(tr("Top Margine :"), m_top));
-    second->addWidget(m_top);
-    second->addWidget(caption(tr("(Inch)")));
-    second->addSpacing(Twips::toPixelsX(240, this));
-    second->addWidget(caption(tr("Left Margine :"), m_left));
-    second->addWidget(m_left);
-    second->addWidget(caption(tr("(Inch)")));
-    second->addSpacing(Twips::toPixelsX(240, this));
-    second->addWidget(caption(tr("Qty :"), m_quantity));
-    second->addWidget(m_quantity);
-    second->addSpacing(Twips::toPixelsX(240, this));
-    second->addWidget(caption(tr("Amount:"), m_amount));
-    second->addWidget(m_amount);
-    second->addStretch();
-    outer->addLayout(second);
+    FormatHeaderPanel::Options options;
+    options.heading = tr("FIELD POSITION SETTING");
+    options.amountCaption = tr("Amount:");
+    m_header = new FormatHeaderPanel(options, this);
+    m_srNoBox = m_header->srNoBox();
+    m_name = m_header->nameBox();
+    m_top = m_header->topBox();
+    m_left = m_header->leftBox();
+    m_quantity = m_header->quantityBox();
+    m_amount = m_header->amountBox();
+    m_mode = m_header->modeLabel();
     return m_header;
 }
 
@@ -319,18 +263,13 @@ bool PositionScreen::eventFilter(QObject *watched, QEvent *event)
 
 void PositionScreen::fillFormatList()
 {
-    const QStringList names = m_store.names();
-    const QString typed = m_name->currentText();
-    const QSignalBlocker block(m_name);
-    m_name->clear();
-    m_name->addItems(names);
-    m_name->setEditText(typed);
+    m_header->showNames(m_store.names());
 }
 
 void PositionScreen::showNextSerialNumber()
 {
     m_srNo = m_store.nextSerialNumber();
-    m_srNoBox->setText(QString::number(m_srNo));
+    m_header->showSerialNumber(m_srNo);
 }
 
 void PositionScreen::setEditing(bool editing)
@@ -341,22 +280,13 @@ void PositionScreen::setEditing(bool editing)
 
 HeaderInput PositionScreen::headerInput() const
 {
-    return {m_name->currentText(), m_top->text(),    m_left->text(),
-            m_quantity->text(),    m_amount->text(), m_current};
+    return m_header->input(m_current);
 }
 
 void PositionScreen::focusInput(FormatInput input)
 {
-    switch (input) {
-    case FormatInput::Name: m_name->setFocus(); break;
-    case FormatInput::TopMargin: m_top->setFocus(); break;
-    case FormatInput::LeftMargin: m_left->setFocus(); break;
-    case FormatInput::Quantity: m_quantity->setFocus(); break;
-    case FormatInput::Amount: m_amount->setFocus(); break;
-    case FormatInput::NewName: m_saveAsBox->name()->setFocus(); break;
-    case FormatInput::Field: break;
-    case FormatInput::None: break;
-    }
+    if (!m_header->focus(input) && input == FormatInput::NewName)
+        m_saveAsBox->name()->setFocus();
 }
 
 void PositionScreen::showRefusal(const EditOutcome &outcome)
@@ -375,9 +305,7 @@ void PositionScreen::showRefusal(const EditOutcome &outcome)
 
 void PositionScreen::clearForNewFormat()
 {
-    m_name->setEditText(QString());
-    for (QLineEdit *box : {m_top, m_left, m_quantity, m_amount})
-        box->setText(kZero);
+    m_header->clearValues();
     m_grid->resetValues();
     m_current = false;
     m_typed = false;
@@ -405,9 +333,14 @@ void PositionScreen::loadFormat(bool moveFocus)
             } else {
                 keepForNewFormat(typed);
             }
-        } else if (m_typed && !messages().ask(DropTypedQuestion.arg(format->header.name))) {
-            // The screen stays on what it showed, name and all.
-            m_name->setEditText(m_shownName);
+        } else if (m_typed && m_shownName.trimmed().isEmpty()) {
+            // Typed values of a format without a name cannot be saved yet.
+            if (messages().ask(DropTypedQuestion.arg(format->header.name)))
+                showFormat(*format);
+            else
+                m_name->setEditText(m_shownName);
+        } else if (m_typed) {
+            showAfterSaving(typed);
         } else {
             showFormat(*format);
         }
@@ -418,16 +351,31 @@ void PositionScreen::loadFormat(bool moveFocus)
     }
 }
 
+// Another format is asked for over values typed and not saved: Yes stores
+// them under the name shown first (and the screen stays when that save is
+// refused), No drops them, Cancel keeps the screen as it was, name and all.
+void PositionScreen::showAfterSaving(const QString &name)
+{
+    switch (messages().choose(SaveChangesQuestion.arg(m_shownName.trimmed()))) {
+    case MessageService::Answer::Cancel: m_name->setEditText(m_shownName); return;
+    case MessageService::Answer::No: break;
+    case MessageService::Answer::Yes:
+        m_name->setEditText(m_shownName);
+        save();
+        if (m_typed)
+            return;
+        break;
+    }
+    // Read after the save: it may have written the very format asked for.
+    if (const std::optional<Format> format = m_store.load(name))
+        showFormat(*format);
+}
+
 void PositionScreen::showFormat(const Format &format)
 {
     const FormatHeader &h = format.header;
     m_srNo = h.srNo;
-    m_srNoBox->setText(QString::number(h.srNo));
-    m_name->setEditText(h.name);
-    m_top->setText(FieldValues::number(h.topMargin));
-    m_left->setText(FieldValues::number(h.leftMargin));
-    m_quantity->setText(FieldValues::number(h.quantity));
-    m_amount->setText(FieldValues::number(h.amount));
+    m_header->showHeader(h);
     m_current = h.current;
     m_grid->showFormat(format.rows);
     m_shownName = h.name;
@@ -653,6 +601,29 @@ void PositionScreen::openExport()
         setResting(false, false);
         messages().failure(QStringLiteral("cmdbtn_click"), error);
     }
+}
+
+// Values typed and not saved are never dropped unasked: Yes saves them
+// (and the screen stays when Save refuses), No drops them, Cancel stays.
+void PositionScreen::closeEvent(QCloseEvent *event)
+{
+    if (m_typed) {
+        QString name = m_name->currentText().trimmed();
+        if (name.isEmpty())
+            name = m_shownName.trimmed();
+        switch (messages().choose(SaveChangesQuestion.arg(name.isEmpty() ? tr("the new format") : name))) {
+        case MessageService::Answer::Yes:
+            save();
+            if (m_typed) {
+                event->ignore();
+                return;
+            }
+            break;
+        case MessageService::Answer::No: break;
+        case MessageService::Answer::Cancel: event->ignore(); return;
+        }
+    }
+    QWidget::closeEvent(event);
 }
 
 void PositionScreen::setResting(bool toolBar, bool headerAndGrid)

@@ -10,6 +10,7 @@ class AdjustMarginBox;
 class ExportBox;
 class Session;
 class FontBox;
+class FormatHeaderPanel;
 class MainWindow;
 class ModeLabel;
 class PositionGrid;
@@ -58,6 +59,12 @@ public:
     // Gives "&Export" its box over the session's format libraries.
     void enableExport(const Session &session);
 
+    // Asked on Exit and on closing while values typed are not saved.
+    static const QString SaveChangesQuestion; // "Save changes to %1?"
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildLayout();
     QWidget *buildHeader();
@@ -70,6 +77,9 @@ private:
     // one of that name.
     void loadFormat(bool moveFocus);
     void showFormat(const Format &format);
+    // Shows format `name` over typed values once the user has answered
+    // "Save changes to ...?".
+    void showAfterSaving(const QString &name);
     // Keeps the values shown as the start of a new format of that name.
     void keepForNewFormat(const QString &name);
     HeaderInput headerInput() const;
@@ -108,7 +118,7 @@ private:
     int m_fontRow = -1;
 
     QToolBar *m_toolBar = nullptr;
-    QFrame *m_header = nullptr;
+    FormatHeaderPanel *m_header = nullptr;
     QLineEdit *m_srNoBox = nullptr;
     QComboBox *m_name = nullptr;
     QLineEdit *m_top = nullptr;

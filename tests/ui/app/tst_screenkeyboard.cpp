@@ -65,8 +65,6 @@ private slots:
         const auto focusInside = [widget] {
             return QApplication::focusWidget() && widget->isAncestorOf(QApplication::focusWidget());
         };
-        if (screen == QLatin1String("frmDesigner"))
-            QEXPECT_FAIL("", "opens with the focus outside the screen", Continue);
         QTRY_VERIFY(focusInside());
         messages.clear();
         QTest::keyClick(focusInside() ? QApplication::focusWidget() : widget, Qt::Key_Escape);

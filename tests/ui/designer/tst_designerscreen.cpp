@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -136,6 +137,13 @@ private slots:
     void headerFitsASmallScreen();
     void statusLineFollowsTheFormat();
     void bothEditorsKeepNamesAndHeights();
+    void undoAndRedo();
+    void unsavedChangesAreAskedAbout_data();
+    void unsavedChangesAreAskedAbout();
+    void severalFieldsMoveAndAlignTogether();
+    void zoomAndFit();
+    void dragAtTheViewEdgeScrolls();
+    void namesAreCheckedWhenSaved();
 };
 
 void TestDesignerScreen::opensWithElementsBeforeAnyFormat()
@@ -801,6 +809,316 @@ void TestDesignerScreen::bothEditorsKeepNamesAndHeights()
     QCOMPARE(shown.lastText(), QStringLiteral("Form's Field Position Updated"));
     for (const FieldRow &r : FormatStore(office.db()).fieldRows(srNo))
         QCOMPARE(r.height.value_or(-1), 0.35);
+}
+
+// Ctrl+Z after a real drag puts the field back, Ctrl+Y moves it again;
+// a formatting change and "Font for All" undo too, working rows and all;
+// Save starts afresh.
+void TestDesignerScreen::undoAndRedo()
+{
+    Office office;
+    const int srNo = office.addFormat(kName, [](FieldRow &r) {
+        if (r.code == "Name11")
+            r.left = 1, r.top = 1, r.width = 2, r.height = 0.25;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    DesignerElement *e = s.element("Name11");
+    const QRectF start = e->geometry();
+    QWidget *viewport = s.widget.view()->viewport();
+    QVERIFY(!s.widget.hasUnsavedChanges());
+
+    const QPoint at = s.onScreen(start.center());
+    QTest::mouseMove(viewport, at);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseMove(viewport, at + QPoint(20, 10));
+    QTest::mouseMove(viewport, at + QPoint(40, 20));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + QPoint(40, 20));
+    const QRectF dragged = e->geometry();
+    QVERIFY(dragged.left() > start.left() && dragged.top() > start.top());
+    QVERIFY(s.widget.hasUnsavedChanges());
+
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(e->geometry(), start);
+    QVERIFY(!s.widget.hasUnsavedChanges());
+    QTest::keyClick(viewport, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(e->geometry(), dragged);
+
+    // Nudges in a row are one step.
+    QTest::keyClick(viewport, Qt::Key_Right);
+    QTest::keyClick(viewport, Qt::Key_Right);
+    QTest::keyClick(viewport, Qt::Key_Down);
+    QVERIFY(e->geometry() != dragged);
+    s.find<QToolButton>("cmdUndo")->click();
+    QCOMPARE(e->geometry(), dragged);
+
+    // Formatting: the element and its working row come back.
+    auto workingRow = [&office] {
+        const Format working{{}, FormatStore(office.db()).workingRows()};
+        return *working.row(u"Name11");
+    };
+    const FieldRow rowBefore = workingRow();
+    s.widget.openFormatting(e);
+    s.find("txtFWidth")->setText("0");
+    s.find("txtFHeight")->setText("0.5");
+    s.find<QPushButton>("cmdFormatOK")->click();
+    QVERIFY(e->zeroWidth());
+    QCOMPARE(e->geometry().height(), 720.0);
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!e->zeroWidth());
+    QCOMPARE(e->geometry(), dragged);
+    QCOMPARE(workingRow(), rowBefore);
+    QTest::keyClick(viewport, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(e->zeroWidth());
+    QCOMPARE(workingRow().width, 0.0);
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+
+    // Font for All: every element's font and every row's font name.
+    const QString family = e->font().family();
+    s.widget.openFormatting(e);
+    auto *fonts = s.find<QComboBox>("cmbFontName");
+    fonts->setCurrentIndex(fonts->currentIndex() == 0 ? 1 : 0);
+    const QString other = fonts->currentText();
+    QVERIFY(other != family);
+    s.find<QPushButton>("cmdFontAll")->click();
+    s.find<QPushButton>("cmdFormatCancel")->click();
+    QCOMPARE(e->font().family(), other);
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(e->font().family(), family);
+    for (const FieldRow &r : FormatStore(office.db()).workingRows())
+        QVERIFY(r.fontName != other);
+
+    // Saved, there is nothing to undo; what was saved is the drag.
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
+    QVERIFY(!s.widget.undoStack()->canUndo());
+    QVERIFY(!s.find<QToolButton>("cmdUndo")->isEnabled());
+    QCOMPARE(office.storedRow(srNo, "Name11").left, FieldValues::storedInches(dragged.left()));
+}
+
+// Exit, "&Change" and closing the window ask before unsaved changes go:
+// Yes saves and goes on, No drops them and goes on, Cancel stays.
+void TestDesignerScreen::unsavedChangesAreAskedAbout_data()
+{
+    QTest::addColumn<QString>("how"); // "exit", "change" or "close"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<double>("storedLeft");
+    using A = MessageService::Answer;
+    for (const char *how : {"exit", "change", "close"}) {
+        QTest::addRow("%s, Yes", how) << how << int(A::Yes) << true << 3.0;
+        QTest::addRow("%s, No", how) << how << int(A::No) << true << 1.0;
+        QTest::addRow("%s, Cancel", how) << how << int(A::Cancel) << false << 1.0;
+    }
+}
+
+void TestDesignerScreen::unsavedChangesAreAskedAbout()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    QFETCH(double, storedLeft);
+    Office office;
+    const int srNo = office.addFormat(kName, [](FieldRow &r) {
+        if (r.code == "Name11")
+            r.left = 1, r.top = 1;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    auto act = [&] {
+        if (how == "exit")
+            s.find<QToolButton>("cmdExit")->click();
+        else if (how == "change")
+            s.find<QPushButton>("cmdChange")->click();
+        else
+            s.widget.close();
+    };
+    // Nothing moved: nothing is asked.
+    s.select(kName);
+    act();
+    QVERIFY(shown.shown.isEmpty());
+    if (how != "change") {
+        QVERIFY(!s.widget.isVisible());
+        s.widget.show();
+    }
+    s.select(kName);
+
+    s.element("Name11")->setSelected(true);
+    s.widget.scene()->setFocusedElement(s.element("Name11"));
+    // A drag made by the user, as the element reports it.
+    const QRectF before = s.element("Name11")->geometry();
+    QTest::mousePress(s.widget.view()->viewport(), Qt::LeftButton, {}, s.onScreen(before.center()));
+    QTest::mouseMove(s.widget.view()->viewport(), s.onScreen(before.center() + QPointF(2880, 0)));
+    QTest::mouseRelease(s.widget.view()->viewport(), Qt::LeftButton, {},
+                        s.onScreen(before.center() + QPointF(2880, 0)));
+    QVERIFY(s.widget.hasUnsavedChanges());
+    shown.answerChoice(MessageService::Answer(answer));
+    act();
+    QCOMPARE(shown.shown.first().text, QStringLiteral("Save changes to ACME ISSUE?"));
+    QCOMPARE(shown.shown.first().icon, Icon::Question);
+    const bool gone = how == "change" ? s.widget.state() == DesignerScreen::State::NothingSelected
+                                      : !s.widget.isVisible();
+    QCOMPARE(gone, goesOn);
+    QVERIFY(std::abs(office.storedRow(srNo, "Name11").left - storedLeft) <= 0.02);
+}
+
+// Rubber band and Ctrl+click select several fields; a drag moves them all
+// and stops them together at the paper's edge; their lefts or tops line up
+// on the field last pressed, as one step to undo.
+void TestDesignerScreen::severalFieldsMoveAndAlignTogether()
+{
+    Office office;
+    office.addFormat(kName, [](FieldRow &r) {
+        // Three fields apart from the rest, in a diagonal.
+        if (r.code == "Name11")
+            r.left = 1, r.top = 9, r.width = 1, r.height = 0.25;
+        if (r.code == "Name21")
+            r.left = 2, r.top = 10, r.width = 1, r.height = 0.25;
+        if (r.code == "Name31")
+            r.left = 3, r.top = 11, r.width = 1, r.height = 0.25;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    s.find<QScrollBar>("VScroll1")->setValue(9 * 1440 - 720);
+    QWidget *viewport = s.widget.view()->viewport();
+    DesignerElement *a = s.element("Name11");
+    DesignerElement *b = s.element("Name21");
+    DesignerElement *c = s.element("Name31");
+
+    // A band over the first two.
+    const QPoint from = s.onScreen(QPointF(720, 9 * 1440 - 360));
+    const QPoint to = s.onScreen(QPointF(3 * 1440 + 360, 10 * 1440 + 500));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, (from + to) / 2);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QCOMPARE(s.widget.scene()->selectedElements(), (QList<DesignerElement *>{a, b}));
+    // Ctrl+click adds the third.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, s.onScreen(c->geometry().center()));
+    QCOMPARE(s.widget.scene()->selectedElements().size(), 3);
+
+    // Dragged far left by the first, all stop when the first meets the edge.
+    const QRectF a0 = a->geometry(), b0 = b->geometry(), c0 = c->geometry();
+    const QPoint grip = s.onScreen(a0.center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(viewport, grip + QPoint(-100, 0));
+    QTest::mouseMove(viewport, grip + QPoint(-400, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grip + QPoint(-400, 0));
+    QCOMPARE(a->geometry().left(), 0.0);
+    QCOMPARE(b->geometry().left(), b0.left() - a0.left());
+    QCOMPARE(c->geometry().left(), c0.left() - a0.left());
+    QCOMPARE(b->geometry().top(), b0.top());
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(a->geometry(), a0);
+    QCOMPARE(c->geometry(), c0);
+
+    // Press the middle one (keeps the selection), then line up on it.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, s.onScreen(b->geometry().center()));
+    QCOMPARE(s.widget.scene()->selectedElements().size(), 3);
+    s.find<QToolButton>("cmdAlignLeft")->click();
+    for (DesignerElement *e : {a, b, c})
+        QCOMPARE(e->geometry().left(), b0.left());
+    QCOMPARE(a->geometry().top(), a0.top());
+    s.find<QToolButton>("cmdAlignTop")->click();
+    for (DesignerElement *e : {a, b, c})
+        QCOMPARE(e->geometry().top(), b0.top());
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(a->geometry(), a0);
+    QCOMPARE(c->geometry(), c0);
+
+    // A click on the bare sheet clears the selection.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, s.onScreen(QPointF(8 * 1440, 12 * 1440)));
+    QVERIFY(s.widget.scene()->selectedElements().isEmpty());
+}
+
+void TestDesignerScreen::zoomAndFit()
+{
+    Office office;
+    office.addFormat(kName);
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    auto *label = s.find<QLabel>("lblZoom");
+    QCOMPARE(label->text(), QStringLiteral("100%"));
+    s.find<QToolButton>("cmdZoomIn")->click();
+    QCOMPARE(label->text(), QStringLiteral("125%"));
+    s.find<QToolButton>("cmdZoomOut")->click();
+    s.find<QToolButton>("cmdZoomOut")->click();
+    QCOMPARE(label->text(), QStringLiteral("80%"));
+
+    QGraphicsView *view = s.widget.view();
+    const QRect shown0 = view->viewport()->rect();
+    s.find<QToolButton>("cmdFitPage")->click();
+    // The whole sheet in sight, and it fills one way.
+    const QRect sheet = view->mapFromScene(QRectF(0, 0, DesignerScene::SheetWidth, DesignerScene::SheetHeight))
+                            .boundingRect();
+    QVERIFY(shown0.adjusted(-1, -1, 1, 1).contains(sheet));
+    QVERIFY(sheet.height() >= shown0.height() - 2 || sheet.width() >= shown0.width() - 2);
+    QCOMPARE(label->text(), QStringLiteral("%1%").arg(std::lround(s.widget.zoom() * 100)));
+    s.find<QToolButton>("cmdFitWidth")->click();
+    const QRect across =
+        view->mapFromScene(QRectF(0, 0, DesignerScene::SheetWidth, 1440)).boundingRect();
+    QVERIFY(std::abs(across.width() - shown0.width()) <= 2);
+    QCOMPARE(across.left(), 0);
+}
+
+// Dragging a field to the view's edge scrolls the sheet, and the field
+// goes along under the mouse.
+void TestDesignerScreen::dragAtTheViewEdgeScrolls()
+{
+    Office office;
+    office.addFormat(kName, [](FieldRow &r) {
+        if (r.code == "Name11")
+            r.left = 1, r.top = 1, r.width = 1, r.height = 0.25;
+    });
+    RecordingMessages shown;
+    Screen s(office);
+    s.select(kName);
+    QWidget *viewport = s.widget.view()->viewport();
+    auto *v = s.find<QScrollBar>("VScroll1");
+    QCOMPARE(v->value(), 0);
+    DesignerElement *e = s.element("Name11");
+    const QPoint grip = s.onScreen(e->geometry().center());
+    const QPoint edge(grip.x(), viewport->height() - 3);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(viewport, (grip + edge) / 2);
+    QTest::mouseMove(viewport, edge);
+    QTRY_VERIFY(v->value() >= 2000);
+    // The field stays under the mouse as the sheet scrolls.
+    QTRY_VERIFY(std::abs(s.onScreen(e->geometry().center()).y() - edge.y()) <= 2);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, edge);
+    QVERIFY(e->geometry().top() > 2000 + 1440);
+}
+
+void TestDesignerScreen::namesAreCheckedWhenSaved()
+{
+    Office office;
+    office.addFormat(kName);
+    RecordingMessages shown;
+    Screen s(office);
+    // The name box has the focus when the screen opens.
+    auto *nameBox = s.find<QComboBox>("cmbFName");
+    QTRY_VERIFY(QApplication::focusWidget() == nameBox || QApplication::focusWidget() == nameBox->lineEdit());
+    const QString longName = QString(51, u'N');
+    s.select(longName);
+    s.widget.save();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Name Can Not Be Longer Than 50 Characters."));
+    QVERIFY(!FormatStore(office.db()).findByName(longName));
+    s.find<QPushButton>("cmdChange")->click();
+
+    // Save As: typed letters become capitals; a long name is refused too.
+    s.select(kName);
+    s.widget.saveAs();
+    QLineEdit *box = s.widget.saveAsBox()->name();
+    QTest::keyClicks(box, QStringLiteral("copy one"));
+    QCOMPARE(box->text(), QStringLiteral("COPY ONE"));
+    box->setText(longName);
+    s.widget.saveAsOk();
+    QCOMPARE(shown.lastText(), QStringLiteral("Format Name Can Not Be Longer Than 50 Characters."));
+    QVERIFY(s.widget.saveAsBox()->isVisible());
 }
 
 QTEST_MAIN(TestDesignerScreen)

@@ -632,22 +632,34 @@ private slots:
         QTest::addColumn<QString>("savedName");
         QTest::addColumn<double>("savedLeft");
         QTest::addColumn<double>("savedNextLeft");
+        QTest::addColumn<int>("choice"); // the answer to "Save changes to ...?"
         const QString saved = "Form's Field Postition is Saved";
         const QString updated = "Form's Field Position Updated";
+        const int none = int(MessageService::Answer::Cancel);
         QTest::newRow("new format, unknown name")
-            << false << "NEWF" << false << QStringList{saved} << "NEWF" << 7.0 << 0.0;
+            << false << "NEWF" << false << QStringList{saved} << "NEWF" << 7.0 << 0.0 << none;
         QTest::newRow("loaded, unknown name, kept")
             << true << "OTHER" << false
             << QStringList{"Clear The Values Shown For The New Format 'OTHER' ?", saved} << "OTHER" << 7.0
-            << 0.25;
+            << 0.25 << none;
         QTest::newRow("loaded, unknown name, cleared")
             << true << "OTHER" << true
             << QStringList{"Clear The Values Shown For The New Format 'OTHER' ?", saved} << "OTHER" << 0.0
-            << 0.0;
-        QTest::newRow("typed, known name, kept")
-            << true << "SECOND" << false
-            << QStringList{"The Values Typed Will Be Lost. Show Format 'SECOND' ?", updated} << "KEEP" << 7.0
-            << 0.25;
+            << 0.0 << none;
+        // Cancel: the typed values stay on their own format, which the
+        // button's Save then updates.
+        QTest::newRow("typed, known name, cancelled")
+            << true << "SECOND" << false << QStringList{"Save changes to KEEP?", updated} << "KEEP" << 7.0
+            << 0.25 << int(MessageService::Answer::Cancel);
+        // Yes: saved into their own format first, then the other is shown
+        // (and saved unchanged by the button).
+        QTest::newRow("typed, known name, saved first")
+            << true << "SECOND" << false << QStringList{"Save changes to KEEP?", updated, updated} << "KEEP"
+            << 7.0 << 0.25 << int(MessageService::Answer::Yes);
+        // No: dropped; the other format is shown and saved as it was.
+        QTest::newRow("typed, known name, dropped")
+            << true << "SECOND" << false << QStringList{"Save changes to KEEP?", updated} << "SECOND" << 2.0
+            << 2.25 << int(MessageService::Answer::No);
     }
 
     void leavingTheNameBoxNeverDropsTypedValues()
@@ -659,6 +671,7 @@ private slots:
         QFETCH(QString, savedName);
         QFETCH(double, savedLeft);
         QFETCH(double, savedNextLeft);
+        QFETCH(int, choice);
         Office office;
         store(office, storedFormat("KEEP"));
         store(office, storedFormat("SECOND", 2.0));
@@ -671,6 +684,7 @@ private slots:
         s.nameBox()->setFocus();
         s.nameBox()->setEditText(newName);
         messages.answer(yes);
+        messages.answerChoice(MessageService::Answer(choice));
         QTest::mouseClick(s.find<QToolButton>("cmdSave"), Qt::LeftButton);
         QCOMPARE(messages.texts(), texts);
         const std::optional<Format> stored = FormatStore(office.db()).load(savedName);
@@ -681,6 +695,62 @@ private slots:
         QCOMPARE(FormatStore(office.db()).load("SECOND")->row(s.cell(0, GridColumn::Code))->left, 2.0);
         if (savedName != "KEEP")
             QCOMPARE(FormatStore(office.db()).load("KEEP")->row(s.cell(0, GridColumn::Code))->left, 0.0);
+    }
+
+    // Exit and closing the window ask before typed values go: Yes saves
+    // them (and the screen stays when the save is refused), No drops them,
+    // Cancel stays. Nothing typed, nothing is asked.
+    void closingAsksAboutTypedValues_data()
+    {
+        QTest::addColumn<bool>("byExit");
+        QTest::addColumn<QString>("name"); // as left in the name box
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<double>("storedLeft");
+        using A = MessageService::Answer;
+        for (const bool byExit : {true, false}) {
+            const char *how = byExit ? "exit" : "close";
+            QTest::addRow("%s, Yes", how) << byExit << "KEEP" << int(A::Yes) << true << 7.0;
+            QTest::addRow("%s, No", how) << byExit << "KEEP" << int(A::No) << true << 0.0;
+            QTest::addRow("%s, Cancel", how) << byExit << "KEEP" << int(A::Cancel) << false << 0.0;
+            QTest::addRow("%s, Yes, name blanked", how) << byExit << "" << int(A::Yes) << false << 0.0;
+        }
+    }
+
+    void closingAsksAboutTypedValues()
+    {
+        QFETCH(bool, byExit);
+        QFETCH(QString, name);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(double, storedLeft);
+        Office office;
+        store(office, storedFormat("KEEP"));
+        RecordingMessages messages;
+        Screen s(office);
+        auto close = [&] {
+            if (byExit)
+                s.press("cmdExit");
+            else
+                s.widget.close();
+        };
+        s.load("KEEP");
+        close();
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(!s.widget.isVisible());
+        s.widget.show();
+
+        s.typeInto(0, GridColumn::Left, "7");
+        s.leaveCell();
+        s.nameBox()->setEditText(name);
+        messages.answerChoice(MessageService::Answer(answer));
+        close();
+        // A blanked name makes the values a new format's, which Save refuses.
+        QCOMPARE(messages.shown.first().text, name.isEmpty() ? QStringLiteral("Save changes to the new format?")
+                                                             : QStringLiteral("Save changes to KEEP?"));
+        QCOMPARE(messages.shown.first().icon, Icon::Question);
+        QCOMPARE(!s.widget.isVisible(), closed);
+        QCOMPARE(FormatStore(office.db()).load("KEEP")->row(s.cell(0, GridColumn::Code))->left, storedLeft);
     }
 
     void headerBoxesMoveTheFocus()
