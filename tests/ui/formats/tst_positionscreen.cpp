@@ -745,9 +745,9 @@ private slots:
         s.nameBox()->setEditText(name);
         messages.answerChoice(MessageService::Answer(answer));
         close();
-        // A blanked name makes the values a new format's, which Save refuses.
-        QCOMPARE(messages.shown.first().text, name.isEmpty() ? QStringLiteral("Save changes to the new format?")
-                                                             : QStringLiteral("Save changes to KEEP?"));
+        // A blanked name box still asks about the format shown; Save then
+        // refuses the blank name and the screen stays.
+        QCOMPARE(messages.shown.first().text, QStringLiteral("Save changes to KEEP?"));
         QCOMPARE(messages.shown.first().icon, Icon::Question);
         QCOMPARE(!s.widget.isVisible(), closed);
         QCOMPARE(FormatStore(office.db()).load("KEEP")->row(s.cell(0, GridColumn::Code))->left, storedLeft);
