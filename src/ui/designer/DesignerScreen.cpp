@@ -931,11 +931,16 @@ void DesignerScreen::showEvent(QShowEvent *event)
 // (the last pressed), as one step to undo.
 void DesignerScreen::align(Qt::Alignment edge)
 {
-    const DesignerElement *anchor = m_scene->focusedElement();
     const QList<DesignerElement *> selected = m_scene->selectedElements();
-    if (!anchor || selected.size() < 2)
+    if (selected.size() < 2)
         return;
+    // The field last pressed when it is one of them; after a rubber band
+    // with no press, the first of the selection.
+    const DesignerElement *anchor = m_scene->focusedElement();
+    if (!selected.contains(anchor))
+        anchor = selected.first();
     const QRectF to = anchor->geometry();
+    const QRectF paper(0, 0, DesignerScene::SheetWidth, DesignerScene::SheetHeight);
     QList<DesignerElement::Move> moves;
     for (DesignerElement *e : selected) {
         QRectF g = e->geometry();
@@ -944,11 +949,9 @@ void DesignerScreen::align(Qt::Alignment edge)
             g.moveLeft(to.left());
         else
             g.moveTop(to.top());
-        // The anchor lies on the paper, and so do the lined-up edges; only
-        // the far edge can pass it, and the element then stops there.
-        g.moveRight(qMin(g.right(), DesignerScene::SheetWidth));
-        g.moveBottom(qMin(g.bottom(), DesignerScene::SheetHeight));
-        if (g == before)
+        // A field too wide (or tall) to line up there without leaving the
+        // paper stays where it is: pushed back, it would not be in line.
+        if (g == before || !paper.contains(g))
             continue;
         e->setGeometry(g);
         moves.append({e, before, g});

@@ -84,7 +84,8 @@ public:
     QUndoStack *undoStack() const { return m_undo; }
 
     // Lines the selected elements up on the left or top edge of the one
-    // last pressed.
+    // last pressed (the first selected when none of them was pressed); one
+    // that would leave the paper there stays where it is.
     void align(Qt::Alignment edge);
     // Zooms so that the whole sheet, or its width, fills the view.
     void fit(bool widthOnly);

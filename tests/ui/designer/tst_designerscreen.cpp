@@ -977,6 +977,9 @@ void TestDesignerScreen::severalFieldsMoveAndAlignTogether()
             r.left = 2, r.top = 10, r.width = 1, r.height = 0.25;
         if (r.code == "Name31")
             r.left = 3, r.top = 11, r.width = 1, r.height = 0.25;
+        // Too wide to line up on the others' left and stay on the paper.
+        if (r.code == "DPName11")
+            r.left = 1, r.top = 10.5, r.width = 9.5, r.height = 0.25;
     });
     RecordingMessages shown;
     Screen s(office);
@@ -1028,6 +1031,19 @@ void TestDesignerScreen::severalFieldsMoveAndAlignTogether()
     QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(a->geometry(), a0);
     QCOMPARE(c->geometry(), c0);
+
+    // The wide one added: the others line up, it stays where it was.
+    DesignerElement *wide = s.element("DPName11");
+    const QRectF wide0 = wide->geometry();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, s.onScreen(wide0.center()));
+    QCOMPARE(s.widget.scene()->selectedElements().size(), 4);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, s.onScreen(b->geometry().center()));
+    s.find<QToolButton>("cmdAlignLeft")->click();
+    QCOMPARE(a->geometry().left(), b0.left());
+    QCOMPARE(c->geometry().left(), b0.left());
+    QCOMPARE(wide->geometry(), wide0);
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(a->geometry(), a0);
 
     // A click on the bare sheet clears the selection.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, s.onScreen(QPointF(8 * 1440, 12 * 1440)));
