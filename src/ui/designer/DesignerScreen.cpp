@@ -203,7 +203,6 @@ QWidget *DesignerScreen::buildHeader()
     options.valueWidthTwips = 1000;
     options.bottomMarginTwips = 60;
     m_header = new FormatHeaderPanel(options, this);
-    m_srNoBox = m_header->srNoBox();
     m_name = m_header->nameBox();
     m_select = m_header->selectButton();
     m_change = m_header->changeButton();
@@ -674,10 +673,8 @@ void DesignerScreen::save()
         }
         if (outcome.created) {
             m_srNo = outcome.srNo;
-            m_srNoBox->setText(QString::number(m_srNo));
             m_current = false;
-            fillFormatList();
-            m_name->setEditText(input.name.trimmed());
+            m_header->showSaved(m_srNo, input.name.trimmed(), m_store.names());
         }
         setState(State::Edit);
         startClean();
@@ -728,10 +725,7 @@ void DesignerScreen::saveAsOk()
         }
         closeSaveAs();
         m_srNo = outcome.srNo;
-        m_srNoBox->setText(QString::number(m_srNo));
-        m_name->setEditText(newName);
-        fillFormatList();
-        m_name->setEditText(newName);
+        m_header->showSaved(m_srNo, newName, m_store.names());
         setState(State::Edit);
         startClean();
         messages().information(outcome.message);
@@ -753,14 +747,8 @@ void DesignerScreen::deleteFormat()
 {
     try {
         const QString name = m_name->currentText();
-        if (const auto refused = FormatEditing::checkDelete(name, m_state == State::AddNew)) {
-            messages().error(refused->message);
+        if (!m_header->deleteNamed(m_rules, FormatEditing::checkDelete(name, m_state == State::AddNew)))
             return;
-        }
-        if (!messages().ask(FormatEditing::deleteQuestion(name)))
-            return;
-        const EditOutcome outcome = m_rules.deleteFormat(name);
-        messages().information(outcome.message);
         clearForNewFormat();
         startClean();
         m_store.clearWorkingRows();

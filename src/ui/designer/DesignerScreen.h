@@ -147,7 +147,6 @@ private:
 
     QToolBar *m_toolBar = nullptr;
     FormatHeaderPanel *m_header = nullptr;
-    QLineEdit *m_srNoBox = nullptr;
     QComboBox *m_name = nullptr;
     QPushButton *m_select = nullptr;
     QPushButton *m_change = nullptr;

@@ -3,6 +3,7 @@
 #include "core/formats/FieldValues.h"
 #include "ui/app/CaptionBar.h"
 #include "ui/app/Look.h"
+#include "ui/app/MessageService.h"
 #include "ui/app/ModeLabel.h"
 #include "ui/app/SelectAllOnEntry.h"
 #include "ui/app/Twips.h"
@@ -150,4 +151,24 @@ bool FormatHeaderPanel::focus(FormatInput input) const
     case FormatInput::None: return false;
     }
     return false;
+}
+
+void FormatHeaderPanel::showSaved(int srNo, const QString &name, const QStringList &names)
+{
+    showSerialNumber(srNo);
+    m_name->setEditText(name);
+    showNames(names);
+}
+
+bool FormatHeaderPanel::deleteNamed(FormatEditing &rules, const std::optional<EditOutcome> &refusal)
+{
+    if (refusal) {
+        messages().error(refusal->message);
+        return false;
+    }
+    const QString name = m_name->currentText();
+    if (!messages().ask(FormatEditing::deleteQuestion(name)))
+        return false;
+    messages().information(rules.deleteFormat(name).message);
+    return true;
 }

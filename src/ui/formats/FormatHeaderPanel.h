@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/formats/EditOutcome.h"
+#include "core/formats/FormatEditing.h"
 #include "core/formats/FormatHeader.h"
 #include "core/formats/HeaderInput.h"
 
@@ -54,6 +55,15 @@ public:
     HeaderInput input(bool current) const;
     // Gives the focus to the box of `input`; false for one not on the panel.
     bool focus(FormatInput input) const;
+
+    // A format stored under a new number (Save of a new format, Save As):
+    // its number and name shown, and `names` read again into the list.
+    void showSaved(int srNo, const QString &name, const QStringList &names);
+    // "&Delete" of both editors: the editor's `refusal` when it has one,
+    // else the question about the format named in the box; on Yes the
+    // format goes and its message is shown. True when it went: the editor
+    // then clears itself. Throws QuorvaneError as the store does.
+    bool deleteNamed(FormatEditing &rules, const std::optional<EditOutcome> &refusal);
 
 private:
     QLineEdit *m_srNo;

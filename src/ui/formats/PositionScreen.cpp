@@ -185,7 +185,6 @@ QWidget *PositionScreen::buildHeader()
     options.heading = tr("FIELD POSITION SETTING");
     options.amountCaption = tr("Amount:");
     m_header = new FormatHeaderPanel(options, this);
-    m_srNoBox = m_header->srNoBox();
     m_name = m_header->nameBox();
     m_top = m_header->topBox();
     m_left = m_header->leftBox();
@@ -418,10 +417,8 @@ void PositionScreen::save()
         }
         if (outcome.created) {
             m_srNo = outcome.srNo;
-            m_srNoBox->setText(QString::number(m_srNo));
             m_current = false;
-            m_name->setEditText(input.name.trimmed());
-            fillFormatList();
+            m_header->showSaved(m_srNo, input.name.trimmed(), m_store.names());
             m_shownName = input.name.trimmed();
         }
         m_typed = false;
@@ -465,9 +462,7 @@ void PositionScreen::saveAsOk()
         // The copy is stored without quantity and amount, and the screen
         // shows what is stored.
         m_srNo = outcome.srNo;
-        m_srNoBox->setText(QString::number(m_srNo));
-        m_name->setEditText(newName);
-        fillFormatList();
+        m_header->showSaved(m_srNo, newName, m_store.names());
         m_quantity->setText(kZero);
         m_amount->setText(kZero);
         m_shownName = newName;
@@ -490,19 +485,12 @@ void PositionScreen::deleteFormat()
 {
     try {
         const QString name = m_name->currentText();
-        if (const auto refused = FormatEditing::checkDelete(name)) {
-            messages().error(refused->message);
-            return;
-        }
+        std::optional<EditOutcome> refusal = FormatEditing::checkDelete(name);
         // Nothing stored goes by the name of a format being entered.
-        if (!m_editing) {
-            messages().error(NewRecordText);
+        if (!refusal && !m_editing)
+            refusal = EditOutcome::refusal(NewRecordText);
+        if (!m_header->deleteNamed(m_rules, refusal))
             return;
-        }
-        if (!messages().ask(FormatEditing::deleteQuestion(name)))
-            return;
-        const EditOutcome outcome = m_rules.deleteFormat(name);
-        messages().information(outcome.message);
         clearForNewFormat();
         fillFormatList();
         m_name->setFocus();

@@ -119,7 +119,6 @@ private:
 
     QToolBar *m_toolBar = nullptr;
     FormatHeaderPanel *m_header = nullptr;
-    QLineEdit *m_srNoBox = nullptr;
     QComboBox *m_name = nullptr;
     QLineEdit *m_top = nullptr;
     QLineEdit *m_left = nullptr;
