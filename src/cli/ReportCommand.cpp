@@ -8,6 +8,7 @@
 #include "core/common/WholeFile.h"
 #include "core/printing/PrintRecordQuery.h"
 #include "core/report/ReportCsv.h"
+#include "core/report/ReportPainter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,7 +166,7 @@ int runReport(const QStringList &args, QTextStream &out, QTextStream &err)
             options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision},
             Database::Access::ReadOnly);
         const Report report = prepare(*options, *session);
-        const QStringList tooWide = report.exportPdf(QFileInfo(options->pdf).absoluteFilePath());
+        const QStringList tooWide = ReportPainter::writePdf(report, QFileInfo(options->pdf).absoluteFilePath());
         if (!tooWide.isEmpty())
             err << "quorvane-cli report: warning: figures too wide for their columns print as ###: "
                 << tooWide.join(QStringLiteral(", ")) << '\n';

@@ -3,6 +3,7 @@
 #include "core/common/QuorvaneError.h"
 #include "core/report/OfficeReport.h"
 #include "core/report/ReportCsv.h"
+#include "core/report/ReportPainter.h"
 #include "report/PdfWords.h"
 
 #include <QDir>
@@ -177,7 +178,7 @@ private slots:
             BrokerageReportQuery(office.db())
                 .prepare(office.dir(), d, {}, {}, ReportOffice::FirmName, ReportOffice::SecondLine);
         const QString pdf = office.path("report.pdf");
-        report.exportPdf(pdf);
+        ReportPainter::writePdf(report, pdf);
         const QStringList printed = pdfLines(pdf);
         QCOMPARE(printed.value(0), ReportOffice::FirmName);
         QCOMPARE(printed.value(1), ReportOffice::SecondLine);
@@ -246,7 +247,7 @@ private slots:
                 .prepare(office.dir(), BrokerageReportDescription::of(kind), {}, {}, ReportOffice::FirmName,
                          ReportOffice::SecondLine);
         const QString pdf = office.path("figures.pdf");
-        QCOMPARE(report.exportPdf(pdf), QStringList());
+        QCOMPARE(ReportPainter::writePdf(report, pdf), QStringList());
         QStringList printed;
         for (const PdfWord &w : pdfWords(pdf))
             printed << w.text;
@@ -283,7 +284,7 @@ private slots:
                 .prepare(office.dir(), BrokerageReportDescription::of(kind), {}, {}, ReportOffice::FirmName,
                          ReportOffice::SecondLine);
         const QString pdf = office.path("names.pdf");
-        report.exportPdf(pdf);
+        ReportPainter::writePdf(report, pdf);
         QList<PdfWord> words = pdfWords(pdf);
         std::stable_sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) {
             return std::tuple(a.page, qRound(a.box.top()), a.box.left()) <

@@ -9,6 +9,7 @@
 #include "core/printing/PrintRecords.h"
 #include "core/printing/PrintRun.h"
 #include "core/report/ReportFile.h"
+#include "core/report/ReportPainter.h"
 #include "core/report/ShippedReports.h"
 #include "printing/PrintOffice.h"
 #include "report/PdfWords.h"
@@ -157,7 +158,7 @@ private slots:
 
         const Report report = PrintRun::prepareForms(office.dir(), office.db(), runFor({3, 1, 2}));
         const QString pdf = office.path("forms.pdf");
-        report.exportPdf(pdf);
+        ReportPainter::writePdf(report, pdf);
         const QList<PdfWord> words = pdfWords(pdf);
 
         auto at = [&](int page, double left, double top) {
@@ -316,7 +317,7 @@ private slots:
         QCOMPARE(item->font.name, printedIn);
 
         const QString pdf = office.path("fonts.pdf");
-        report.exportPdf(pdf);
+        ReportPainter::writePdf(report, pdf);
         const QStringList fonts = pdfFonts(pdf);
         const QString embedded = QString(printedIn).remove(QLatin1Char(' '));
         QVERIFY2(fonts.contains(embedded), qPrintable(fonts.join(", ")));

@@ -3,6 +3,7 @@
 #include "core/report/Report.h"
 #include "core/report/ReportErrors.h"
 #include "core/report/ReportFile.h"
+#include "core/report/ReportPainter.h"
 #include "core/report/ReportValues.h"
 
 #include <QTemporaryDir>
@@ -288,7 +289,7 @@ private slots:
         QVERIFY(item.rect.left() >= 0);
 
         QTemporaryDir dir;
-        const QStringList tooWide = report.exportPdf(dir.filePath("figures.pdf"));
+        const QStringList tooWide = ReportPainter::writePdf(report, dir.filePath("figures.pdf"));
         QCOMPARE(tooWide, marked ? QStringList({"Amt"}) : QStringList());
     }
 

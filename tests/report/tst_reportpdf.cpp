@@ -1,5 +1,6 @@
 #include "core/report/Report.h"
 #include "core/report/ReportFile.h"
+#include "core/report/ReportPainter.h"
 #include "report/PdfWords.h"
 
 #include <QTemporaryDir>
@@ -67,7 +68,7 @@ private slots:
         report.setMargins(720, 360);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-        report.exportPdf(pdf);
+        ReportPainter::writePdf(report, pdf);
 
         const QList<PdfWord> words = pdfWords(pdf);
         const double top = 720 + 500; // margin and page header
@@ -105,7 +106,7 @@ private slots:
             ReportData({"Name", "Amt", "Pin"}, {{"ONE", 1.0, ""}, {"TWO", 2.0, ""}, {"THREE", 3.0, ""}}));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("range.pdf"));
-        report.exportPdf(pdf, 2, 2);
+        ReportPainter::writePdf(report, pdf, 2, 2);
         QStringList names;
         for (const PdfWord &w : pdfWords(pdf))
             names << QStringLiteral("%1:%2").arg(w.page).arg(w.text);

@@ -4,8 +4,7 @@
 #include "core/report/PaperSizes.h"
 #include "core/report/ReportErrors.h"
 #include "core/report/ReportFile.h"
-#include "core/report/ReportLayout.h"
-#include "core/report/ReportPainter.h"
+#include "core/report/ReportBindings.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ const ReportData &Report::rows() const
 
 void Report::readRecords()
 {
-    ReportLayout::checkBindings(m_def, rows());
+    ReportBindings::check(m_def, rows());
 }
 
 void Report::setPaperCode(int code)
@@ -109,10 +108,11 @@ ReportPages Report::pages() const
 
 RenderedReport Report::render() const
 {
-    return ReportLayout::render(m_def, rows(), runDate());
-}
-
-QStringList Report::exportPdf(const QString &path, int firstPage, int lastPage) const
-{
-    return ReportPainter::writePdf(*this, path, firstPage, lastPage);
+    ReportPages laidOut = pages();
+    RenderedReport out;
+    static_cast<ReportSheet &>(out) = laidOut.sheet();
+    RenderedReport::Page page;
+    while (laidOut.next(page))
+        out.pages.append(std::move(page));
+    return out;
 }

@@ -81,12 +81,9 @@ public:
     // The report's pages, laid out one at a time as they are asked for. The
     // report must outlive them. Needs a QGuiApplication (fonts).
     ReportPages pages() const;
-    // Every page at once, for short reports and checks.
+    // Every page at once, for short reports and checks. A PDF is written by
+    // ReportPainter::writePdf.
     RenderedReport render() const;
-    // Writes pages `firstPage` to `lastPage` (from 1; 0 for all) as a PDF.
-    // Returns the names of the objects whose figure was too wide for its
-    // column and printed as "###", each once.
-    QStringList exportPdf(const QString &path, int firstPage = 0, int lastPage = 0) const;
 
 private:
     const ReportData &rows() const;

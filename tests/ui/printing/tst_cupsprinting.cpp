@@ -1,6 +1,7 @@
 #include "core/app/Session.h"
 #include "core/printing/PrintMessages.h"
 #include "core/printing/PrintRun.h"
+#include "core/report/ReportPainter.h"
 #include "printing/PrintOffice.h"
 #include "printing/PrivateCups.h"
 #include "support/RecordingMessages.h"
@@ -202,7 +203,7 @@ private slots:
                     {}};
         const Report report = PrintRun::prepareForms(office.dir(), office.db(), run);
         const QString direct = office.path("direct.pdf");
-        report.exportPdf(direct);
+        ReportPainter::writePdf(report, direct);
         const QList<QImage> expected = pages(direct);
         const RenderedReport rendered = report.render();
         QCOMPARE(queued.size(), 3);

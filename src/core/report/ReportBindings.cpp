@@ -1,8 +1,7 @@
-#include "core/report/ReportLayout.h"
+#include "core/report/ReportBindings.h"
 
 #include "core/common/QuorvaneError.h"
 #include "core/report/ReportErrors.h"
-#include "core/report/ReportPages.h"
 
 namespace {
 
@@ -66,9 +65,9 @@ void checkSection(const ReportDefinition &d, const ReportData &data, const Repor
 
 } // namespace
 
-namespace ReportLayout {
+namespace ReportBindings {
 
-void checkBindings(const ReportDefinition &d, const ReportData &data)
+void check(const ReportDefinition &d, const ReportData &data)
 {
     for (SK kind : {SK::ReportHeader, SK::PageHeader, SK::Details, SK::ReportFooter, SK::PageFooter})
         checkSection(d, data, d.section(kind));
@@ -89,15 +88,4 @@ void checkBindings(const ReportDefinition &d, const ReportData &data)
                 .arg(d.details.rowTopColumn));
 }
 
-RenderedReport render(const ReportDefinition &definition, const ReportData &data, const QDate &runDate)
-{
-    ReportPages pages(definition, data, runDate);
-    RenderedReport out;
-    static_cast<ReportSheet &>(out) = pages.sheet();
-    RenderedReport::Page page;
-    while (pages.next(page))
-        out.pages.append(std::move(page));
-    return out;
-}
-
-} // namespace ReportLayout
+} // namespace ReportBindings
