@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Settings settings(path);
     for (const char *section : {"Import Database", "Version2.00", "Version4.00", "Firm"}) {
         for (const char *key : {"Location", "Option", "Remark", "Updated", "Name"})
-            settings.ReadVal(QLatin1String(section), QLatin1String(key));
+            settings.readValue(QLatin1String(section), QLatin1String(key));
     }
     try {
-        if (settings.WriteVal(QStringLiteral("Version2.00"), QStringLiteral("Option"), QStringLiteral("1")) &&
-            settings.ReadVal(QStringLiteral("Version2.00"), QStringLiteral("Option")) != QLatin1String("1"))
+        if (settings.writeValue(QStringLiteral("Version2.00"), QStringLiteral("Option"), QStringLiteral("1")) &&
+            settings.readValue(QStringLiteral("Version2.00"), QStringLiteral("Option")) != QLatin1String("1"))
             std::abort();
     } catch (const QuorvaneError &) {
     }

@@ -21,7 +21,7 @@ QStringList officeDatabases(const QString &dir)
     const QString config = SettingsFiles::pathIn(dir, SettingsFiles::ConfigIni);
     if (QFileInfo::exists(config)) {
         const QString written =
-            Settings(config).ReadVal(SettingsFiles::ImportDatabaseSection, SettingsFiles::LocationKey);
+            Settings(config).readValue(SettingsFiles::ImportDatabaseSection, SettingsFiles::LocationKey);
         if (!written.isEmpty())
             location = written;
     }

@@ -1,7 +1,7 @@
 #include "Command.h"
 
 #include "core/common/QuorvaneError.h"
-#include "core/printing/modNumToText.h"
+#include "core/printing/AmountInWords.h"
 
 const CommandSyntax wordsSyntax{
     "words",
@@ -19,7 +19,7 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!line.parse(args) || line.plain().size() != 1)
         return line.refuse(err, {});
     try {
-        const QString words = modNumToText::AmountInWords(line.plain().first());
+        const QString words = AmountInWords::of(line.plain().first());
         // Between quotes, so that the blanks at the end of the words show.
         out << '"' << words << "\"\n";
         return 0;

@@ -14,7 +14,7 @@ namespace {
 
 QString readIni(const QString &path, const QString &section, const QString &key)
 {
-    return Settings(path).ReadVal(section, key);
+    return Settings(path).readValue(section, key);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -173,14 +173,14 @@ void OldOffice::writeMarker(const QString &file, const QString &section, const Q
     if (!f.exists())
         QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    QVERIFY(Settings(path(file)).WriteVal(section, QStringLiteral("Updated"), value));
+    QVERIFY(Settings(path(file)).writeValue(section, QStringLiteral("Updated"), value));
 }
 
 QString OldOffice::readMarker(const QString &file, const QString &section) const
 {
     if (!QFile::exists(path(file)))
         return QStringLiteral("<none>");
-    return Settings(path(file)).ReadVal(section, QStringLiteral("Updated"));
+    return Settings(path(file)).readValue(section, QStringLiteral("Updated"));
 }
 
 QStringList OldOffice::markerFiles() const

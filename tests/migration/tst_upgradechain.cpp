@@ -602,7 +602,7 @@ private slots:
             QVERIFY(QFile::copy(office.path("Import.mdb"), office.path("Other.mdb")));
             office.openConnections();
             office.writeMarker("Config.ini", "Import Database", "");
-            Settings(office.path("Config.ini")).WriteVal("Import Database", "Location", "Other.mdb");
+            Settings(office.path("Config.ini")).writeValue("Import Database", "Location", "Other.mdb");
         } else if (state == "version 3 with RTGS, marker 4.00 at 0") {
             // A version 3.00 office whose client table has the bank codes already.
             office.exec("DROP VIEW Qur_Record");

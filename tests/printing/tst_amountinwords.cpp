@@ -1,5 +1,5 @@
 #include "core/common/QuorvaneError.h"
-#include "core/printing/modNumToText.h"
+#include "core/printing/AmountInWords.h"
 
 #include <QTest>
 
@@ -76,7 +76,7 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        QCOMPARE(modNumToText::AmountInWords(value).replace(QLatin1Char(' '), QLatin1Char('_')), expected);
+        QCOMPARE(AmountInWords::of(value).replace(QLatin1Char(' '), QLatin1Char('_')), expected);
     }
 
     void textsThatAreNotAmountsAreRefused_data()
@@ -98,7 +98,7 @@ private slots:
     {
         QFETCH(QString, value);
         try {
-            modNumToText::AmountInWords(value);
+            AmountInWords::of(value);
             QFAIL("no error");
         } catch (const QuorvaneError &error) {
             QCOMPARE(error.number(), ErrorNumber::TypeMismatch);

@@ -138,7 +138,7 @@ private slots:
         QVERIFY(QFile::remove(ini));
         // A missing file is made with a single blank; the screen starts empty.
         QCOMPARE(RemarkFile::load(office.dir()), QString());
-        QCOMPARE(Settings(ini).ReadVal(SettingsFiles::Version200Section, SettingsFiles::RemarkKey), " ");
+        QCOMPARE(Settings(ini).readValue(SettingsFiles::Version200Section, SettingsFiles::RemarkKey), " ");
 
         RemarkFile::save(office.dir(), "BIDDER'S COPY");
         QCOMPARE(RemarkFile::load(office.dir()), "BIDDER'S COPY");

@@ -154,7 +154,7 @@ private slots:
                           {"Status", "[HUF] Hindu Undivided Family#"}});
         office.addClient(3, "CHETAN", {{"City", "GOA"}, {"DPType", PrintOffice::Nsdl}, {"DPName", "NDP3"}});
         Settings(office.path(SettingsFiles::RemarkIni))
-            .WriteVal(SettingsFiles::Version200Section, SettingsFiles::RemarkKey, "O'BRIEN \"AND\" CO'S");
+            .writeValue(SettingsFiles::Version200Section, SettingsFiles::RemarkKey, "O'BRIEN \"AND\" CO'S");
 
         const Report report = PrintRun::prepareForms(office.dir(), office.db(), runFor({3, 1, 2}));
         const QString pdf = office.path("forms.pdf");

@@ -16,15 +16,15 @@ Lines load(const QString &programDir)
     if (!QFileInfo::exists(path))
         return {};
     const Settings config(path);
-    return {config.ReadVal(FirmSection, FirmNameKey), config.ReadVal(FirmSection, FirmSecondLineKey)};
+    return {config.readValue(FirmSection, FirmNameKey), config.readValue(FirmSection, FirmSecondLineKey)};
 }
 
 void save(Session &session, const Lines &lines)
 {
     using namespace SettingsFiles;
     const Settings config = open(session.programDir(), ConfigIni, FirmSection, FirmNameKey, QString());
-    if (!config.WriteVal(FirmSection, FirmNameKey, lines.name) ||
-        !config.WriteVal(FirmSection, FirmSecondLineKey, lines.secondLine))
+    if (!config.writeValue(FirmSection, FirmNameKey, lines.name) ||
+        !config.writeValue(FirmSection, FirmSecondLineKey, lines.secondLine))
         throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Firm Details"),
                             QStringLiteral("The settings file \"%1\" cannot be written.")
                                 .arg(QDir::toNativeSeparators(config.iniFile())));

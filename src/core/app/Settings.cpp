@@ -172,7 +172,7 @@ void Settings::requirePath() const
         throw QuorvaneError(NoFileError, kSource, QStringLiteral("Invalid or no .ini file specified."));
 }
 
-QString Settings::ReadVal(const QString &section, const QString &key) const
+QString Settings::readValue(const QString &section, const QString &key) const
 {
     requirePath();
     const IniText text = readText(m_path);
@@ -187,7 +187,7 @@ QString Settings::ReadVal(const QString &section, const QString &key) const
     return {};
 }
 
-bool Settings::WriteVal(const QString &section, const QString &key, const QString &value) const
+bool Settings::writeValue(const QString &section, const QString &key, const QString &value) const
 {
     requirePath();
     refuseName(QStringLiteral("section"), section, QStringLiteral("]\r\n"));

@@ -27,14 +27,22 @@ public:
 
     // The stored value cut to 1023 characters; empty when the section, key or
     // file is missing. Throws 1254 when no path was set.
-    QString ReadVal(const QString &section, const QString &key) const;
+    QString readValue(const QString &section, const QString &key) const;
 
     // Creates the section and key as needed, replacing the value in place.
     // False when the file cannot be written. Throws 1254 when no path was
     // set, and a QuorvaneError for a value the file format or encoding
     // cannot hold (a line break; a character outside Windows-1252 in a file
     // of that code page that holds other letters than ASCII).
-    bool WriteVal(const QString &section, const QString &key, const QString &value) const;
+    bool writeValue(const QString &section, const QString &key, const QString &value) const;
+
+    // The names of the older program's settings module, which the tests of
+    // that interface keep using.
+    QString ReadVal(const QString &section, const QString &key) const { return readValue(section, key); }
+    bool WriteVal(const QString &section, const QString &key, const QString &value) const
+    {
+        return writeValue(section, key, value);
+    }
 
 private:
     void requirePath() const;

@@ -115,8 +115,8 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
     // The firm's two lines live in Config.ini; a new office has none yet.
     if (QFileInfo::exists(session->pathOf(ConfigIni))) {
         const Settings config(session->pathOf(ConfigIni));
-        session->setFirm(config.ReadVal(FirmSection, FirmNameKey),
-                         config.ReadVal(FirmSection, FirmSecondLineKey));
+        session->setFirm(config.readValue(FirmSection, FirmNameKey),
+                         config.readValue(FirmSection, FirmSecondLineKey));
     }
 
     const QString dataPath = session->pathOf(Database::DataFile);
@@ -146,11 +146,11 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
     QString location;
     if (writes) {
         const Settings config = open(programDir, ConfigIni, ImportDatabaseSection, LocationKey, defaultLocation);
-        location = config.ReadVal(ImportDatabaseSection, LocationKey);
+        location = config.readValue(ImportDatabaseSection, LocationKey);
         if (location.isEmpty())
-            config.WriteVal(ImportDatabaseSection, LocationKey, defaultLocation);
+            config.writeValue(ImportDatabaseSection, LocationKey, defaultLocation);
     } else if (QFileInfo::exists(session->pathOf(ConfigIni))) {
-        location = Settings(session->pathOf(ConfigIni)).ReadVal(ImportDatabaseSection, LocationKey);
+        location = Settings(session->pathOf(ConfigIni)).readValue(ImportDatabaseSection, LocationKey);
     }
     if (location.isEmpty())
         location = defaultLocation;
@@ -169,7 +169,7 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
         // The file keeps being refused, as a wrong print mode would misprint
         // every form, but the message says which file and what it may hold.
         try {
-            session->setPrintMode(toInt16(read.ReadVal(Version200Section, OptionKey),
+            session->setPrintMode(toInt16(read.readValue(Version200Section, OptionKey),
                                           QStringLiteral("The print option (Option in Printing.ini)")));
         } catch (const QuorvaneError &error) {
             throw QuorvaneError(

@@ -72,9 +72,9 @@ private:
             return;
         }
         const Settings settings(path(m));
-        if (settings.ReadVal(m.section, SettingsFiles::UpdatedKey) == value)
+        if (settings.readValue(m.section, SettingsFiles::UpdatedKey) == value)
             return;
-        if (!settings.WriteVal(m.section, SettingsFiles::UpdatedKey, value)) {
+        if (!settings.writeValue(m.section, SettingsFiles::UpdatedKey, value)) {
             throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
                                 QStringLiteral("The marker file \"%1\" cannot be written.")
                                     .arg(QDir::toNativeSeparators(path(m))));
@@ -157,7 +157,7 @@ private:
         if (!QFileInfo::exists(config))
             return {};
         const QString location =
-            Settings(config).ReadVal(SettingsFiles::ImportDatabaseSection, SettingsFiles::LocationKey).trimmed();
+            Settings(config).readValue(SettingsFiles::ImportDatabaseSection, SettingsFiles::LocationKey).trimmed();
         // A path written on Windows ("C:\...") names no file here.
         if (location.isEmpty() || location.contains(QLatin1Char('\\')) ||
             (location.size() > 1 && location.at(1) == QLatin1Char(':')))

@@ -31,11 +31,11 @@ std::optional<PrinterProfile> load(const QString &officeDir, const QString &prin
         return std::nullopt;
     const Settings file(path);
     const QString section = sectionOf(printer);
-    if (file.ReadVal(section, kScaleX).isEmpty())
+    if (file.readValue(section, kScaleX).isEmpty())
         return std::nullopt;
     auto number = [&](const QString &key) {
         bool ok = false;
-        const double value = file.ReadVal(section, key).trimmed().toDouble(&ok);
+        const double value = file.readValue(section, key).trimmed().toDouble(&ok);
         if (!ok)
             throw QuorvaneError(ErrorNumber::TypeMismatch, kSource,
                                 QStringLiteral("%1 holds no number for %2 of the printer \"%3\": calibrate "
@@ -49,7 +49,7 @@ std::optional<PrinterProfile> load(const QString &officeDir, const QString &prin
     profile.offsetY = number(kOffsetY);
     profile.scaleX = number(kScaleX);
     profile.scaleY = number(kScaleY);
-    profile.reports = file.ReadVal(section, kReports).trimmed() == QLatin1String("1");
+    profile.reports = file.readValue(section, kReports).trimmed() == QLatin1String("1");
     return profile;
 }
 
@@ -60,7 +60,7 @@ void save(const QString &officeDir, const PrinterProfile &profile)
     const Settings file = SettingsFiles::open(officeDir, FileName, QStringLiteral("Calibration"),
                                               QStringLiteral("Unit"), QStringLiteral("inches"));
     auto put = [&](const QString &key, const QString &value) {
-        if (!file.WriteVal(section, key, value))
+        if (!file.writeValue(section, key, value))
             throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
                                 QStringLiteral("%1 could not be written: the printer \"%2\" keeps its former "
                                                "profile.")

@@ -31,10 +31,10 @@ QString recall(const QString &programDir, const QString &format)
         return {};
     const Settings file(path);
     if (!format.isEmpty()) {
-        if (QString paper = file.ReadVal(Section, keyOf(format)).trimmed(); !paper.isEmpty())
+        if (QString paper = file.readValue(Section, keyOf(format)).trimmed(); !paper.isEmpty())
             return paper;
     }
-    return file.ReadVal(Section, LastKey).trimmed();
+    return file.readValue(Section, LastKey).trimmed();
 }
 
 bool remember(const QString &programDir, const QString &format, const QString &paper)
@@ -44,7 +44,7 @@ bool remember(const QString &programDir, const QString &format, const QString &p
         return false;
     const Settings file(path);
     const bool written =
-        (format.isEmpty() || file.WriteVal(Section, keyOf(format), paper)) && file.WriteVal(Section, LastKey, paper);
+        (format.isEmpty() || file.writeValue(Section, keyOf(format), paper)) && file.writeValue(Section, LastKey, paper);
     if (!written)
         throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Paper"),
                             QStringLiteral("The settings file \"%1\" cannot be written.")

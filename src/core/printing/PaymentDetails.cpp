@@ -5,7 +5,7 @@
 #include "core/data/SqlValues.h"
 #include "core/formats/FieldValues.h"
 #include "core/printing/PrintErrors.h"
-#include "core/printing/modNumToText.h"
+#include "core/printing/AmountInWords.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,8 +28,8 @@ double numberOf(const QString &text, const QString &what)
 // the amount: such a row is refused like one whose words fail.
 QString wordsOf(const QString &text, const QString &what)
 {
-    const QString words = modNumToText::AmountInWords(text);
-    if (words == modNumToText::LimitMessage)
+    const QString words = AmountInWords::of(text);
+    if (words == AmountInWords::LimitMessage)
         throw QuorvaneError(PrintErrors::BeyondWords, kSource,
                             QStringLiteral("The %1 \"%2\" is too large to be put into words (100 crore "
                                            "or more).")

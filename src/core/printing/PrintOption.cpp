@@ -24,7 +24,7 @@ qint16 readBack(Session &session)
 {
     const Settings file(session.pathOf(SettingsFiles::PrintingIni));
     const qint16 mode =
-        Startup::toInt16(file.ReadVal(SettingsFiles::Version200Section, SettingsFiles::OptionKey),
+        Startup::toInt16(file.readValue(SettingsFiles::Version200Section, SettingsFiles::OptionKey),
                          QStringLiteral("The print option (Option in Printing.ini)"));
     session.setPrintMode(mode);
     return mode;
@@ -61,7 +61,7 @@ bool choose(Session &session, qint16 mode)
         cannotWrite(path, fresh.errorString());
     fresh.close();
     if (!Settings(fresh.fileName())
-             .WriteVal(SettingsFiles::Version200Section, SettingsFiles::OptionKey, QString::number(mode)))
+             .writeValue(SettingsFiles::Version200Section, SettingsFiles::OptionKey, QString::number(mode)))
         cannotWrite(path, QStringLiteral("the new file cannot be written"));
     // The papers remembered beside the option stay: only the option is
     // chosen here.

@@ -66,7 +66,7 @@ QString remark(const QString &programDir)
     const Settings file =
         SettingsFiles::open(programDir, SettingsFiles::RemarkIni, SettingsFiles::Version200Section,
                             SettingsFiles::RemarkKey, SettingsFiles::DefaultRemark);
-    return file.ReadVal(SettingsFiles::Version200Section, SettingsFiles::RemarkKey);
+    return file.readValue(SettingsFiles::Version200Section, SettingsFiles::RemarkKey);
 }
 
 PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run)

@@ -21,13 +21,13 @@ QString load(const QString &programDir)
 {
     bool created = false;
     const Settings file = openRemark(programDir, &created);
-    return created ? QString() : file.ReadVal(SettingsFiles::Version200Section, SettingsFiles::RemarkKey);
+    return created ? QString() : file.readValue(SettingsFiles::Version200Section, SettingsFiles::RemarkKey);
 }
 
 void save(const QString &programDir, const QString &text)
 {
     const Settings file = openRemark(programDir);
-    if (!file.WriteVal(SettingsFiles::Version200Section, SettingsFiles::RemarkKey, text))
+    if (!file.writeValue(SettingsFiles::Version200Section, SettingsFiles::RemarkKey, text))
         throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("Remark"),
                             QStringLiteral("The settings file \"%1\" cannot be written.")
                                 .arg(QDir::toNativeSeparators(file.iniFile())));

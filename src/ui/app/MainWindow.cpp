@@ -371,7 +371,7 @@ void MainWindow::savePlacement() const
     try {
         const Settings placement =
             SettingsFiles::open(m_session.programDir(), PlacementFile, PlacementSection, PlacementKey, {});
-        placement.WriteVal(PlacementSection, PlacementKey, QString::fromLatin1(saveGeometry().toBase64()));
+        placement.writeValue(PlacementSection, PlacementKey, QString::fromLatin1(saveGeometry().toBase64()));
     } catch (const QuorvaneError &) {
         // A window that opens maximised next time is no reason to stop quitting.
     }
@@ -383,7 +383,7 @@ void MainWindow::showAsLastTime()
     const QString path = SettingsFiles::pathIn(m_session.programDir(), PlacementFile);
     try {
         if (QFileInfo::exists(path))
-            geometry = QByteArray::fromBase64(Settings(path).ReadVal(PlacementSection, PlacementKey).toLatin1());
+            geometry = QByteArray::fromBase64(Settings(path).readValue(PlacementSection, PlacementKey).toLatin1());
     } catch (const QuorvaneError &) {
     }
     if (!geometry.isEmpty() && restoreGeometry(geometry)) {

@@ -679,7 +679,7 @@ void ClientScreen::save()
             setEditing(std::nullopt);
             messages().information(UpdatedText);
         }
-        txtNull();
+        clearForNextRecord();
     } catch (const QuorvaneError &error) {
         messages().failure(error.source() == ClientStore::AutoCodeSource ? ClientStore::AutoCodeSource
                                                                          : QStringLiteral("Entry_Save"),
@@ -705,7 +705,7 @@ void ClientScreen::deleteRecord()
         m_store.remove(*m_loaded);
         setEditing(std::nullopt);
         messages().information(DeletedText);
-        txtNull();
+        clearForNextRecord();
     } catch (const QuorvaneError &error) {
         messages().failure(ToolBarLabel, error);
     }
@@ -735,7 +735,7 @@ void ClientScreen::print()
 
 void ClientScreen::cancel()
 {
-    txtNull();
+    clearForNextRecord();
 }
 
 void ClientScreen::openMaster(QuickAdd::Kind kind)
@@ -845,7 +845,7 @@ void ClientScreen::showEntry(const ClientEntry &e)
 // Clears the record's own fields after a save, a delete or Cancel. The
 // sub-broker, family, status, depository, participant and category stay, so
 // a run of clients of one family is typed without choosing them again.
-void ClientScreen::txtNull()
+void ClientScreen::clearForNextRecord()
 {
     try {
         // The depository participant stays for the next client, and its DP ID

@@ -104,7 +104,7 @@ private:
     void openMaster(QuickAdd::Kind kind);
     void closeFind();
 
-    void txtNull();
+    void clearForNextRecord();
     void setEditing(std::optional<int> srNo);
     QWidget *fieldWidget(ClientField field) const;
     void showEntry(const ClientEntry &entry);

@@ -191,7 +191,7 @@ private slots:
             QVERIFY(first.close());
         }
         QVERIFY(QFileInfo::exists(office.path("Quorvane.ini")));
-        QVERIFY(!Settings(office.path("Config.ini")).ReadVal("Window", "Geometry").size());
+        QVERIFY(!Settings(office.path("Config.ini")).readValue("Window", "Geometry").size());
 
         MainWindow second(office.session(), screens);
         second.load();

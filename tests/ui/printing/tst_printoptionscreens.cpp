@@ -24,7 +24,7 @@ namespace {
 QString option(const TestOffice &office)
 {
     return Settings(office.path(SettingsFiles::PrintingIni))
-        .ReadVal(SettingsFiles::Version200Section, SettingsFiles::OptionKey);
+        .readValue(SettingsFiles::Version200Section, SettingsFiles::OptionKey);
 }
 
 } // namespace
@@ -67,14 +67,14 @@ private slots:
         RecordingMessages messages;
         TestOffice office;
         Settings(office.path(SettingsFiles::RemarkIni))
-            .WriteVal(SettingsFiles::Version200Section, SettingsFiles::RemarkKey, "OLD");
+            .writeValue(SettingsFiles::Version200Section, SettingsFiles::RemarkKey, "OLD");
         RemarkScreen screen(office.dir());
         QCOMPARE(screen.remarkBox()->text(), "OLD");
         screen.remarkBox()->clear();
         QTest::keyClicks(screen.remarkBox(), "NEW REMARK");
         screen.findChild<QPushButton *>("cmdSave")->click();
         QCOMPARE(Settings(office.path(SettingsFiles::RemarkIni))
-                     .ReadVal(SettingsFiles::Version200Section, SettingsFiles::RemarkKey),
+                     .readValue(SettingsFiles::Version200Section, SettingsFiles::RemarkKey),
                  "NEW REMARK");
 
         RemarkScreen again(office.dir());

@@ -5,7 +5,7 @@
 // Amounts, quantities and prices in upper-case English words in the Indian
 // numbering system (hundreds, thousands, lacs, crores), with rupees and
 // paise, for the "in words" boxes of the application forms.
-namespace modNumToText {
+namespace AmountInWords {
 
 // The words of `value`, the text of a number as typed (surrounding blanks
 // are ignored). The blanks inside and at the end of the result are part of
@@ -14,9 +14,9 @@ namespace modNumToText {
 // unchanged in mixed case. Throws QuorvaneError for a text that is not
 // digits with at most one decimal point (a sign, separators, an exponent),
 // so that no garbled words reach a printed form.
-QString AmountInWords(const QString &value);
+QString of(const QString &value);
 
 // The result for values above the largest that can be put into words.
 extern const QString LimitMessage;
 
-} // namespace modNumToText
+} // namespace AmountInWords

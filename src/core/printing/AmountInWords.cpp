@@ -1,4 +1,4 @@
-#include "core/printing/modNumToText.h"
+#include "core/printing/AmountInWords.h"
 
 #include "core/common/QuorvaneError.h"
 
@@ -66,11 +66,11 @@ bool isAmountText(const QString &text)
 
 } // namespace
 
-namespace modNumToText {
+namespace AmountInWords {
 
 const QString LimitMessage = QStringLiteral("Digit excced Maximum limit");
 
-QString AmountInWords(const QString &value)
+QString of(const QString &value)
 {
     const QString text = value.trimmed();
     if (!isAmountText(text))
@@ -124,4 +124,4 @@ QString AmountInWords(const QString &value)
     return (rupees + paisePart).toUpper();
 }
 
-} // namespace modNumToText
+} // namespace AmountInWords
