@@ -3,7 +3,7 @@
 #include "core/app/SettingsFiles.h"
 #include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
-#include "core/common/Units.h"
+#include "core/common/Length.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 #include "core/formats/FieldCatalog.h"
@@ -98,10 +98,10 @@ void addDefaultFormat(QSqlDatabase &db)
                 continue;
             FieldRow row;
             row.code = entry.code;
-            row.left = Units::twipsToInches(object.left);
-            row.top = Units::twipsToInches(object.top);
-            row.width = Units::twipsToInches(object.width);
-            row.height = Units::twipsToInches(object.height);
+            row.left = Length::twips(object.left).inInches();
+            row.top = Length::twips(object.top).inInches();
+            row.width = Length::twips(object.width).inInches();
+            row.height = Length::twips(object.height).inInches();
             row.canGrow = object.canGrow;
             row.visible = !object.suppressed;
             if (!object.spacingFormula.isEmpty()) {

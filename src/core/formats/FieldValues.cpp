@@ -1,6 +1,6 @@
 #include "core/formats/FieldValues.h"
 
-#include "core/common/Units.h"
+#include "core/common/Length.h"
 
 #include <cmath>
 
@@ -101,7 +101,7 @@ double roundHalfEven(double value, int decimals)
 
 double storedInches(double twips)
 {
-    return roundHalfEven(Units::twipsToInches(twips), 2);
+    return Length::twips(twips).inchesAsStored();
 }
 
 } // namespace FieldValues

@@ -1,6 +1,6 @@
 #include "core/printing/FormFitting.h"
 
-#include "core/common/Units.h"
+#include "core/common/Length.h"
 #include "core/formats/FieldCatalog.h"
 #include "core/formats/FieldValues.h"
 #include "core/printing/PrintRun.h"
@@ -60,8 +60,8 @@ void apply(Report &report, const Format &format, int printMode)
 {
     if (format.rows.isEmpty())
         return;
-    report.setMargins(std::round(Units::inchesToTwips(format.header.topMargin)),
-                      std::round(Units::inchesToTwips(format.header.leftMargin)));
+    report.setMargins(std::round(Length::inches(format.header.topMargin).inTwips()),
+                      std::round(Length::inches(format.header.leftMargin).inTwips()));
 
     const QSet<QString> families = printMode == FormatFonts ? installedFamilies() : QSet<QString>();
     const int count = report.detailObjectCount();
@@ -85,14 +85,14 @@ void apply(Report &report, const Format &format, int printMode)
                 object.font.underline = row.underline;
                 object.font.size = FieldValues::roundHalfEven(row.fontSize);
                 // A 10-point field is 0.15 inch high.
-                object.height = Units::inchesToTwips(row.fontSize * 0.015);
+                object.height = Length::inches(row.fontSize * 0.015).inTwips();
                 object.colorCondition = QString::number(row.colour);
             }
-            object.top = Units::inchesToTwips(row.top);
-            object.left = Units::inchesToTwips(row.left);
+            object.top = Length::inches(row.top).inTwips();
+            object.left = Length::inches(row.left).inTwips();
             if (row.visible) {
                 if (row.hasWidth())
-                    object.width = Units::inchesToTwips(row.width);
+                    object.width = Length::inches(row.width).inTwips();
             } else {
                 object.suppressed = true;
             }
