@@ -1,6 +1,7 @@
+#include "support/CliRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,21 +14,6 @@
 
 namespace {
 
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUORVANE_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 QByteArray contentOf(const QString &path)
 {
     QFile f(path);
@@ -37,7 +23,7 @@ QByteArray contentOf(const QString &path)
 // An office whose Data.mdb spans many pages, with one client to print.
 void makeOffice(const QString &dir)
 {
-    const Run init = cli({"init", dir});
+    const CliRun init = CliRun::of({"init", dir});
     QVERIFY2(init.status == 0, qPrintable(init.err));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
@@ -152,7 +138,7 @@ private slots:
         QStringList args{command, dir.path()};
         if (command == "print")
             args << "--pdf" << dir.filePath("forms.pdf");
-        const Run run = cli(args);
+        const CliRun run = CliRun::of(args);
         const QString interrupted = "The last write to Data.mdb was interrupted; start the program or run any "
                                     "writing command once to finish it.";
         QVERIFY2(!run.out.contains("read-only") && !run.err.contains("read-only"), qPrintable(run.out + run.err));
@@ -195,13 +181,13 @@ private slots:
         damage(data, how);
         const QByteArray damaged = contentOf(data);
 
-        const Run init = cli({"init", dir.path()});
+        const CliRun init = CliRun::of({"init", dir.path()});
         QCOMPARE(init.status, 1);
         QVERIFY2(init.err.contains("unusable Data.mdb: ") && init.err.contains("is not ready"),
                  qPrintable(init.out + init.err));
 
         const QString pdf = dir.filePath("forms.pdf");
-        const Run print = cli({"print", dir.path(), "--pdf", pdf});
+        const CliRun print = CliRun::of({"print", dir.path(), "--pdf", pdf});
         QCOMPARE(print.status, 1);
         QVERIFY2(print.err.contains(QDir::toNativeSeparators(data)), qPrintable(print.err));
         QVERIFY(!QFile::exists(pdf));

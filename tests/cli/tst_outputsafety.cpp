@@ -1,10 +1,10 @@
+#include "support/CliRun.h"
 #include "support/SmallDisk.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,21 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUORVANE_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 // Every file and folder under `dir` (links not followed) with its content's
 // hash, so that any change, a new folder or a journal shows.
@@ -76,7 +61,7 @@ void sql(const QString &database, const QStringList &statements)
 // An office with one client to print, as `init` lays it down.
 void makeOffice(const QString &dir)
 {
-    const Run init = cli({"init", dir});
+    const CliRun init = CliRun::of({"init", dir});
     QVERIFY2(init.status == 0, qPrintable(init.err));
     sql(QDir(dir).filePath("Data.mdb"),
         {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
@@ -145,7 +130,7 @@ private slots:
         for (QString &a : args)
             a.replace("OFFICE", office).replace("OUT", root.filePath("out"));
         refused.replace("OFFICE", office).replace("OUT", root.filePath("out"));
-        const Run run = cli(args);
+        const CliRun run = CliRun::of(args);
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QStringLiteral("The file %1 belongs to the office in %2; choose another name.")
                                       .arg(native(refused), native(office))),
@@ -179,8 +164,9 @@ private slots:
         const auto before = snapshot(root.path());
         for (QString &a : args)
             a.replace("OFFICE", office).replace("OUT", root.filePath("out"));
-        const Run run = cli(args);
-        QVERIFY2(run.status != 0, qPrintable(run.out));
+        const CliRun run = CliRun::of(args);
+        // Refused by the program itself, not ended by a crash.
+        QVERIFY2(run.ending == CliRun::Ending::Exited && run.status != 0, qPrintable(run.endingText() + run.out));
         QVERIFY(!run.err.isEmpty());
         QCOMPARE(snapshot(root.path()), before);
     }
@@ -219,7 +205,7 @@ private slots:
         QVERIFY(disk.fill());
         const auto onDisk = snapshot(disk.path());
 
-        const Run run = cli(args);
+        const CliRun run = CliRun::of(args);
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QStringLiteral("The disk holding %1 is full: %2 was not written; the earlier file "
                                                  "is kept.")
@@ -238,7 +224,7 @@ private slots:
         makeOffice(office.path());
         const QString pipe = office.filePath("device");
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        const Run run = cli({"print", office.path(), "--pdf", pipe});
+        const CliRun run = CliRun::of({"print", office.path(), "--pdf", pipe});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(native(pipe) + " is not a regular file"), qPrintable(run.err));
         QVERIFY(!run.out.contains("written"));
@@ -251,8 +237,8 @@ private slots:
         if (!disk.mounted())
             QSKIP(qPrintable(disk.whyNot()));
         QVERIFY(disk.fill());
-        const Run run = cli({"init", disk.filePath("office")});
-        QVERIFY(run.status != 0);
+        const CliRun run = CliRun::of({"init", disk.filePath("office")});
+        QVERIFY2(run.ending == CliRun::Ending::Exited && run.status != 0, qPrintable(run.endingText()));
         QVERIFY2(!run.out.contains("ready") || run.out.contains("not ready"), qPrintable(run.out));
         QDirIterator it(disk.filePath("office"), QDir::Files | QDir::Hidden);
         while (it.hasNext()) {
@@ -293,7 +279,7 @@ private slots:
         args << (output == "pdf" ? planted : office.filePath("r.pdf"));
         if (output == "csv")
             args << "--csv" << planted;
-        const Run run = cli(args);
+        const CliRun run = CliRun::of(args);
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QStringLiteral("The file %1 is a link owned by another user; choose another name.")
                                       .arg(native(planted))),

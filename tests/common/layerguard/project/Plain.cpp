@@ -1,0 +1,6 @@
+#include <QString>
+
+QString plainCore()
+{
+    return QStringLiteral("core");
+}

@@ -1,0 +1,6 @@
+#include <QWidget>
+
+int widgetWidth()
+{
+    return QWidget().width();
+}
