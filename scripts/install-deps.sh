@@ -21,6 +21,8 @@ packages=(
   # the Debian package: CPack's dependencies (dpkg-shlibdeps, file), the
   # manual page made from the command's help, and the package's own check
   dpkg-dev file help2man lintian
+  # scripts/format.sh: clang-format and clang-format-diff
+  clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
