@@ -56,6 +56,8 @@ QStringList stateOf(OldOffice &office)
         for (const QStringList &row : OldOffice::rowsOf(office.path(file), sql))
             state << file + ": " + row.join('|');
     };
+    add("Data.mdb", "PRAGMA journal_mode");
+    add("Import.mdb", "PRAGMA journal_mode");
     add("Data.mdb", "SELECT type, name, sql FROM sqlite_master ORDER BY name");
     add("Data.mdb", "SELECT SrNo, FirstName1, SecondName1, FirstName2, BirthDt2, PanNo, Pan1 FROM tbl_Record "
                     "ORDER BY SrNo");
@@ -89,6 +91,10 @@ private slots:
             finished = stateOf(office);
         }
         QVERIFY(finished.contains("updateVer4.00.ini: 1"));
+        // The upgrade commits over both files in a rollback journal, and
+        // leaves both in their write-ahead log again.
+        QVERIFY(finished.contains("Data.mdb: wal"));
+        QVERIFY(finished.contains("Import.mdb: wal"));
         QVERIFY(finished.contains("Data.mdb: 1|R1 K M||  ||ABCDE1234F|"));
 
         int kills = 0;

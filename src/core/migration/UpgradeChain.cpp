@@ -233,6 +233,58 @@ private:
     QString m_list;
 };
 
+// For as long as it lives, the main database and the attached libraries keep
+// a rollback journal rather than a write-ahead log: only then does SQLite
+// commit a transaction over several files as one (a super-journal names
+// them all), so a kill at the commit leaves every file before the step or
+// every file after it. A file another process has open stays in its log;
+// the steps' own checks of the schema then finish whatever was left.
+class OneCommitOverFiles
+{
+public:
+    OneCommitOverFiles(QSqlDatabase &db, const QStringList &schemas)
+        : m_db(db)
+    {
+        for (const QString &schema : QStringList{QStringLiteral("main")} + schemas) {
+            if (mode(m_db, schema, QStringLiteral("DELETE")) == QLatin1String("delete"))
+                m_switched << schema;
+        }
+    }
+    ~OneCommitOverFiles()
+    {
+        for (const QString &schema : std::as_const(m_switched))
+            mode(m_db, schema, QStringLiteral("WAL"));
+    }
+    OneCommitOverFiles(const OneCommitOverFiles &) = delete;
+    OneCommitOverFiles &operator=(const OneCommitOverFiles &) = delete;
+
+    // An upgrade killed in its journal leaves a library there; its next run
+    // may find nothing left to do and puts the log back.
+    static void restoreLogs(QSqlDatabase &db, const QStringList &schemas)
+    {
+        for (const QString &schema : schemas) {
+            if (mode(db, schema, QString()) != QLatin1String("wal"))
+                mode(db, schema, QStringLiteral("WAL"));
+        }
+    }
+
+private:
+    // The journal mode of `schema` after setting it to `wanted`, or as it
+    // stands when `wanted` is empty.
+    static QString mode(QSqlDatabase &db, const QString &schema, const QString &wanted)
+    {
+        QSqlQuery pragma(db);
+        const QString sql = wanted.isEmpty() ? QStringLiteral("PRAGMA %1.journal_mode").arg(schema)
+                                             : QStringLiteral("PRAGMA %1.journal_mode=%2").arg(schema, wanted);
+        if (!pragma.exec(sql) || !pragma.next())
+            return {};
+        return pragma.value(0).toString().toLower();
+    }
+
+    QSqlDatabase &m_db;
+    QStringList m_switched;
+};
+
 // Runs `work` as one transaction and shows its messages once it is committed,
 // so nothing is announced that a later failure of the step takes back.
 template <typename Work>
@@ -273,6 +325,7 @@ Result run(QSqlDatabase &db, const Options &options)
     const UpgradeSchema::Due due = dueNow();
     const PendingCopies pending(options.programDir);
     if (!due.any()) {
+        OneCommitOverFiles::restoreLogs(db, libraries.schemas());
         markers.record(due);
         pending.clear();
         return result;
@@ -297,6 +350,7 @@ Result run(QSqlDatabase &db, const Options &options)
         pending.write(result.backups);
     }
     markers.record(due);
+    const OneCommitOverFiles oneCommit(db, libraries.schemas());
     const auto around = [&](const std::function<void()> &steps) {
         if (options.around)
             options.around(steps);
