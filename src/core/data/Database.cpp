@@ -184,6 +184,22 @@ QString describeFailure(const QString &path, const QSqlError &error)
     return sqlite;
 }
 
+std::optional<QSqlError> begin(QSqlDatabase &db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE") ||
+        db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))) {
+        if (db.transaction())
+            return std::nullopt;
+        return db.lastError();
+    }
+    // The driver keeps no state of its own about a transaction: COMMIT and
+    // ROLLBACK through db.commit() / db.rollback() end this one as usual.
+    QSqlQuery start(db);
+    if (start.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return std::nullopt;
+    return start.lastError();
+}
+
 QSqlDatabase open(const QString &path, const QString &connectionName, Access access)
 {
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());

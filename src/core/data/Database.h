@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Opening the database files of an office. They keep their historic names
 // (`Data.mdb`, `Import.mdb`, `Import V2.mdb`) but are SQLite databases.
 namespace Database {
@@ -104,12 +106,18 @@ private:
     QString m_previous; // the cache_size pragma's value before
 };
 
+// Starts a transaction on `db`. On a writing SQLite connection it takes the
+// write lock at once: a transaction that reads (the largest serial number)
+// and then writes would otherwise fail when another process committed in
+// between, rather than wait its turn. The error when it could not start.
+std::optional<QSqlError> begin(QSqlDatabase &db);
+
 // Runs `work` as one transaction: committed when it returns, rolled back
 // (and the failure passed on) when it throws or the commit fails.
 template <typename Work> void inTransaction(QSqlDatabase &db, const QString &source, Work &&work)
 {
-    if (!db.transaction())
-        fail(source, db.lastError());
+    if (const std::optional<QSqlError> error = begin(db))
+        fail(source, *error);
     try {
         work();
     } catch (...) {

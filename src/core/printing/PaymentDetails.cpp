@@ -123,7 +123,7 @@ Outcome save(const QSqlDatabase &db, const QList<PaymentRow> &rows)
     // One commit for the run rather than one per client, which cost a disk
     // sync per form. The rows written before a failing one are still kept.
     QSqlDatabase connection = db;
-    const bool batched = connection.transaction();
+    const bool batched = !Database::begin(connection);
     try {
         QSqlQuery write(db);
         if (!write.prepare(QStringLiteral("UPDATE tbl_Record SET Qty = ?, QtyW = ?, Price = ?, PriceW = ?, "
