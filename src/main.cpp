@@ -2,6 +2,7 @@
 #include "Version.h"
 
 #include "core/app/OfficeLocation.h"
+#include "core/app/OfficeLock.h"
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/common/Allocator.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QIcon>
 
+#include <cstdio>
 #include <memory>
 
 #include <sys/stat.h>
@@ -79,9 +81,19 @@ int main(int argc, char *argv[])
     const QString office =
         OfficeLocation::choose(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1),
                                OfficeLocation::remembered(), QDir::homePath());
+    std::unique_ptr<OfficeLock> lock;
     try {
         if (!setUpIfNew(office))
             return 0;
+        // Before anything is read, upgraded or converted: a second window
+        // must not work on the office beside the first.
+        lock = std::make_unique<OfficeLock>(office);
+        if (!lock->acquire()) {
+            std::fprintf(stderr, "%s\n", qPrintable(lock->refusal()));
+            std::fflush(stderr);
+            messages().error(lock->refusal());
+            return 1;
+        }
         if (!OfficeUpgrade::offerJetConversion(office))
             return 1;
         session = Startup::start(office, version);
