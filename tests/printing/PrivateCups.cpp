@@ -171,6 +171,9 @@ QString PrivateCups::start()
     m_backendConf = conf;
 
     qputenv("CUPS_SERVER", socket.toLocal8Bit());
+    // The machine's own client settings and its lpoptions (which may name a
+    // default of their own, read before the scheduler is asked) are not ours.
+    qputenv("CUPS_SERVERROOT", dir.filePath(QStringLiteral("etc")).toLocal8Bit());
     // A default named in the environment would win over the scheduler's.
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
@@ -203,10 +206,26 @@ QString PrivateCups::start()
         if (failed.isEmpty())
             failed = run(lpadmin, {QStringLiteral("-d"), QueueName});
         if (failed.isEmpty())
-            return {};
+            break;
         QThread::msleep(200);
     } while (clock.elapsed() < 10000);
-    return failed + QStringLiteral("\n") + log();
+    if (!failed.isEmpty())
+        return failed + QStringLiteral("\n") + log();
+    // Ready once the scheduler names the queue as its default to a client,
+    // the question the print dialog and Qt's printer list ask too.
+    clock.restart();
+    for (;;) {
+        QProcess query;
+        query.start(lpstat, {QStringLiteral("-d")});
+        query.waitForFinished(30000);
+        const QString said = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+        if (said.endsWith(QStringLiteral(": ") + QueueName))
+            return {};
+        if (clock.elapsed() > 30000)
+            return QStringLiteral("the scheduler does not name %1 its default: \"%2\"\n%3")
+                .arg(QueueName, said, log());
+        QThread::msleep(100);
+    }
 }
 
 QStringList PrivateCups::waitForPdfs(qsizetype count, int timeoutMs) const

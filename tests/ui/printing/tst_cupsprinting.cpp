@@ -115,7 +115,9 @@ private slots:
         if (!m_cups->skipReason().isEmpty())
             QSKIP(qPrintable(m_cups->skipReason()));
         QVERIFY2(m_cups->failure().isEmpty(), qPrintable(m_cups->failure()));
-        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), PrivateCups::QueueName);
+        // Asked of the scheduler each time: waited for, as a busy scheduler
+        // may answer a moment after the fixture's own client did.
+        QTRY_COMPARE_WITH_TIMEOUT(QPrinterInfo::defaultPrinter().printerName(), PrivateCups::QueueName, 30000);
     }
 
     void cleanupTestCase() { m_cups.reset(); }
