@@ -1,13 +1,14 @@
 #include "ScreenCatalog.h"
 #include "Version.h"
 
+#include "core/app/DailyBackup.h"
 #include "core/app/OfficeLocation.h"
 #include "core/app/OfficeLock.h"
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/common/Allocator.h"
 #include "core/common/QuorvaneError.h"
-#include "core/data/Backups.h"
+#include "core/data/Database.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/OfficeUpgrade.h"
@@ -108,13 +109,15 @@ int main(int argc, char *argv[])
     OfficeLocation::remember(office);
     for (const QString &warning : session->warnings())
         messages().warning(warning);
-    // Once a day the office's book is copied aside; silent unless it fails.
-    try {
-        Backups::takeDaily(session->pathOf(Database::DataFile), QDate::currentDate());
-    } catch (const QuorvaneError &error) {
-        messages().error(QStringLiteral("Today's backup of the database could not be taken.\r\n") +
-                         error.description());
-    }
+    // Once a day the office's book is copied aside, while the window shows;
+    // silent unless it fails.
+    const DailyBackup backup(session->pathOf(Database::DataFile), QDate::currentDate(), &app,
+                             [](const QString &failure) {
+                                 if (!failure.isEmpty())
+                                     messages().error(
+                                         QStringLiteral("Today's backup of the database could not be taken.\r\n") +
+                                         failure);
+                             });
 
     window->showAsLastTime();
     const int status = QApplication::exec();

@@ -1,3 +1,4 @@
+#include "core/app/DailyBackup.h"
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/clients/ClientStore.h"
@@ -11,6 +12,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -85,8 +87,12 @@ private slots:
 
         // The first start of the day takes the copy as the program does.
         QVERIFY(!QFile::exists(Backups::dailyPath(data, QDate::currentDate())));
-        Backups::takeDaily(data, QDate::currentDate());
-        QVERIFY(QFile::exists(Backups::dailyPath(data, QDate::currentDate())));
+        {
+            DailyBackup backup(data, QDate::currentDate(), nullptr, {});
+            QTRY_VERIFY_WITH_TIMEOUT(backup.isFinished(), kProcessBoundMs);
+            QCOMPARE(backup.failure(), QString());
+            QCOMPARE(backup.copy(), Backups::dailyPath(data, QDate::currentDate()));
+        }
         QVERIFY2(!FileLocks::heldByThisProcess(data).isEmpty(), "the daily backup dropped the session's lock");
 
         constexpr int writers = 3;
@@ -193,6 +199,52 @@ private slots:
         QSqlQuery count(db);
         QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM tbl_Record")) && count.next());
         QCOMPARE(count.value(0).toInt(), writers * perWriter + rounds);
+    }
+
+    // The day's copy is taken beside the window, once a day, and what went
+    // wrong reaches the window's thread.
+    void theDailyBackupTellsTheWindow_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("first start of the day") << "" << true << "";
+        QTest::newRow("taken already") << "taken" << false << "";
+        QTest::newRow("no folder for it") << "Backup is a file" << false << "cannot be made";
+    }
+    void theDailyBackupTellsTheWindow()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, copied);
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        QVERIFY(OfficeSetup::init(dir.path()).ready());
+        auto session = Startup::start(dir.path(), {4, 0, 0});
+        const QString data = session->pathOf(Database::DataFile);
+        const QString todays = Backups::dailyPath(data, QDate::currentDate());
+        if (before == "taken")
+            QVERIFY(!Backups::takeDaily(data, QDate::currentDate()).isEmpty());
+        if (before == "Backup is a file") {
+            QFile blocker(QFileInfo(todays).absolutePath());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        bool told = false;
+        QString toldFailure;
+        DailyBackup backup(data, QDate::currentDate(), this, [&](const QString &why) {
+            told = true;
+            toldFailure = why;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(told, kProcessBoundMs);
+        QVERIFY(backup.isFinished());
+        QCOMPARE(backup.copy().isEmpty(), !copied);
+        QCOMPARE(QFileInfo(todays).isFile(), before == "taken" || copied);
+        if (failure.isEmpty()) {
+            QCOMPARE(toldFailure, QString());
+        } else {
+            QVERIFY2(toldFailure.contains(failure), qPrintable(toldFailure));
+            QCOMPARE(backup.failure(), toldFailure);
+        }
+        QVERIFY2(!FileLocks::heldByThisProcess(data).isEmpty(), "the daily backup dropped the session's lock");
     }
 };
 

@@ -197,6 +197,16 @@ std::optional<ClientRecord> ClientStore::load(int srNo) const
 
 int ClientStore::add(const ClientRecord &record)
 {
+    // The number and the row in one transaction: between the two, another
+    // process adding clients (an import) would take the same number, and
+    // tbl_Record does not refuse a second row under it.
+    int srNo = 0;
+    Database::inTransaction(m_db, AutoCodeSource, [&] { srNo = insert(record); });
+    return srNo;
+}
+
+int ClientStore::insert(const ClientRecord &record)
+{
     int srNo = 0;
     try {
         srNo = SerialNumbers::next(m_db, SerialKey::Record);

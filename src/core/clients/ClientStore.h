@@ -69,5 +69,8 @@ public:
     std::vector<ClientListRow> list(ClientListKind kind) const;
 
 private:
+    // add() without its transaction.
+    int insert(const ClientRecord &record);
+
     QSqlDatabase m_db;
 };
