@@ -1,23 +1,32 @@
 // Times the client search panel on a large office: reading each list into
-// its model, opening the panel on the client screen, and search keystrokes.
+// its model, opening the panel on the client screen, and search keystrokes;
+// then the program's start on that office to its main window, on an
+// ordinary start and on the first start of a day, whose backup is due.
 // Prints figures; asserts nothing. Usage: bench_clients [clients]
 #include "ClientGenerator.h"
 
+#include "core/app/DailyBackup.h"
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/clients/ClientListModel.h"
 #include "core/clients/ClientStore.h"
+#include "core/data/Backups.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/OfficeUpgrade.h"
+#include "ui/app/ScreenRegistry.h"
 #include "ui/clients/ClientFindPanel.h"
 #include "ui/clients/ClientScreen.h"
 #include "PeakMemory.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 
 #include <time.h>
@@ -170,6 +179,37 @@ int main(int argc, char *argv[])
         std::printf("keystroke in the panel (match, scroll, repaint): median %.3f ms  max %.3f ms  row %d\n",
                     median(strokes), *std::max_element(strokes.begin(), strokes.end()),
                     screen.findPanel()->currentRow());
+    }
+
+    // The program's start, as main() runs it, to its main window painted.
+    // The daily backup runs on its own thread: the window does not wait.
+    session.reset();
+    const QString data = QDir(dir.path()).filePath(QStringLiteral("Data.mdb"));
+    const QString todays = Backups::dailyPath(data, QDate::currentDate());
+    for (const bool due : {false, true}) {
+        std::vector<double> starts;
+        for (int run = 0; run < 5; ++run) {
+            if (due)
+                QFile::remove(todays);
+            else if (!QFile::exists(todays))
+                Backups::takeDaily(data, QDate::currentDate());
+            t.restart();
+            auto started = Startup::start(dir.path(), {4, 0, 0});
+            ScreenRegistry screens;
+            MainWindow window(*started, screens);
+            window.load(OfficeUpgrade::chain(*started));
+            DailyBackup backup(data, QDate::currentDate(), nullptr, {});
+            window.showAsLastTime();
+            QApplication::processEvents(); // the first paint
+            starts.push_back(double(t.nsecsElapsed()) / 1e6);
+            while (!backup.isFinished())
+                QThread::msleep(5);
+            if (due && backup.copy().isEmpty())
+                std::printf("the backup was not taken: %s\n", qPrintable(backup.failure()));
+        }
+        std::printf("start to the main window (%s): median %.0f ms  first %.0f ms\n",
+                    due ? "first start of the day, backup due" : "backup taken already", median(starts),
+                    starts.front());
     }
     std::printf("peak RSS: %.1f MB\n", peakRssMb());
     return 0;
