@@ -200,11 +200,10 @@ private slots:
 
     void failedDeleteChangesNothing_data()
     {
-        QTest::addColumn<QString>("sabotage");
+        QTest::addColumn<QString>("sabotage"); // SQL run first, or "delete": a trigger refuses deletes
         QTest::addColumn<int>("srNo");
         QTest::newRow("copy fails") << "DROP TABLE tbl_DeletedRecord" << 1;
-        QTest::newRow("delete fails")
-            << "CREATE TRIGGER keep BEFORE DELETE ON tbl_Record BEGIN SELECT RAISE(ABORT, 'kept'); END" << 1;
+        QTest::newRow("delete fails") << "delete" << 1;
         QTest::newRow("no such record") << "" << 2;
     }
 
@@ -215,7 +214,9 @@ private slots:
         TestOffice office;
         ClientStore store(office.db());
         store.add(sample());
-        if (!sabotage.isEmpty())
+        if (sabotage == QLatin1String("delete"))
+            office.refuse("keep", "BEFORE DELETE ON tbl_Record", {}, "kept");
+        else if (!sabotage.isEmpty())
             office.exec(sabotage);
         QVERIFY_THROWS_EXCEPTION(QuorvaneError, store.remove(srNo));
         QVERIFY(store.load(1));

@@ -292,8 +292,11 @@ std::optional<QStringList> ClientStore::deleteRefusal(int srNo) const
 
 QList<Participant> ClientStore::participants(const QString &dpType) const
 {
-    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT DISTINCT DPName, DPID FROM tbl_Record "
-                                                   "WHERE DPType = ? COLLATE NOCASE AND DPName IS NOT NULL "
+    // Ordered outside the DISTINCT: a server sorts a distinct list only by
+    // what it selects.
+    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT DPName, DPID FROM (SELECT DISTINCT DPName, DPID "
+                                                   "FROM tbl_Record WHERE DPType = ? COLLATE NOCASE AND "
+                                                   "DPName IS NOT NULL) AS pairs "
                                                    "ORDER BY DPName COLLATE NOCASE, DPID"));
     query.addBindValue(dpType);
     run(query);
