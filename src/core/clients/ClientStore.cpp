@@ -198,29 +198,33 @@ std::optional<ClientRecord> ClientStore::load(int srNo) const
 int ClientStore::add(const ClientRecord &record)
 {
     int srNo = 0;
-    try {
-        srNo = SerialNumbers::next(m_db, SerialKey::Record);
-    } catch (const QuorvaneError &e) {
-        throw QuorvaneError(e.number(), AutoCodeSource, e.description());
-    }
-
-    QStringList cols;
-    QVariantList values;
-    for (const ColumnMap &c : columns()) {
-        if (c.name == QLatin1String("SrNo")) {
-            cols << c.name;
-            values << srNo;
-        } else if (c.screen) {
-            cols << c.name;
-            values << c.get(record);
+    // The number is taken and the row stored in one transaction, so two
+    // desks saving at once never take the same number.
+    Database::inTransaction(m_db, kSource, [&] {
+        try {
+            srNo = SerialNumbers::next(m_db, SerialKey::Record);
+        } catch (const QuorvaneError &e) {
+            throw QuorvaneError(e.number(), AutoCodeSource, e.description());
         }
-    }
-    QSqlQuery query =
-        prepare(m_db, QStringLiteral("INSERT INTO tbl_Record (%1) VALUES (%2)")
-                          .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')));
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    run(query);
+
+        QStringList cols;
+        QVariantList values;
+        for (const ColumnMap &c : columns()) {
+            if (c.name == QLatin1String("SrNo")) {
+                cols << c.name;
+                values << srNo;
+            } else if (c.screen) {
+                cols << c.name;
+                values << c.get(record);
+            }
+        }
+        QSqlQuery query =
+            prepare(m_db, QStringLiteral("INSERT INTO tbl_Record (%1) VALUES (%2)")
+                              .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')));
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        run(query);
+    });
     return srNo;
 }
 
