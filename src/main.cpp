@@ -3,6 +3,7 @@
 
 #include "core/app/OfficeLocation.h"
 #include "core/app/OfficeSetup.h"
+#include "core/app/ServerSettings.h"
 #include "core/app/Startup.h"
 #include "core/common/Allocator.h"
 #include "core/common/QuorvaneError.h"
@@ -98,7 +99,10 @@ int main(int argc, char *argv[])
         messages().warning(warning);
     // Once a day the office's book is copied aside; silent unless it fails.
     try {
-        Backups::takeDaily(session->pathOf(Database::DataFile), QDate::currentDate());
+        if (const auto server = ServerSettings::read(office))
+            Backups::dumpServer(session->mainDb(), office, QDate::currentDate(), false, server->sslmode);
+        else
+            Backups::takeDaily(session->pathOf(Database::DataFile), QDate::currentDate());
     } catch (const QuorvaneError &error) {
         messages().error(QStringLiteral("Today's backup of the database could not be taken.\r\n") +
                          error.description());
