@@ -163,6 +163,52 @@ private slots:
         QCOMPARE(count(office, "tbl_Record"), 0);
     }
 
+    // Two desks: a client opened on this desk and changed meanwhile on
+    // another is not written over with the values this desk read.
+    void updateOverAnotherDesksSave_data()
+    {
+        QTest::addColumn<QString>("otherDesk"); // what the other desk stored meanwhile; empty: nothing
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("cityAfter");
+        QTest::newRow("nothing changed meanwhile") << "" << true << "MUMBAI";
+        QTest::newRow("a column of the screen changed")
+            << "UPDATE tbl_Record SET City = 'NASIK' WHERE SrNo = 1" << false << "NASIK";
+        QTest::newRow("a name changed only in capitals")
+            << "UPDATE tbl_Record SET FirstName1 = 'Ramesh Kumar' WHERE SrNo = 1" << false << "PUNE";
+        QTest::newRow("the print run's payment details changed")
+            << "UPDATE tbl_Record SET Qty = 50, ChNo = '123456' WHERE SrNo = 1" << true << "MUMBAI";
+    }
+
+    void updateOverAnotherDesksSave()
+    {
+        QFETCH(QString, otherDesk);
+        QFETCH(bool, saved);
+        QFETCH(QString, cityAfter);
+        TestOffice office;
+        ClientStore store(office.db());
+        ClientRecord first = sample();
+        first.city = "PUNE";
+        QCOMPARE(store.add(first), 1);
+        const ClientRecord asRead = *store.load(1);
+        if (!otherDesk.isEmpty())
+            office.exec(otherDesk);
+        ClientRecord mine = asRead;
+        mine.city = "MUMBAI";
+        if (saved) {
+            store.update(mine, asRead);
+        } else {
+            try {
+                store.update(mine, asRead);
+                QFAIL("a client changed on another desk was written over");
+            } catch (const QuorvaneError &e) {
+                QCOMPARE(e.description(), ClientStore::ChangedElsewhere);
+            }
+        }
+        QCOMPARE(store.load(1)->city, cityAfter);
+        // No transaction is left open either way.
+        QCOMPARE(store.add(first), 2);
+    }
+
     void deleteMovesTheWholeRow()
     {
         TestOffice office;

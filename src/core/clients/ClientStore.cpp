@@ -252,6 +252,29 @@ void ClientStore::update(const ClientRecord &record)
         throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, recordNotFound(record.srNo));
 }
 
+const QString ClientStore::ChangedElsewhere =
+    QStringLiteral("This client was changed on another desk after you opened it, and your changes were not "
+                   "saved. Open the client again to see what is stored now, then make your changes.");
+
+void ClientStore::update(const ClientRecord &record, const ClientRecord &asRead)
+{
+    Database::inTransaction(m_db, kSource, [&] {
+        // Changing the row to itself holds it (a row lock on a server, the
+        // write lock in SQLite) until the comparison and the write are done.
+        QSqlQuery hold = prepare(m_db, QStringLiteral("UPDATE tbl_Record SET SrNo = SrNo WHERE SrNo = ?"));
+        hold.addBindValue(record.srNo);
+        run(hold);
+        const std::optional<ClientRecord> stored = load(record.srNo);
+        if (!stored)
+            throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, recordNotFound(record.srNo));
+        for (const ColumnMap &c : columns()) {
+            if (c.screen && c.get(*stored) != c.get(asRead))
+                throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, ChangedElsewhere);
+        }
+        update(record);
+    });
+}
+
 void ClientStore::remove(int srNo)
 {
     const QString cols = Schema::recordColumnNames().join(u',');

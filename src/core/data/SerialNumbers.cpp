@@ -68,6 +68,12 @@ int next(const QSqlDatabase &db, SerialKey key)
                 QStringLiteral("Overflow: %1 has no key left above %2.").arg(QLatin1String(k.table)).arg(MaxKey));
         return next < 1.0 ? 1 : static_cast<int>(next);
     }
+    // A save that begins with its number takes the write lock first, so a
+    // second desk's save waits for the first to commit and then reads the
+    // number it stored, rather than reading the same largest key and being
+    // refused at its insert. The statement changes nothing; on a connection
+    // that only reads it fails, and reading needs no lock.
+    QSqlQuery(db).exec(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE 0").arg(QLatin1String(k.column), QLatin1String(k.table)));
     // max() orders text and blobs above every number, so a key stored as
     // text ('7a') would hide the largest number and hand out keys that are
     // taken. The largest value must be a whole number, or nothing is given.
