@@ -1,6 +1,7 @@
 #include "core/app/ServerSettings.h"
 
 #include "core/app/SettingsFiles.h"
+#include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
 
 #include <QDir>
@@ -53,6 +54,22 @@ std::optional<Server::Address> read(const QString &programDir)
         throw QuorvaneError(ErrorNumber::InvalidArgument, kSource,
                             QStringLiteral("Config.ini names no Database in its section [Server]."));
     return address;
+}
+
+QSqlDatabase openData(const QString &programDir, const QString &connectionName, Database::Access access)
+{
+    if (const std::optional<Server::Address> server = read(programDir)) {
+        QSqlDatabase db = Server::open(*server, connectionName, access);
+        if (const QStringList found = Database::problems(db, true); !found.isEmpty())
+            throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
+                                QStringLiteral("The office's %1 cannot be used: %2")
+                                    .arg(Server::describe(*server), found.mid(0, 3).join(QStringLiteral("; "))));
+        return db;
+    }
+    const QString dataFile = QDir(programDir).filePath(Database::DataFile);
+    QSqlDatabase db = Database::open(dataFile, connectionName, access);
+    Startup::quickCheck(db, dataFile);
+    return db;
 }
 
 void write(const QString &programDir, const Server::Address &address)

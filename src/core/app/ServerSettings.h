@@ -35,6 +35,12 @@ inline const QString Sqlite = QStringLiteral("SQLite");
 // know or a port that is no port.
 std::optional<Server::Address> read(const QString &programDir);
 
+// The office's data for a command that works on them alone: the server the
+// office names, or its Data.mdb, under `connectionName`, checked as at start
+// (every table read on a server, SQLite's quick check of a file). Throws
+// QuorvaneError.
+QSqlDatabase openData(const QString &programDir, const QString &connectionName, Database::Access access);
+
 // Names the server in Config.ini (made when missing). Throws when the file
 // cannot be written.
 void write(const QString &programDir, const Server::Address &address);
