@@ -81,7 +81,7 @@ private slots:
             QVERIFY(query.exec("SELECT count(*), sum(Qty), max(length(City)) FROM tbl_Record WHERE FCode = 2"));
             QVERIFY(query.next());
             QCOMPARE(query.value(0).toInt(), 225);
-            QCOMPARE(query.value(1).toLongLong(), 225LL * 226);
+            QCOMPARE(query.value(1).toLongLong(), 225LL * 225); // the odd numbers 1 to 449
             QCOMPARE(query.value(2).toInt(), 300);
             // A new client on the server, which the way back must bring.
             QVERIFY(query.exec("INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (451, 'ON THE SERVER')"));
