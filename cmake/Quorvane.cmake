@@ -50,3 +50,13 @@ function(quorvane_add_test name)
   set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;CUPS_SERVER=/nonexistent/quorvane-test-no-printer")
 endfunction()
+
+# Runs the test program `name` once more with its offices' data on the
+# private PostgreSQL server that tests/CMakeLists.txt starts for the run
+# (support/TestServer.h). Without PostgreSQL installed the run is skipped.
+function(quorvane_add_server_variant name)
+  add_test(NAME ${name}_server COMMAND ${name})
+  set_tests_properties(${name}_server PROPERTIES LABELS server FIXTURES_REQUIRED test_server
+    SKIP_RETURN_CODE 77 ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;CUPS_SERVER=/nonexistent/quorvane-test-no-printer;QUORVANE_TEST_SERVER=${QUORVANE_TEST_SERVER}")
+endfunction()

@@ -9,6 +9,8 @@ packages=(
   # the SQLite C library the Qt driver runs on, for bulk inserts through its handle
   libsqlite3-dev
   libgl-dev
+  # an office on a server: Qt's PostgreSQL driver, and a private server for the tests
+  libqt6sql6-psql postgresql
   poppler-utils fonts-dejavu-core
   # names in the Indian scripts: reports and forms fall back to these faces
   fonts-lohit-deva fonts-lohit-gujr fonts-lohit-guru fonts-lohit-beng-bengali fonts-lohit-orya

@@ -5,9 +5,11 @@
 #include "core/app/OfficeLocation.h"
 #include "core/app/OfficeLock.h"
 #include "core/app/OfficeSetup.h"
+#include "core/app/ServerSettings.h"
 #include "core/app/Startup.h"
 #include "core/common/Allocator.h"
 #include "core/common/QuorvaneError.h"
+#include "core/data/Backups.h"
 #include "core/data/Database.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
@@ -109,15 +111,22 @@ int main(int argc, char *argv[])
     OfficeLocation::remember(office);
     for (const QString &warning : session->warnings())
         messages().warning(warning);
-    // Once a day the office's book is copied aside, while the window shows;
-    // silent unless it fails.
-    const DailyBackup backup(session->pathOf(Database::DataFile), QDate::currentDate(), &app,
-                             [](const QString &failure) {
-                                 if (!failure.isEmpty())
-                                     messages().error(
-                                         QStringLiteral("Today's backup of the database could not be taken.\r\n") +
-                                         failure);
-                             });
+    // Once a day the office's book is copied aside, while the window shows
+    // (a server's database is dumped by pg_dump); silent unless it fails.
+    const auto tell = [](const QString &failure) {
+        if (!failure.isEmpty())
+            messages().error(QStringLiteral("Today's backup of the database could not be taken.\r\n") + failure);
+    };
+    std::unique_ptr<DailyBackup> backup;
+    if (const auto server = ServerSettings::read(office)) {
+        try {
+            Backups::dumpServer(session->mainDb(), office, QDate::currentDate(), false, server->sslmode);
+        } catch (const QuorvaneError &error) {
+            tell(error.description());
+        }
+    } else {
+        backup = std::make_unique<DailyBackup>(session->pathOf(Database::DataFile), QDate::currentDate(), &app, tell);
+    }
 
     window->showAsLastTime();
     const int status = QApplication::exec();

@@ -1,5 +1,6 @@
 #include "Command.h"
 
+#include "core/app/ServerSettings.h"
 #include "core/app/SettingsFiles.h"
 #include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
@@ -69,6 +70,16 @@ int runBackup(const QStringList &args, QTextStream &out, QTextStream &err)
         return refused;
     const QString path = QDir(dir).filePath(Database::DataFile);
     try {
+        if (const auto server = ServerSettings::read(dir)) {
+            QString copy;
+            {
+                const QSqlDatabase db = Server::open(*server, kConnection, Database::Access::ReadOnly);
+                copy = Backups::dumpServer(db, dir, QDate::currentDate(), true, server->sslmode);
+            }
+            Database::close(kConnection);
+            out << "backup written to " << QDir::toNativeSeparators(copy) << '\n';
+            return 0;
+        }
         // A mistyped folder gets no Backup folder made in it.
         if (Database::kindOf(path) == Database::FileKind::Missing)
             throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("backup"),
@@ -79,6 +90,7 @@ int runBackup(const QStringList &args, QTextStream &out, QTextStream &err)
         out << "backup written to " << QDir::toNativeSeparators(copy) << '\n';
         return 0;
     } catch (const QuorvaneError &error) {
+        Database::close(kConnection);
         err << "quorvane-cli backup: " << error.description() << '\n';
         return 1;
     }
@@ -90,7 +102,27 @@ int runCheck(const QStringList &args, QTextStream &out, QTextStream &err)
     if (const int refused = officeFolder(checkSyntax, args, dir, err))
         return refused;
     bool allSound = true;
-    for (const QString &path : officeDatabases(dir)) {
+    QStringList files = officeDatabases(dir);
+    try {
+        if (const auto server = ServerSettings::read(dir)) {
+            // The office's data lie on the server; its Data.mdb is no longer read.
+            files.removeFirst();
+            QStringList found;
+            {
+                const QSqlDatabase db = Server::open(*server, kConnection, Database::Access::ReadOnly);
+                found = Database::problems(db, false);
+            }
+            Database::close(kConnection);
+            out << Server::describe(*server) << ": "
+                << (found.isEmpty() ? QStringLiteral("ok") : found.mid(0, 5).join(QStringLiteral("; "))) << '\n';
+            allSound = found.isEmpty();
+        }
+    } catch (const QuorvaneError &error) {
+        Database::close(kConnection);
+        allSound = false;
+        out << "server: " << error.description() << '\n';
+    }
+    for (const QString &path : std::as_const(files)) {
         const QString shown = QDir::toNativeSeparators(path);
         try {
             Database::finishInterruptedWrite(path);

@@ -27,6 +27,8 @@ extern const CommandSyntax migrateSyntax;
 extern const CommandSyntax upgradeSyntax;
 extern const CommandSyntax calibrateSyntax;
 extern const CommandSyntax reportSyntax;
+extern const CommandSyntax moveToServerSyntax;
+extern const CommandSyntax moveToFileSyntax;
 
 int runInit(const QStringList &args, QTextStream &out, QTextStream &err);
 int runWords(const QStringList &args, QTextStream &out, QTextStream &err);
@@ -40,3 +42,5 @@ int runMigrate(const QStringList &args, QTextStream &out, QTextStream &err);
 int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err);
 int runCalibrate(const QStringList &args, QTextStream &out, QTextStream &err);
 int runReport(const QStringList &args, QTextStream &out, QTextStream &err);
+int runMoveToServer(const QStringList &args, QTextStream &out, QTextStream &err);
+int runMoveToFile(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -1,5 +1,6 @@
 #include "Command.h"
 
+#include "core/app/ServerSettings.h"
 #include "core/app/Startup.h"
 #include "core/clients/ClientCsvExport.h"
 #include "core/common/OfficeFiles.h"
@@ -55,13 +56,11 @@ int runExportClients(const QStringList &args, QTextStream &out, QTextStream &err
         err << "quorvane-cli export-clients: " << refused << '\n';
         return 1;
     }
-    const QString dataFile = QDir(office).filePath(Database::DataFile);
     int status = 0;
     try {
         ClientCsvExport::Result result;
         {
-            const QSqlDatabase db = Database::open(dataFile, kConnection, Database::Access::ReadOnly);
-            Startup::quickCheck(db, dataFile);
+            const QSqlDatabase db = ServerSettings::openData(office, kConnection, Database::Access::ReadOnly);
             result = ClientCsvExport::write(db);
         }
         if (const QString failed = OfficeFiles::writeWhole(target, result.text, true); !failed.isEmpty()) {

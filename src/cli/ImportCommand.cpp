@@ -1,5 +1,6 @@
 #include "Command.h"
 
+#include "core/app/ServerSettings.h"
 #include "core/app/Startup.h"
 #include "core/clients/ClientCsvImport.h"
 #include "core/common/QuorvaneError.h"
@@ -48,18 +49,16 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
     if (positional.size() != 2)
         return line.refuse(err, {});
     const bool dryRun = line.isSet("--dry-run");
-    const QString dataFile = QDir(positional.at(0)).filePath(Database::DataFile);
     const QString csv = QFileInfo(positional.at(1)).absoluteFilePath();
     int status = 0;
     try {
         // A dry run only reads: opened read only, the file stays as it was,
         // journal mode included.
-        QSqlDatabase db = Database::open(dataFile, kConnection,
-                                         dryRun ? Database::Access::ReadOnly : Database::Access::ReadWrite);
         // A damaged database is not written into (nor promised an import):
         // the same check as the program's start, which names the copy to
-        // restore.
-        Startup::quickCheck(db, dataFile);
+        // restore. An office on a server imports into the server.
+        QSqlDatabase db = ServerSettings::openData(positional.at(0), kConnection,
+                                                   dryRun ? Database::Access::ReadOnly : Database::Access::ReadWrite);
         const auto summary =
             ClientCsvImport(db).run(csv, dryRun ? ClientCsvImport::Mode::DryRun : ClientCsvImport::Mode::Store);
         report(summary, dryRun, out);

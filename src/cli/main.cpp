@@ -30,6 +30,8 @@ const std::array kCommands = {
     Command{exportClientsSyntax, runExportClients},
     Command{reportSyntax, runReport},
     Command{calibrateSyntax, runCalibrate},
+    Command{moveToServerSyntax, runMoveToServer},
+    Command{moveToFileSyntax, runMoveToFile},
 };
 
 void printHelp(QTextStream &to)

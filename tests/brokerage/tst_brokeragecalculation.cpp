@@ -147,8 +147,8 @@ private slots:
         QTEST(office.executedMarks(), "executed");
         QTEST(texts(said), "messages");
         // Another issue's amounts are never touched.
-        QCOMPARE(office.scalar("SELECT AmtR || ',' || AmtP FROM tbl_Application WHERE ISrNo = 2").toString(),
-                 QString("7.0,7.0"));
+        QCOMPARE(office.scalar("SELECT AmtR FROM tbl_Application WHERE ISrNo = 2").toDouble(), 7.0);
+        QCOMPARE(office.scalar("SELECT AmtP FROM tbl_Application WHERE ISrNo = 2").toDouble(), 7.0);
     }
 
     // Two main brokers on one issue: each receivable rule is earned on the
@@ -311,9 +311,8 @@ private slots:
         const int first = office.addRule(1, BrokerageOffice::MainOne, R, "Percent", 1.5);
         const int second = office.addRule(1, BrokerageOffice::SubTwo, P, "Sharing", 40);
         const int beta = office.addRule(2, BrokerageOffice::MainOne, R, "Per Application", 1);
-        office.exec(QString("CREATE TRIGGER refuse BEFORE UPDATE OF Executed ON tbl_Brokerage "
-                            "WHEN NEW.SrNo = %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-                        .arg(second));
+        office.refuse("refuse", "BEFORE UPDATE OF Executed ON tbl_Brokerage", QString("NEW.SrNo = %1").arg(second),
+                      "injected failure");
         const QString before = office.alphaColumn("AmtR") + "/" + office.alphaColumn("AmtP") + "/" +
                                office.alphaColumn("SubBroker");
 
@@ -334,7 +333,7 @@ private slots:
         QCOMPARE(office.scalar("SELECT AmtR FROM tbl_Application WHERE ISrNo = 2").toDouble(), 7.0);
         QCOMPARE(office.executedMarks(), QString("N,N,N"));
         // The connection is usable again afterwards.
-        office.exec("DROP TRIGGER refuse");
+        office.dropRefusal("refuse", "tbl_Brokerage");
         QCOMPARE(BrokerageCalculation::apply(db, {{"ALPHA", first, R, "Percent"}}).size(), 1);
         QCOMPARE(office.alphaColumn("AmtR"), QString("90,0,0"));
     }

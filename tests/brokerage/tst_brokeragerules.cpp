@@ -149,10 +149,9 @@ private slots:
             BrokerageOffice::rule(2, 1, BrokerageRule::Receivable, BrokerageRule::Percent, 1);
         QCOMPARE(store.add(high), BrokerageRuleStore::Outcome::Done);
         QCOMPARE(high.srNo, 40001);
-        QCOMPARE(
-            office.scalar("SELECT Dt || ' ' || Val || ' ' || Executed FROM tbl_Brokerage WHERE SrNo = 40001")
-                .toString(),
-            QString("2024-08-15 1.0 N"));
+        QCOMPARE(office.scalar("SELECT Dt FROM tbl_Brokerage WHERE SrNo = 40001").toString(), QString("2024-08-15"));
+        QCOMPARE(office.scalar("SELECT Val FROM tbl_Brokerage WHERE SrNo = 40001").toDouble(), 1.0);
+        QCOMPARE(office.scalar("SELECT Executed FROM tbl_Brokerage WHERE SrNo = 40001").toString(), QString("N"));
     }
 
     // An edit that would make a rule the twin of another is refused as a new

@@ -36,6 +36,7 @@ QByteArray line(int n, const Fields &fields = {})
     return f.join(u',').toUtf8();
 }
 
+
 class CsvFile
 {
 public:
@@ -100,6 +101,15 @@ using Skipped = QList<ClientCsvImport::SkippedLine>;
 void addClient(const TestOffice &office, int srNo, const QString &name)
 {
     office.exec("INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (?, ?)", {srNo, name});
+}
+
+// What `column` holds: SQLite's storage class, or on a server (whose columns
+// are typed) "null" or "text".
+QString storedAs(const char *column)
+{
+    return TestServer::active()
+               ? QStringLiteral("CASE WHEN %1 IS NULL THEN 'null' ELSE 'text' END").arg(QLatin1String(column))
+               : QStringLiteral("typeof(%1)").arg(QLatin1String(column));
 }
 
 } // namespace
@@ -177,7 +187,7 @@ private slots:
         QCOMPARE(value(office, "City", 1).toString(), QString("  pune "));
         QCOMPARE(value(office, "PinCode", 1).toString(), QString(""));
         // An empty field is empty text, not null.
-        QCOMPARE(office.scalar("SELECT typeof(PinCode) || typeof(SBACode) FROM tbl_Record").toString(),
+        QCOMPARE(office.scalar("SELECT " + storedAs("PinCode") + " || " + storedAs("SBACode") + " FROM tbl_Record").toString(),
                  QString("texttext"));
         QCOMPARE(value(office, "NBDt", 1).toString(), QString("01/02/2010"));
         QCOMPARE(value(office, "Dt", 1).toString(), QString("2026-03-01"));
@@ -344,7 +354,7 @@ private slots:
         import(office, CsvFile(CsvFile::AsGiven, bytes));
         QCOMPARE(value(office, "FirstName1", 1).toString(), QString("JOSÉ MÜLLER"));
         QCOMPARE(value(office, "Address", 1).toString(), QString("CAFÉ “ROYAL”"));
-        QCOMPARE(office.scalar("SELECT typeof(Status) FROM tbl_Record").toString(), QString("text"));
+        QCOMPARE(office.scalar("SELECT " + storedAs("Status") + " FROM tbl_Record").toString(), QString("text"));
     }
 
     void aRefusalHalfWayThroughALargeFileStoresNothing()
@@ -422,8 +432,7 @@ private slots:
     {
         TestOffice office;
         addClient(office, 1, "THERE BEFORE");
-        office.exec("CREATE TRIGGER refuse_nowhere BEFORE INSERT ON tbl_Record WHEN NEW.City = 'NOWHERE' "
-                    "BEGIN SELECT RAISE(ABORT, 'no such city'); END");
+        office.refuse("refuse_nowhere", "BEFORE INSERT ON tbl_Record", "NEW.City = 'NOWHERE'", "no such city");
         // The refused client is on line 4, after two that went in.
         try {
             import(office, CsvFile({line(1), line(2), line(3, {{18, "NOWHERE"}}), line(4)}));
@@ -514,7 +523,9 @@ private slots:
                                 << "The file is UTF-16 text; save it again as CSV (or CSV UTF-8) and import that.";
 
         // Serial numbers follow the largest whole number, or none is given.
-        QTest::newRow("a serial number stored as text")
+        // Only SQLite lets a number column hold text; a server refuses it.
+        if (!TestServer::active())
+            QTest::newRow("a serial number stored as text")
             << "INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (3, 'A'), ('7a', 'B')" << file({one})
             << QStringList{"3:A:::", "7a:B:::"}
             << "tbl_Record holds \"7a\" in SrNo, which is not a whole number, so no new number can follow it. "
@@ -536,12 +547,12 @@ private slots:
             office.exec(before);
         QCOMPARE(::refusal(office, CsvFile(CsvFile::AsGiven, bytes)), refusal);
         QSqlQuery q(office.db());
-        QVERIFY(q.exec("SELECT SrNo, FirstName1, Address, City, FCode FROM tbl_Record ORDER BY rowid"));
+        QVERIFY(q.exec("SELECT SrNo, FirstName1, Address, City, FCode FROM tbl_Record ORDER BY SrNo"));
         QStringList got;
+        // A server gives a null number as a typed null, which reads as "0".
+        const auto shown = [&](int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); };
         while (q.next())
-            got << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                               q.value(3).toString(), q.value(4).toString()}
-                       .join(':');
+            got << QStringList{shown(0), shown(1), shown(2), shown(3), shown(4)}.join(':');
         QCOMPARE(got, stored);
     }
 

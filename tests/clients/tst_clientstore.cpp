@@ -163,6 +163,52 @@ private slots:
         QCOMPARE(count(office, "tbl_Record"), 0);
     }
 
+    // Two desks: a client opened on this desk and changed meanwhile on
+    // another is not written over with the values this desk read.
+    void updateOverAnotherDesksSave_data()
+    {
+        QTest::addColumn<QString>("otherDesk"); // what the other desk stored meanwhile; empty: nothing
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("cityAfter");
+        QTest::newRow("nothing changed meanwhile") << "" << true << "MUMBAI";
+        QTest::newRow("a column of the screen changed")
+            << "UPDATE tbl_Record SET City = 'NASIK' WHERE SrNo = 1" << false << "NASIK";
+        QTest::newRow("a name changed only in capitals")
+            << "UPDATE tbl_Record SET FirstName1 = 'Ramesh Kumar' WHERE SrNo = 1" << false << "PUNE";
+        QTest::newRow("the print run's payment details changed")
+            << "UPDATE tbl_Record SET Qty = 50, ChNo = '123456' WHERE SrNo = 1" << true << "MUMBAI";
+    }
+
+    void updateOverAnotherDesksSave()
+    {
+        QFETCH(QString, otherDesk);
+        QFETCH(bool, saved);
+        QFETCH(QString, cityAfter);
+        TestOffice office;
+        ClientStore store(office.db());
+        ClientRecord first = sample();
+        first.city = "PUNE";
+        QCOMPARE(store.add(first), 1);
+        const ClientRecord asRead = *store.load(1);
+        if (!otherDesk.isEmpty())
+            office.exec(otherDesk);
+        ClientRecord mine = asRead;
+        mine.city = "MUMBAI";
+        if (saved) {
+            store.update(mine, asRead);
+        } else {
+            try {
+                store.update(mine, asRead);
+                QFAIL("a client changed on another desk was written over");
+            } catch (const QuorvaneError &e) {
+                QCOMPARE(e.description(), ClientStore::ChangedElsewhere);
+            }
+        }
+        QCOMPARE(store.load(1)->city, cityAfter);
+        // No transaction is left open either way.
+        QCOMPARE(store.add(first), 2);
+    }
+
     void deleteMovesTheWholeRow()
     {
         TestOffice office;
@@ -200,11 +246,10 @@ private slots:
 
     void failedDeleteChangesNothing_data()
     {
-        QTest::addColumn<QString>("sabotage");
+        QTest::addColumn<QString>("sabotage"); // SQL run first, or "delete": a trigger refuses deletes
         QTest::addColumn<int>("srNo");
         QTest::newRow("copy fails") << "DROP TABLE tbl_DeletedRecord" << 1;
-        QTest::newRow("delete fails")
-            << "CREATE TRIGGER keep BEFORE DELETE ON tbl_Record BEGIN SELECT RAISE(ABORT, 'kept'); END" << 1;
+        QTest::newRow("delete fails") << "delete" << 1;
         QTest::newRow("no such record") << "" << 2;
     }
 
@@ -215,7 +260,9 @@ private slots:
         TestOffice office;
         ClientStore store(office.db());
         store.add(sample());
-        if (!sabotage.isEmpty())
+        if (sabotage == QLatin1String("delete"))
+            office.refuse("keep", "BEFORE DELETE ON tbl_Record", {}, "kept");
+        else if (!sabotage.isEmpty())
             office.exec(sabotage);
         QVERIFY_THROWS_EXCEPTION(QuorvaneError, store.remove(srNo));
         QVERIFY(store.load(1));

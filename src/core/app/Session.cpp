@@ -70,6 +70,12 @@ void Session::openMain(const QString &path)
     openAs("main", path, m_access);
 }
 
+void Session::openMain(const Server::Address &address)
+{
+    Server::open(address, connectionName("main"), m_access);
+    m_opened << connectionName("main");
+}
+
 void Session::openLibrary(const QString &path)
 {
     openAs("library", path, m_access);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/Database.h"
+#include "core/data/Server.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -41,6 +42,8 @@ public:
 
     // Opens the three connections; each is closed again when the session ends.
     void openMain(const QString &path);
+    // The main connection to the office's database on a server instead.
+    void openMain(const Server::Address &address);
     void openLibrary(const QString &path);
     // A library outside the office is only read (for import), whatever the
     // session's access; it is written only by an explicit export.

@@ -1,5 +1,6 @@
 #include "core/app/Startup.h"
 
+#include "core/app/ServerSettings.h"
 #include "core/app/SettingsFiles.h"
 #include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
@@ -103,6 +104,32 @@ QString privacyWarning(const QString &programDir)
         .arg(QDir::toNativeSeparators(dataPath), QDir::toNativeSeparators(programDir));
 }
 
+namespace {
+
+// The main database as the office's Data.mdb.
+void openMainFile(Session &session, const QString &dataPath, Database::Access access)
+{
+    const QString &programDir = session.programDir();
+    if (access == Database::Access::ReadWrite && QFileInfo::exists(dataPath) &&
+        (!QFileInfo(programDir).isWritable() || !QFileInfo(dataPath).isWritable()))
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("Startup"),
+                            Database::readOnlyFolder(programDir));
+    session.openMain(dataPath);
+    // A reader checks too: printing from a damaged file would put whatever
+    // it still yields onto the forms.
+    quickCheck(session.mainDb(), dataPath);
+    if (access == Database::Access::ReadWrite) {
+        // An office made before clients were indexed by serial number gets
+        // the index now. It only makes lookups faster: should it fail, the
+        // office works as before.
+        QSqlQuery(session.mainDb()).exec(Schema::recordIndexStatement());
+        if (const QString warning = privacyWarning(programDir); !warning.isEmpty())
+            session.addWarning(warning);
+    }
+}
+
+} // namespace
+
 std::unique_ptr<Session> start(const QString &programDir, Version version, Database::Access access)
 {
     using namespace SettingsFiles;
@@ -119,22 +146,16 @@ std::unique_ptr<Session> start(const QString &programDir, Version version, Datab
                          config.readValue(FirmSection, FirmSecondLineKey));
     }
 
-    const QString dataPath = session->pathOf(Database::DataFile);
-    if (access == Database::Access::ReadWrite && QFileInfo::exists(dataPath) &&
-        (!QFileInfo(programDir).isWritable() || !QFileInfo(dataPath).isWritable()))
-        throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("Startup"),
-                            Database::readOnlyFolder(programDir));
-    session->openMain(dataPath);
-    // A reader checks too: printing from a damaged file would put whatever
-    // it still yields onto the forms.
-    quickCheck(session->mainDb(), dataPath);
-    if (access == Database::Access::ReadWrite) {
-        // An office made before clients were indexed by serial number gets
-        // the index now. It only makes lookups faster: should it fail, the
-        // office works as before.
-        QSqlQuery(session->mainDb()).exec(Schema::recordIndexStatement());
-        if (const QString warning = privacyWarning(programDir); !warning.isEmpty())
-            session->addWarning(warning);
+    if (const std::optional<Server::Address> server = ServerSettings::read(programDir)) {
+        session->openMain(*server);
+        // Every table and view read through: one missing or unreadable is
+        // named now, not in the middle of a clerk's work.
+        if (const QStringList found = Database::problems(session->mainDb(), true); !found.isEmpty())
+            throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("Startup"),
+                                QStringLiteral("The office's %1 cannot be used: %2")
+                                    .arg(Server::describe(*server), found.mid(0, 3).join(QStringLiteral("; "))));
+    } else {
+        openMainFile(*session, session->pathOf(Database::DataFile), access);
     }
 
     // The default is written as the bare file name, so an office folder copied

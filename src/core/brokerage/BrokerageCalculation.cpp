@@ -144,10 +144,13 @@ QList<Row> rows(const QSqlDatabase &db)
 {
     QSqlQuery query = run(
         db,
-        QStringLiteral("SELECT DISTINCT f.FName, b.SrNo, b.Type, b.CommType, m.MBName FROM (tbl_Brokerage b "
+        // Ordered outside the DISTINCT: a server sorts a distinct list only
+        // by what it selects.
+        QStringLiteral("SELECT FName, SrNo, Type, CommType, MBName FROM "
+                       "(SELECT DISTINCT f.FName, b.SrNo, b.Type, b.CommType, m.MBName FROM (tbl_Brokerage b "
                        "INNER JOIN tbl_Format f ON f.SrNo = b.Issue) "
-                       "INNER JOIN tbl_MBMaster m ON m.MBCode = b.Broker "
-                       "ORDER BY f.FName COLLATE NOCASE, b.Type DESC, b.SrNo"),
+                       "INNER JOIN tbl_MBMaster m ON m.MBCode = b.Broker) AS rules "
+                       "ORDER BY FName COLLATE NOCASE, Type DESC, SrNo"),
         {});
     QList<Row> list;
     while (query.next())

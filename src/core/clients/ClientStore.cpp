@@ -197,40 +197,34 @@ std::optional<ClientRecord> ClientStore::load(int srNo) const
 
 int ClientStore::add(const ClientRecord &record)
 {
-    // The number and the row in one transaction: between the two, another
-    // process adding clients (an import) would take the same number, and
-    // tbl_Record does not refuse a second row under it.
     int srNo = 0;
-    Database::inTransaction(m_db, AutoCodeSource, [&] { srNo = insert(record); });
-    return srNo;
-}
-
-int ClientStore::insert(const ClientRecord &record)
-{
-    int srNo = 0;
-    try {
-        srNo = SerialNumbers::next(m_db, SerialKey::Record);
-    } catch (const QuorvaneError &e) {
-        throw QuorvaneError(e.number(), AutoCodeSource, e.description());
-    }
-
-    QStringList cols;
-    QVariantList values;
-    for (const ColumnMap &c : columns()) {
-        if (c.name == QLatin1String("SrNo")) {
-            cols << c.name;
-            values << srNo;
-        } else if (c.screen) {
-            cols << c.name;
-            values << c.get(record);
+    // The number is taken and the row stored in one transaction, so two
+    // desks saving at once never take the same number.
+    Database::inTransaction(m_db, kSource, [&] {
+        try {
+            srNo = SerialNumbers::next(m_db, SerialKey::Record);
+        } catch (const QuorvaneError &e) {
+            throw QuorvaneError(e.number(), AutoCodeSource, e.description());
         }
-    }
-    QSqlQuery query =
-        prepare(m_db, QStringLiteral("INSERT INTO tbl_Record (%1) VALUES (%2)")
-                          .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')));
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    run(query);
+
+        QStringList cols;
+        QVariantList values;
+        for (const ColumnMap &c : columns()) {
+            if (c.name == QLatin1String("SrNo")) {
+                cols << c.name;
+                values << srNo;
+            } else if (c.screen) {
+                cols << c.name;
+                values << c.get(record);
+            }
+        }
+        QSqlQuery query =
+            prepare(m_db, QStringLiteral("INSERT INTO tbl_Record (%1) VALUES (%2)")
+                              .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')));
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        run(query);
+    });
     return srNo;
 }
 
@@ -256,6 +250,29 @@ void ClientStore::update(const ClientRecord &record)
     run(query);
     if (query.numRowsAffected() < 1)
         throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, recordNotFound(record.srNo));
+}
+
+const QString ClientStore::ChangedElsewhere =
+    QStringLiteral("This client was changed on another desk after you opened it, and your changes were not "
+                   "saved. Open the client again to see what is stored now, then make your changes.");
+
+void ClientStore::update(const ClientRecord &record, const ClientRecord &asRead)
+{
+    Database::inTransaction(m_db, kSource, [&] {
+        // Changing the row to itself holds it (a row lock on a server, the
+        // write lock in SQLite) until the comparison and the write are done.
+        QSqlQuery hold = prepare(m_db, QStringLiteral("UPDATE tbl_Record SET SrNo = SrNo WHERE SrNo = ?"));
+        hold.addBindValue(record.srNo);
+        run(hold);
+        const std::optional<ClientRecord> stored = load(record.srNo);
+        if (!stored)
+            throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, recordNotFound(record.srNo));
+        for (const ColumnMap &c : columns()) {
+            if (c.screen && c.get(*stored) != c.get(asRead))
+                throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, ChangedElsewhere);
+        }
+        update(record);
+    });
 }
 
 void ClientStore::remove(int srNo)
@@ -302,8 +319,11 @@ std::optional<QStringList> ClientStore::deleteRefusal(int srNo) const
 
 QList<Participant> ClientStore::participants(const QString &dpType) const
 {
-    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT DISTINCT DPName, DPID FROM tbl_Record "
-                                                   "WHERE DPType = ? COLLATE NOCASE AND DPName IS NOT NULL "
+    // Ordered outside the DISTINCT: a server sorts a distinct list only by
+    // what it selects.
+    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT DPName, DPID FROM (SELECT DISTINCT DPName, DPID "
+                                                   "FROM tbl_Record WHERE DPType = ? COLLATE NOCASE AND "
+                                                   "DPName IS NOT NULL) AS pairs "
                                                    "ORDER BY DPName COLLATE NOCASE, DPID"));
     query.addBindValue(dpType);
     run(query);

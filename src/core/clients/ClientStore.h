@@ -36,6 +36,12 @@ public:
     // with the record's `SrNo`. An applicant's birth date that is not a valid
     // date is left as stored. Throws when the row no longer exists.
     void update(const ClientRecord &record);
+    // The same, for a screen that read the row as `asRead` before the clerk
+    // changed it: when another desk has since changed a column the screen
+    // owns, nothing is written and a QuorvaneError says so (ChangedElsewhere),
+    // so no desk writes over another's save with values it never saw.
+    void update(const ClientRecord &record, const ClientRecord &asRead);
+    static const QString ChangedElsewhere;
 
     // Copies the whole row into `tbl_DeletedRecord` and deletes it, in one
     // transaction. Throws, changing nothing, when the row does not exist or
@@ -69,8 +75,5 @@ public:
     std::vector<ClientListRow> list(ClientListKind kind) const;
 
 private:
-    // add() without its transaction.
-    int insert(const ClientRecord &record);
-
     QSqlDatabase m_db;
 };

@@ -7,6 +7,8 @@
 #include "core/data/DatabaseCopy.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -101,6 +103,58 @@ QString takeDaily(const QString &path, const QDate &day, bool force)
                             QStringLiteral("The backup \"%1\" cannot be written: %2")
                                 .arg(QDir::toNativeSeparators(dailyPath(path, day)), error.description()));
     }
+}
+
+QString dumpServer(const QSqlDatabase &db, const QString &officeDir, const QDate &day, bool force,
+                   const QString &sslmode)
+{
+    // Named after Data.mdb, so the daily copies of a server's office are
+    // kept and pruned by the same rule as a file's.
+    const QString asFile = QDir(officeDir).filePath(QStringLiteral("Data.dump"));
+    const QString target = dailyPath(asFile, day);
+    if (QFileInfo::exists(target) && !force)
+        return {};
+    const QString pgDump = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (pgDump.isEmpty())
+        throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
+                            QStringLiteral("The office's data lie on a PostgreSQL server, and pg_dump, which "
+                                           "copies them, is not installed (Debian package postgresql-client). "
+                                           "No backup was taken; the server's own backups keep the data."));
+    const QDir dir = backupDir(asFile);
+    if (!dir.exists() && !QDir().mkpath(dir.path()))
+        throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
+                            QStringLiteral("The backup folder \"%1\" cannot be made.")
+                                .arg(QDir::toNativeSeparators(dir.path())));
+    OfficeFiles::makePrivate(dir.path());
+    QProcess dump;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!sslmode.isEmpty())
+        environment.insert(QStringLiteral("PGSSLMODE"), sslmode);
+    dump.setProcessEnvironment(environment);
+    QStringList arguments{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                          QStringLiteral("--dbname=") + db.databaseName()};
+    if (!db.hostName().isEmpty())
+        arguments << QStringLiteral("--host=") + db.hostName();
+    if (db.port() > 0)
+        arguments << QStringLiteral("--port=") + QString::number(db.port());
+    if (!db.userName().isEmpty())
+        arguments << QStringLiteral("--username=") + db.userName();
+    dump.start(pgDump, arguments);
+    // The copy comes on pg_dump's output and is written whole or not at all.
+    const bool finished = dump.waitForFinished(-1);
+    const QByteArray bytes = dump.readAllStandardOutput();
+    if (!finished || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0 || bytes.isEmpty())
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
+                            QStringLiteral("The backup \"%1\" cannot be written: pg_dump says: %2")
+                                .arg(QDir::toNativeSeparators(target),
+                                     QString::fromLocal8Bit(dump.readAllStandardError()).trimmed()));
+    WholeFile file(target, {WholeFile::Target::OfficeBackup, WholeFile::Existing::Replace, WholeFile::Mode::Private});
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw QuorvaneError(ErrorNumber::FileNotFound, kSource,
+                            QStringLiteral("The backup \"%1\" cannot be written: %2")
+                                .arg(QDir::toNativeSeparators(target), file.errorString()));
+    prune(asFile, day);
+    return target;
 }
 
 QStringList prune(const QString &path, const QDate &day)

@@ -29,6 +29,15 @@ QString takeDaily(const QSqlDatabase &db, const QDate &day, bool force = false);
 // The same for the database file `path`, through a connection of its own.
 QString takeDaily(const QString &path, const QDate &day, bool force = false);
 
+// The daily copy of an office whose data lie on a PostgreSQL server, taken
+// with the server's own pg_dump (its custom format, for pg_restore) into the
+// Backup folder of `officeDir` as Data-yyyy-MM-dd.dump, written whole or not
+// at all, unless it exists already (`force`: anew). Returns its path, or a
+// null string when nothing was taken. Throws QuorvaneError when pg_dump is
+// not installed or fails; the password comes from ~/.pgpass or PGPASSWORD.
+QString dumpServer(const QSqlDatabase &db, const QString &officeDir, const QDate &day, bool force = false,
+                   const QString &sslmode = {});
+
 // Deletes the daily copies of `path` that the rule above does not keep, as
 // of `day`. Returns the names deleted.
 QStringList prune(const QString &path, const QDate &day);

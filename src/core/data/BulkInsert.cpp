@@ -2,6 +2,7 @@
 
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/Dialect.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -33,6 +34,17 @@ BulkInsert::BulkInsert(const QSqlDatabase &db, const QString &table, const QStri
     : m_columns(int(columns.size()))
     , m_source(source)
 {
+    if (Dialect::onServer(db)) {
+        // On a server a statement prepared once runs per row; each row
+        // crosses to the server as it is added.
+        QStringList placeholders(columns.size(), QStringLiteral("?"));
+        m_server.emplace(Database::prepare(
+            db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(u',')),
+            source));
+        m_values.resize(m_columns);
+        return;
+    }
     const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !driverRunsOurSqlite(db)) {
         throw QuorvaneError(ErrorNumber::DatabaseFailure, source,
@@ -59,11 +71,16 @@ BulkInsert::BulkInsert(const QSqlDatabase &db, const QString &table, const QStri
 
 BulkInsert::~BulkInsert()
 {
-    sqlite3_finalize(m_statement);
+    if (m_statement)
+        sqlite3_finalize(m_statement);
 }
 
 void BulkInsert::setText(int column, QByteArrayView utf8)
 {
+    if (m_server) {
+        m_values[column] = QString::fromUtf8(utf8.isNull() ? "" : utf8.data(), utf8.size());
+        return;
+    }
     // A null pointer would bind null; an empty field is empty text.
     check(sqlite3_bind_text64(m_statement, column + 1, utf8.isNull() ? "" : utf8.data(),
                               sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8));
@@ -71,16 +88,32 @@ void BulkInsert::setText(int column, QByteArrayView utf8)
 
 void BulkInsert::setInteger(int column, qint64 value)
 {
+    if (m_server) {
+        m_values[column] = value;
+        return;
+    }
     check(sqlite3_bind_int64(m_statement, column + 1, value));
 }
 
 void BulkInsert::setNull(int column)
 {
+    if (m_server) {
+        m_values[column] = QVariant();
+        return;
+    }
     check(sqlite3_bind_null(m_statement, column + 1));
 }
 
 void BulkInsert::add()
 {
+    if (m_server) {
+        for (int i = 0; i < m_columns; ++i) {
+            m_server->bindValue(i, m_values.at(i));
+            m_values[i] = QVariant();
+        }
+        Database::run(*m_server, m_source);
+        return;
+    }
     const int result = sqlite3_step(m_statement);
     if (result != SQLITE_DONE) {
         const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(m_db)), QSqlError::StatementError,

@@ -2,13 +2,18 @@
 
 #include <QByteArrayView>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include <optional>
 #include <QString>
 #include <QStringList>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// Adds many rows to one table of an SQLite connection opened by `Database`,
+// Adds many rows to one table of an SQLite connection opened by `Database`
+// (or of a server's, through Qt SQL, one prepared statement per row),
 // through SQLite's own statement interface: one INSERT prepared once, its
 // parameters bound straight from bytes and the statement reused for every
 // row. Qt SQL's binding builds a placeholder name and a QVariant for every
@@ -51,4 +56,7 @@ private:
     sqlite3_stmt *m_statement = nullptr;
     int m_columns = 0;
     QString m_source;
+    // On a PostgreSQL server: the prepared statement and the row being made.
+    std::optional<QSqlQuery> m_server;
+    QVariantList m_values;
 };

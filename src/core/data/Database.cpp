@@ -2,6 +2,8 @@
 
 #include "core/common/QuorvaneError.h"
 #include "core/common/WholeFile.h"
+#include "core/data/Dialect.h"
+#include "core/data/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,12 +278,28 @@ QSqlDatabase open(const QString &path, const QString &connectionName, Access acc
 
 bool isReadOnly(const QSqlDatabase &db)
 {
+    if (Dialect::onServer(db)) {
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("SHOW default_transaction_read_only")) && query.next() &&
+               query.value(0).toString() == QLatin1String("on");
+    }
     return db.connectOptions().contains(QStringLiteral("QSQLITE_OPEN_READONLY"));
 }
 
 QStringList problems(const QSqlDatabase &db, bool quick)
 {
     QSqlQuery query(db);
+    if (Dialect::onServer(db)) {
+        // The server looks after its own files; what can be wrong is a table
+        // or view missing or unreadable, so every one is read through.
+        QStringList found;
+        for (const QString &name : Schema::mainTables() + Schema::mainViews()) {
+            if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(name)))
+                found << QStringLiteral("%1: %2").arg(name, query.lastError().databaseText().trimmed());
+        }
+        Q_UNUSED(quick);
+        return found;
+    }
     if (!query.exec(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check")))
         throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("Database"),
                             describeFailure(db.databaseName(), query.lastError()));
@@ -308,6 +326,10 @@ void fail(const QString &source, const QSqlError &error)
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
+    // The server's words come as "ERROR:  what\nCONTEXT: where..."; the
+    // user is told what.
+    if (text.startsWith(QLatin1String("ERROR:")))
+        text = text.mid(6).section(QLatin1Char('\n'), 0, 0).trimmed();
     // A statement does not know its file; the words still say what to do.
     if ((error.nativeErrorCode().toInt() & 0xFF) == 8)
         text = QStringLiteral("The office's database is read-only (%1), and Quorvane needs to write to it. "
@@ -319,7 +341,7 @@ void fail(const QString &source, const QSqlError &error)
 void exec(QSqlDatabase &db, const QString &sql, const QString &source)
 {
     QSqlQuery query(db);
-    if (!query.exec(sql))
+    if (!query.exec(Dialect::statement(db, sql)))
         fail(source, query.lastError());
 }
 
@@ -327,7 +349,7 @@ QSqlQuery prepare(const QSqlDatabase &db, const QString &sql, const QString &sou
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
+    if (!query.prepare(Dialect::statement(db, sql)))
         fail(source, query.lastError());
     return query;
 }

@@ -1,6 +1,7 @@
 #include "core/data/Schema.h"
 
 #include "core/data/Database.h"
+#include "core/data/Dialect.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -117,9 +118,10 @@ const char *const kApplicationIndex = "CREATE INDEX IF NOT EXISTS idx_Applicatio
 void runAll(QSqlDatabase &db, const QStringList &statements)
 {
     const QString source = QStringLiteral("Schema");
+    const Dialect::Engine engine = Dialect::engineOf(db);
     Database::inTransaction(db, source, [&] {
         for (const QString &sql : statements)
-            Database::exec(db, sql, source);
+            Database::exec(db, Dialect::schemaStatement(engine, sql), source);
     });
 }
 
@@ -258,34 +260,48 @@ QStringList mainViews()
             QStringLiteral("Qur_Print"), QStringLiteral("Qur_Map")};
 }
 
+QStringList mainStatements(Dialect::Engine engine)
+{
+    const QStringList sqlite = {
+        createTable(QStringLiteral("tbl_Record"), kRecordColumns),
+        QLatin1String(kRecordIndex),
+        // The same types as tbl_Record, so a deleted client always copies across.
+        createTable(QStringLiteral("tbl_DeletedRecord"), kRecordColumns),
+        tableStatement(QStringLiteral("tbl_FamilyMaster")),
+        tableStatement(QStringLiteral("tbl_SBMaster")),
+        tableStatement(QStringLiteral("tbl_SBCodeMaster")),
+        tableStatement(QStringLiteral("tbl_MBMaster")),
+        QLatin1String(kFormatTable),
+        fieldRowTable(QStringLiteral("tbl_FormatDetail")),
+        // A format's rows are found by their encoded owner.
+        QLatin1String(kFormatDetailIndex),
+        tableStatement(QStringLiteral("tbl_TempFormat")),
+        tableStatement(QStringLiteral("tbl_Application")),
+        QLatin1String(kApplicationIndex),
+        tableStatement(QStringLiteral("tbl_Brokerage")),
+        tableStatement(QStringLiteral("tbl_AssignClient")),
+        tableStatement(QStringLiteral("tbl_Print")),
+        tableStatement(QStringLiteral("tbl_Map")),
+        recordQuery(),
+        issueWiseQueryStatement(),
+        payableQueryStatement(),
+        printQueryStatement(),
+        mapQueryStatement(),
+    };
+    QStringList statements = Dialect::preludeStatements(engine);
+    for (const QString &sql : sqlite)
+        statements << Dialect::schemaStatement(engine, sql);
+    return statements + Dialect::caseBlindIndexStatements(engine);
+}
+
 void createMain(QSqlDatabase &db)
 {
-    runAll(db, {
-                   createTable(QStringLiteral("tbl_Record"), kRecordColumns),
-                   QLatin1String(kRecordIndex),
-                   // The same types as tbl_Record, so a deleted client always copies across.
-                   createTable(QStringLiteral("tbl_DeletedRecord"), kRecordColumns),
-                   tableStatement(QStringLiteral("tbl_FamilyMaster")),
-                   tableStatement(QStringLiteral("tbl_SBMaster")),
-                   tableStatement(QStringLiteral("tbl_SBCodeMaster")),
-                   tableStatement(QStringLiteral("tbl_MBMaster")),
-                   QLatin1String(kFormatTable),
-                   fieldRowTable(QStringLiteral("tbl_FormatDetail")),
-                   // A format's rows are found by their encoded owner.
-                   QLatin1String(kFormatDetailIndex),
-                   tableStatement(QStringLiteral("tbl_TempFormat")),
-                   tableStatement(QStringLiteral("tbl_Application")),
-                   QLatin1String(kApplicationIndex),
-                   tableStatement(QStringLiteral("tbl_Brokerage")),
-                   tableStatement(QStringLiteral("tbl_AssignClient")),
-                   tableStatement(QStringLiteral("tbl_Print")),
-                   tableStatement(QStringLiteral("tbl_Map")),
-                   recordQuery(),
-                   issueWiseQueryStatement(),
-                   payableQueryStatement(),
-                   printQueryStatement(),
-                   mapQueryStatement(),
-               });
+    const QString source = QStringLiteral("Schema");
+    const QStringList statements = mainStatements(Dialect::engineOf(db));
+    Database::inTransaction(db, source, [&] {
+        for (const QString &sql : statements)
+            Database::exec(db, sql, source);
+    });
 }
 
 void createLibrary(QSqlDatabase &db)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/Dialect.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,9 @@ QStringList recordColumnNames();
 
 // Every table and view of `Data.mdb`, on an empty database, as one transaction.
 void createMain(QSqlDatabase &db);
+// The statements createMain runs on `engine`, for a caller that makes the
+// schema inside a transaction of its own.
+QStringList mainStatements(Dialect::Engine engine);
 // `Import.mdb`: formats with field rows in the stored (encoded) layout.
 void createLibrary(QSqlDatabase &db);
 // `Import V2.mdb`: formats with field rows in the plain layout.

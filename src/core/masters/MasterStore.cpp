@@ -2,6 +2,7 @@
 
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/Dialect.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -34,8 +35,7 @@ MasterStore::Grid MasterStore::grid() const
     Database::run(query, m_description.table);
     Grid grid;
     const QSqlRecord record = query.record();
-    for (int c = 0; c < record.count(); ++c)
-        grid.columns << record.fieldName(c);
+    grid.columns = Dialect::columnNames(record, m_description.gridQuery);
     while (query.next()) {
         QStringList row;
         for (int c = 0; c < record.count(); ++c)

@@ -6,6 +6,7 @@
 #include "core/common/OfficeFiles.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/Dialect.h"
 #include "core/data/Schema.h"
 #include "core/migration/UpgradeBackup.h"
 #include "core/migration/UpgradeSchema.h"
@@ -319,6 +320,10 @@ bool isDue(QSqlDatabase &db, const QString &programDir)
 Result run(QSqlDatabase &db, const Options &options)
 {
     Result result;
+    // An office on a server got the current schema when it moved there
+    // (quorvane-cli move-to-server), and the older schemas are files only.
+    if (Dialect::onServer(db))
+        return result;
     const Markers markers(options.programDir);
     const AttachedLibraries libraries(db, options.programDir, &result.created);
     const auto dueNow = [&] { return UpgradeSchema::due(db, libraries.schemas()); };

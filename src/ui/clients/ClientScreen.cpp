@@ -675,7 +675,10 @@ void ClientScreen::save()
             record.srNo = *m_loaded;
             if (!m_nomineeBirthDate->isModified())
                 record.nbDt = m_loadedNomineeDate;
-            m_store.update(record);
+            if (m_asRead && m_asRead->srNo == record.srNo)
+                m_store.update(record, *m_asRead);
+            else
+                m_store.update(record);
             setEditing(std::nullopt);
             messages().information(UpdatedText);
         }
@@ -757,6 +760,7 @@ void ClientScreen::loadRecord(int srNo)
         const ClientEntry e = ClientEntry::fromRecord(*record);
         m_srNo->setText(e.srNo);
         m_loadedNomineeDate = record->nbDt;
+        m_asRead = record;
 
         // The list shows the master's name; the code stays the record's own.
         const struct

@@ -112,6 +112,9 @@ private:
     ClientStore m_store;
     MainWindow *m_main;
     std::optional<int> m_loaded;
+    // The client as read when it was opened, to tell a change made meanwhile
+    // on another desk.
+    std::optional<ClientRecord> m_asRead;
     QList<Participant> m_participants;
     bool m_quiet = false; // programmatic list changes: no lookups
     bool m_checking = false;
