@@ -337,6 +337,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_closingAll = true;
     m_workspace->closeAllSubWindows();
+    // A screen whose unsaved entry the clerk chose to keep (Cancel) stays,
+    // and so does the program.
+    for (QMdiSubWindow *sub : m_workspace->subWindowList()) {
+        if (sub != m_splashWindow && sub->isVisible()) {
+            m_closingAll = false;
+            m_reopenIn.clear();
+            m_workspace->setActiveSubWindow(sub);
+            event->ignore();
+            return;
+        }
+    }
     savePlacement();
     event->accept();
     if (!m_reopenIn.isEmpty() &&

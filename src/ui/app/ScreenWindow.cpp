@@ -10,8 +10,6 @@ namespace ScreenWindow {
 
 namespace {
 
-constexpr char KeepOpen[] = "quorvaneKeepOpenOnEscape";
-
 // A key press that the focused control ignored travels up its parents to
 // the child window, so shortcuts and the controls' own uses of Escape come
 // first.
@@ -30,9 +28,8 @@ protected:
     {
         if (watched == m_window && event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            const QWidget *screen = m_window->widget();
-            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
-                !(screen && screen->property(KeepOpen).toBool())) {
+            if ((key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) ||
+                (key->key() == Qt::Key_F4 && key->modifiers() == Qt::ControlModifier)) {
                 m_window->close();
                 return true;
             }
@@ -64,11 +61,6 @@ void close(QWidget *screen)
 void closeOnEscape(QMdiSubWindow *window)
 {
     new EscapeCloses(window);
-}
-
-void keepOpenOnEscape(QWidget *screen)
-{
-    screen->setProperty(KeepOpen, true);
 }
 
 } // namespace ScreenWindow

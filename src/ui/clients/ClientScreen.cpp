@@ -16,6 +16,7 @@
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
 #include "ui/app/Twips.h"
+#include "ui/app/UnsavedChanges.h"
 #include "ui/app/UpperCaseTyping.h"
 #include "ui/clients/ClientFindPanel.h"
 #include "ui/clients/ClientQuickAdd.h"
@@ -23,6 +24,7 @@
 #include "ui/clients/TypingLimit.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -164,8 +166,6 @@ ClientScreen::ClientScreen(QSqlDatabase db, MainWindow *main, QWidget *parent)
     , m_main(main)
 {
     setObjectName(QStringLiteral("frmEntry"));
-    // Its Escape closes the find panel; the entry itself waits for Exit.
-    ScreenWindow::keepOpenOnEscape(this);
     setWindowTitle(Caption);
     // The form is centred in whatever room the main window gives.
     setProperty("openMaximized", true);
@@ -187,6 +187,12 @@ ClientScreen::ClientScreen(QSqlDatabase db, MainWindow *main, QWidget *parent)
     connect(m_find, &ClientFindPanel::closed, this, &ClientScreen::closeFind);
     m_quickAdd = std::make_unique<ClientQuickAdd>(m_main, ClientQuickAdd::Target{m_subBroker, m_sbCode},
                                                   ClientQuickAdd::Target{m_family, m_fCode});
+    // The choices that stay from one new client to the next (txtNull) are
+    // not typed entry of their own; in a loaded record every field counts.
+    const QList<const QWidget *> kept{m_subBroker, m_sbCode, m_status, m_family,  m_fCode,
+                                      m_dpType,    m_dpName, m_dpId,   m_category};
+    m_unsaved = std::make_unique<UnsavedChanges>(
+        m_form, [this, kept](const QWidget *w) { return m_loaded || !kept.contains(w); });
     wireKeyboard();
     openScreen();
 }
@@ -430,6 +436,8 @@ void ClientScreen::wireKeyboard()
     connect(escape, &QShortcut::activated, this, [this] {
         if (m_find->isVisible())
             m_find->close();
+        else
+            ScreenWindow::close(this);
     });
 }
 
@@ -451,6 +459,7 @@ void ClientScreen::openScreen()
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Form_Load"), error);
     }
+    m_unsaved->markClean();
 }
 
 void ClientScreen::fillSubBrokers()
@@ -711,8 +720,17 @@ void ClientScreen::deleteRecord()
     }
 }
 
+// Typed entry is saved or dropped, as the clerk says, before the screen is
+// left or another record is looked for.
+bool ClientScreen::allowLeave()
+{
+    return m_unsaved->allowLeave(windowTitle(), [this] { save(); });
+}
+
 void ClientScreen::find()
 {
+    if (!allowLeave())
+        return;
     m_find->open();
     if (m_find->isVisible()) {
         m_form->setEnabled(false);
@@ -787,6 +805,7 @@ void ClientScreen::loadRecord(int srNo)
         m_toolBar->setEnabled(true);
         m_subBroker->setFocus(Qt::OtherFocusReason);
         setEditing(srNo);
+        m_unsaved->markClean();
     } catch (const QuorvaneError &error) {
         m_quiet = false;
         messages().failure(QStringLiteral("cmdFind_click"), error);
@@ -868,6 +887,7 @@ void ClientScreen::clearForNextRecord()
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Txt_Null"), error);
     }
+    m_unsaved->markClean();
 }
 
 void ClientScreen::setEditing(std::optional<int> srNo)
@@ -894,6 +914,10 @@ void ClientScreen::showEvent(QShowEvent *event)
 
 void ClientScreen::closeEvent(QCloseEvent *event)
 {
+    if (!allowLeave()) {
+        event->ignore();
+        return;
+    }
     m_quickAdd->withdraw();
     QWidget::closeEvent(event);
 }

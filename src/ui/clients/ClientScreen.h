@@ -25,6 +25,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QToolBar;
 class QToolButton;
+class UnsavedChanges;
 
 // `frmEntry`, "Form Entry": the client records. One framed panel of five
 // bands with every field of a record, a tool bar (`Toolbar2`: `tbrSave`,
@@ -103,6 +104,7 @@ private:
     void cancel();
     void openMaster(QuickAdd::Kind kind);
     void closeFind();
+    bool allowLeave();
 
     void clearForNextRecord();
     void setEditing(std::optional<int> srNo);
@@ -120,6 +122,7 @@ private:
     // not a date (as imports leave it) shows as an empty box.
     QString m_loadedNomineeDate;
     std::unique_ptr<ClientQuickAdd> m_quickAdd;
+    std::unique_ptr<UnsavedChanges> m_unsaved;
 
     QToolBar *m_toolBar = nullptr;
     QToolButton *m_save = nullptr;

@@ -74,6 +74,8 @@ ClientRecord storedClient()
 
 } // namespace
 
+Q_DECLARE_METATYPE(MessageService::Answer)
+
 class TestClientScreen : public QObject
 {
     Q_OBJECT
@@ -472,6 +474,55 @@ private slots:
         QCOMPARE(f.mode(), QStringLiteral("Add New"));
         QVERIFY(f.find("txtFirstName1")->text().isEmpty());
         QCOMPARE(f.focused(), QStringLiteral("cmbSBName"));
+    }
+
+    // Find asks before typed entry is left behind; the choices a new client
+    // keeps from the last one are no entry of their own, but in a loaded
+    // record they are.
+    void findAsksAboutTypedEntry_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("change"); // "name", "record" (a whole valid one) or "family"
+        QTest::addColumn<MessageService::Answer>("answer");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("panelOpens");
+        QTest::addColumn<int>("storedClients");
+        using C = MessageService::Answer;
+        QTest::newRow("typed name, Cancel") << false << "name" << C::Cancel << true << false << 0;
+        QTest::newRow("typed name, No") << false << "name" << C::No << true << true << 0;
+        QTest::newRow("typed name, Yes refused") << false << "name" << C::Yes << true << false << 0;
+        QTest::newRow("typed record, Yes saves") << false << "record" << C::Yes << true << true << 1;
+        QTest::newRow("new client's family") << false << "family" << C::Cancel << false << true << 0;
+        QTest::newRow("loaded client's family") << true << "family" << C::Cancel << true << false << 1;
+        QTest::newRow("loaded client untouched") << true << "" << C::Cancel << false << true << 1;
+    }
+
+    void findAsksAboutTypedEntry()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(QString, change);
+        QFETCH(MessageService::Answer, answer);
+        QFETCH(bool, asks);
+        QFETCH(bool, panelOpens);
+        QFETCH(int, storedClients);
+        ClientScreenFixture f;
+        if (loaded) {
+            ClientStore(f.office.db()).add(storedClient());
+            f.screen->loadRecord(1);
+        }
+        if (change == QLatin1String("name"))
+            f.type("txtFirstName1", "ramesh");
+        else if (change == QLatin1String("record"))
+            f.typeValidRecord();
+        else if (change == QLatin1String("family"))
+            f.list("cmbFName")->setCurrentIndex(f.list("cmbFName")->currentIndex() == 0 ? 1 : 0);
+        f.messages.clear();
+        f.messages.answerChoice(answer);
+        f.press("tbrFind");
+
+        QCOMPARE(f.messages.texts().contains(QStringLiteral("Save the changes to Form Entry?")), asks);
+        QCOMPARE(f.screen->findPanel()->isVisible(), panelOpens);
+        QCOMPARE(f.office.scalar("SELECT COUNT(*) FROM tbl_Record").toInt(), storedClients);
     }
 
     void cancelClearsAndLeavesEditing()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -68,6 +69,8 @@ QStringList headers(QTableWidget *grid)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(MessageService::Answer)
 
 class TestMasterScreens : public QObject
 {
@@ -358,6 +361,58 @@ private slots:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(!s.widget.isEditing());
         QVERIFY(s.find("txtFName")->text().isEmpty());
+    }
+
+    // Choosing another entry while the one on screen holds typed changes
+    // asks first; the answer decides what is stored and what is shown.
+    void pickingAnotherEntryAsksFirst_data()
+    {
+        QTest::addColumn<bool>("editing"); // changes to a loaded entry, or a new one typed
+        QTest::addColumn<MessageService::Answer>("answer");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QStringList>("stored");
+        using C = MessageService::Answer;
+        const QStringList untouched{"RAMESH", "SHARMA"};
+        QTest::newRow("edit, Yes") << true << C::Yes << "SHARMA" << QStringList{"RAMESHWAR", "SHARMA"};
+        QTest::newRow("edit, No") << true << C::No << "SHARMA" << untouched;
+        QTest::newRow("edit, Cancel") << true << C::Cancel << "RAMESHWAR" << untouched;
+        QTest::newRow("new, Yes") << false << C::Yes << "SHARMA"
+                                  << QStringList{"RAMESH", "SHARMA", "RAMESHWAR"};
+        QTest::newRow("new, Cancel") << false << C::Cancel << "RAMESHWAR" << untouched;
+    }
+
+    void pickingAnotherEntryAsksFirst()
+    {
+        QFETCH(bool, editing);
+        QFETCH(MessageService::Answer, answer);
+        QFETCH(QString, shownName);
+        QFETCH(QStringList, stored);
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (1, 'RAMESH'), (2, 'SHARMA')");
+        Screen s(office, MasterKind::Family);
+        if (editing)
+            s.load("RA");
+        s.type("txtFName", "rameshwar");
+        messages.clear();
+        messages.answerChoice(answer);
+        s.load("SH");
+
+        QCOMPARE(messages.texts().first(), QStringLiteral("Save the changes to Family Master Entry?"));
+        QCOMPARE(s.find("txtFName")->text(), shownName);
+        QCOMPARE(s.widget.isEditing(), editing || shownName == QLatin1String("SHARMA"));
+        QStringList names;
+        QSqlQuery q(office.db());
+        QVERIFY(q.exec("SELECT FName FROM tbl_FamilyMaster ORDER BY FCode"));
+        while (q.next())
+            names << q.value(0).toString();
+        QCOMPARE(names, stored);
+        // Nothing left to ask about once the entry is saved, dropped or loaded.
+        if (shownName == QLatin1String("SHARMA")) {
+            messages.clear();
+            s.load("RA");
+            QCOMPARE(messages.texts(), QStringList());
+        }
     }
 
     void editSavesUnderTheSameKey()
