@@ -108,7 +108,7 @@ void MainWindow::buildMenus()
     addScreenItem(reports, tr("Re&ceivable Brokerage - Broker Wise"),
                   QStringLiteral("frmRptReceivableBroker"));
     addScreenItem(reports, tr("&Payable Brokerage - Issue Wise"), QStringLiteral("frmRptPayable"));
-    addScreenItem(reports, tr("&Payable Brokerage - Broker Wise"), QStringLiteral("frmRptPayableBroker"));
+    addScreenItem(reports, tr("Pa&yable Brokerage - Broker Wise"), QStringLiteral("frmRptPayableBroker"));
 
     QMenu *utility = bar->addMenu(tr("&Utility"));
     utility->setObjectName(QStringLiteral("mnuUtility"));

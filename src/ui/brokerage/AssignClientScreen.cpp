@@ -106,7 +106,7 @@ void AssignClientScreen::buildLayout()
     auto *choice = new QGridLayout;
     m_clientWise = new QRadioButton(tr("&Client Wise"), this);
     m_clientWise->setObjectName(QStringLiteral("optClientWise"));
-    m_familyWise = new QRadioButton(tr("&Family Wise"), this);
+    m_familyWise = new QRadioButton(tr("F&amily Wise"), this);
     m_familyWise->setObjectName(QStringLiteral("optFamilyWise"));
     m_clientWise->setChecked(true);
     choice->addWidget(m_clientWise, 0, 0);

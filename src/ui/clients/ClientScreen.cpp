@@ -214,7 +214,7 @@ void ClientScreen::buildToolBar()
         {
             {"tbrSave", tr("&Save"), QStyle::SP_DialogSaveButton, [this] { save(); }},
             {"tbrDelete", tr("&Delete"), QStyle::SP_TrashIcon, [this] { deleteRecord(); }},
-            {"tbrFind", tr("&Find"), QStyle::SP_FileDialogContentsView, [this] { find(); }},
+            {"tbrFind", tr("F&ind"), QStyle::SP_FileDialogContentsView, [this] { find(); }},
             {"tbrPrint", tr("&Print"), QStyle::SP_FileIcon, [this] { print(); }},
             {"tbrCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, [this] { cancel(); }},
             {"tbrExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
@@ -576,9 +576,16 @@ bool ClientScreen::checkPan(int applicant)
     return false;
 }
 
-bool ClientScreen::checkBirthDate(int applicant) const
+// A box that cannot be left says why, or the clerk is left with a caret that
+// does not move.
+bool ClientScreen::checkBirthDate(int applicant)
 {
-    return MaskedDate::isAcceptable(m_applicants[size_t(applicant)].birthDate->maskedText());
+    if (MaskedDate::isAcceptable(m_applicants[size_t(applicant)].birthDate->maskedText()))
+        return true;
+    m_checking = true;
+    messages().error(ClientChecks::withHint(ClientChecks::BirthDateMessage, ClientChecks::BirthDateHint));
+    m_checking = false;
+    return false;
 }
 
 ClientEntry ClientScreen::entry() const

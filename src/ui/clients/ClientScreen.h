@@ -95,7 +95,7 @@ private:
     void applicantNameChanged(int applicant);
     bool checkPan(int applicant);
     bool checkPans();
-    bool checkBirthDate(int applicant) const;
+    bool checkBirthDate(int applicant);
 
     void save();
     void deleteRecord();

@@ -6,9 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 
@@ -44,6 +48,39 @@ class TestScreenKeyboard : public QObject
             return false;
         o.sub = o.main->openScreen(screen);
         return o.sub;
+    }
+
+    // The Alt letters of what a screen shows when it opens: its buttons,
+    // the captions whose box takes the focus, the entries of a menu bar of
+    // its own; each with where it is, for the failure message.
+    static QMultiMap<QChar, QString> accessKeys(QWidget *screen)
+    {
+        QMultiMap<QChar, QString> keys;
+        const auto add = [&keys](const QString &text, const QObject *holder) {
+            for (int i = 0; i + 1 < text.size(); ++i) {
+                if (text.at(i) != QLatin1Char('&'))
+                    continue;
+                if (text.at(i + 1) != QLatin1Char('&'))
+                    keys.insert(text.at(i + 1).toUpper(), holder->objectName() + QLatin1Char(' ') + text);
+                ++i;
+            }
+        };
+        for (QWidget *w : screen->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(screen))
+                continue;
+            if (auto *button = qobject_cast<QAbstractButton *>(w))
+                add(button->text(), w);
+            else if (auto *label = qobject_cast<QLabel *>(w);
+                     label && label->buddy() && label->buddy()->isVisibleTo(screen))
+                add(label->text(), w);
+            else if (auto *group = qobject_cast<QGroupBox *>(w))
+                add(group->title(), w);
+            else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
+                for (const QAction *entry : bar->actions())
+                    add(entry->text(), entry);
+            }
+        }
+        return keys;
     }
 
 private slots:
@@ -186,6 +223,69 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("RAMAN"));
         // Kept entry keeps the program too.
         QVERIFY(o.main->isVisible());
+    }
+
+    // On every screen each Alt letter names one control, and none takes a
+    // letter of the main window's menu bar, which stays reachable by Alt.
+    void accessKeysAreUniqueAndLeaveTheMenuBar_data()
+    {
+        QTest::addColumn<QString>("screen");
+        ScreenRegistry screens;
+        registerScreens(screens);
+        for (const QString &name : screens.names()) {
+            if (name != QLatin1String("frmExport"))
+                QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+
+    void accessKeysAreUniqueAndLeaveTheMenuBar()
+    {
+        QFETCH(QString, screen);
+        Opened o;
+        QVERIFY2(open(o, screen), qPrintable(o.messages.lastText()));
+        QSet<QChar> menuLetters;
+        for (const QAction *entry : o.main->menuBar()->actions()) {
+            const int at = entry->text().indexOf(QLatin1Char('&'));
+            if (at >= 0)
+                menuLetters.insert(entry->text().at(at + 1).toUpper());
+        }
+        QCOMPARE(menuLetters.size(), 6);
+        const QMultiMap<QChar, QString> keys = accessKeys(o.sub->widget());
+        QStringList faults;
+        for (const QChar letter : keys.uniqueKeys()) {
+            const QStringList holders = keys.values(letter);
+            if (holders.size() > 1)
+                faults
+                    << QStringLiteral("Alt+%1 twice: %2").arg(letter).arg(holders.join(QStringLiteral(", ")));
+            if (menuLetters.contains(letter))
+                faults << QStringLiteral("Alt+%1 hides the menu: %2")
+                              .arg(letter)
+                              .arg(holders.join(QStringLiteral(", ")));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Within each drop-down of the main window a letter chooses one item.
+    void menuLettersAreUniqueInEachMenu()
+    {
+        Opened o;
+        registerScreens(o.screens);
+        MainWindow main(o.office.session(), o.screens);
+        QStringList faults;
+        for (const QMenu *menu : main.menuBar()->findChildren<QMenu *>()) {
+            QMultiMap<QChar, QString> letters;
+            for (const QAction *item : menu->actions()) {
+                const int at = item->text().indexOf(QLatin1Char('&'));
+                if (at >= 0 && at + 1 < item->text().size())
+                    letters.insert(item->text().at(at + 1).toUpper(), item->text());
+            }
+            for (const QChar letter : letters.uniqueKeys()) {
+                if (letters.count(letter) > 1)
+                    faults << menu->title() + QStringLiteral(": ") +
+                                  letters.values(letter).join(QStringLiteral(", "));
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 

@@ -87,19 +87,19 @@ private slots:
         QTest::newRow("sub-broker") << int(MasterKind::SubBroker) << "txtSBCode"
                                     << "Sub-Broker Master Entry"
                                     << "SUB - BROKER'S DETAILS"
-                                    << "Sub-&Broker Name :";
+                                    << "Sub-Broker &Name :";
         QTest::newRow("broker code") << int(MasterKind::SubBrokerCode) << "txtSrNo"
                                      << "Sub-Broker Code Master Entry"
                                      << "SUB - BROKER'S DETAILS"
-                                     << "Sub-&Broker Name :";
+                                     << "Sub-Broker &Name :";
         QTest::newRow("family") << int(MasterKind::Family) << "txtFCode"
                                 << "Family Master Entry"
                                 << "FAMILY DETAILS"
-                                << "&Family Name :";
+                                << "Family &Name :";
         QTest::newRow("broker") << int(MasterKind::Broker) << "txtMBCode"
                                 << "Broker Master Entry"
                                 << "BROKER'S DETAILS"
-                                << "&Broker Name :";
+                                << "Broker &Name :";
     }
 
     void emptyMasterProposesKeyOne()
