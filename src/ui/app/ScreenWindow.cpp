@@ -2,8 +2,13 @@
 
 #include "ui/app/Twips.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace ScreenWindow {
@@ -61,6 +66,43 @@ void close(QWidget *screen)
 void closeOnEscape(QMdiSubWindow *window)
 {
     new EscapeCloses(window);
+}
+
+namespace {
+
+bool isField(const QWidget *w)
+{
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    // A read-only box (a proposed key) takes no typing.
+    if (const auto *box = qobject_cast<const QLineEdit *>(w); box && box->isReadOnly())
+        return false;
+    // A tool bar's buttons act on Enter: typing there goes nowhere.
+    for (const QWidget *up = w; up; up = up->parentWidget()) {
+        if (qobject_cast<const QToolBar *>(up))
+            return false;
+    }
+    return !qobject_cast<const QPushButton *>(w) && !qobject_cast<const QToolButton *>(w);
+}
+
+} // namespace
+
+bool focusOnAField(const QWidget *screen)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && screen->isAncestorOf(focus) && isField(focus);
+}
+
+void focusFirstField(QWidget *screen)
+{
+    if (focusOnAField(screen))
+        return;
+    for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
+        if (screen->isAncestorOf(w) && isField(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 } // namespace ScreenWindow

@@ -25,4 +25,11 @@ void close(QWidget *screen);
 // Exit does; a screen holding unsaved entry asks first, in its close event.
 void closeOnEscape(QMdiSubWindow *window);
 
+// Whether the focus is where a screen that has just opened should have it: on
+// one of its fields, never on a tool bar's button.
+bool focusOnAField(const QWidget *screen);
+// Gives the focus to the first field of the screen's Tab order, unless one
+// of its fields has it already (the screen chose).
+void focusFirstField(QWidget *screen);
+
 } // namespace ScreenWindow

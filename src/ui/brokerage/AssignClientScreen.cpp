@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/common/QuorvaneError.h"
+#include "ui/app/BusyCursor.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
@@ -285,6 +286,8 @@ void AssignClientScreen::assign(bool all)
     if (!m_brokerCodeValue)
         return;
     const QList<int> clients = serials(all ? everyItem(m_left) : m_left->selectedItems());
+    // Thousands of clients take a moment to store and list again.
+    const BusyCursor busy(this);
     try {
         m_store.assign(*m_brokerCodeValue, clients);
     } catch (const QuorvaneError &error) {
@@ -300,6 +303,7 @@ void AssignClientScreen::takeBack(bool all)
     if (!m_brokerCodeValue)
         return;
     const QList<int> clients = serials(all ? everyItem(m_right) : m_right->selectedItems());
+    const BusyCursor busy(this);
     try {
         m_store.takeBack(clients);
     } catch (const QuorvaneError &error) {

@@ -287,12 +287,18 @@ void ClientScreen::buildForm()
         a.birthDate->setOverwriteMarker(true);
         a.pan->setEnabled(false);
         a.birthDate->setEnabled(false);
-        g->addWidget(caption(nameCaptions[i], a.name, f), 3 + i, 0);
-        g->addWidget(a.name, 3 + i, 1);
-        g->addWidget(caption(tr("PAN No"), a.pan, f), 3 + i, 2);
-        g->addWidget(a.pan, 3 + i, 3);
-        g->addWidget(caption(tr("Birth Date"), a.birthDate, f), 3 + i, 4);
-        g->addWidget(a.birthDate, 3 + i, 5);
+        // The PAN and birth date stand under their name: side by side the
+        // two columns of the form do not fit a screen of 1024 pixels.
+        auto *details = new QHBoxLayout;
+        details->addWidget(caption(tr("PAN No"), a.pan, f));
+        details->addWidget(a.pan);
+        details->addSpacing(6);
+        details->addWidget(caption(tr("Birth Date"), a.birthDate, f));
+        details->addWidget(a.birthDate);
+        details->addStretch(1);
+        g->addWidget(caption(nameCaptions[i], a.name, f), 3 + 2 * i, 0);
+        g->addWidget(a.name, 3 + 2 * i, 1, 1, 5, Qt::AlignLeft);
+        g->addLayout(details, 4 + 2 * i, 1, 1, 5);
     }
 
     // BIDDERS DEPOSITORY ACCOUNT DETAILS (MANDATORY)
@@ -323,7 +329,8 @@ void ClientScreen::buildForm()
     m_address = longText("txtAddress", f);
     m_city = textBox("txtCity", f, 1800);
     m_pinCode = textBox("txtPinCode", f, 1000);
-    m_category = list("cmbCategory", f, ClientLists::categories(), 2800);
+    // Wide enough for "Non - Institutional Bidder(s)" whole.
+    m_category = list("cmbCategory", f, ClientLists::categories(), 3600);
     m_occupation = list("cmbOccu", f, ClientLists::occupations(), 1800);
     m_telNo = textBox("txtTelNo", f, 1800);
     m_faxNo = textBox("txtFaxNo", f, 1800);
@@ -332,20 +339,19 @@ void ClientScreen::buildForm()
     g->addWidget(m_fatherName, 0, 1, 1, 3, Qt::AlignLeft);
     g->addWidget(caption(tr("Address of Sole/First Applicant"), m_address, f), 1, 0, Qt::AlignTop);
     g->addWidget(m_address, 1, 1, 1, 3);
-    g->addWidget(caption(tr("City"), m_city, f), 2, 0);
-    g->addWidget(m_city, 2, 1);
-    g->addWidget(caption(tr("Pin Code"), m_pinCode, f), 2, 2);
-    g->addWidget(m_pinCode, 2, 3, Qt::AlignLeft);
-    g->addWidget(caption(tr("Category"), m_category, f), 3, 0);
-    g->addWidget(m_category, 3, 1);
-    g->addWidget(caption(tr("Occupation"), m_occupation, f), 3, 2);
-    g->addWidget(m_occupation, 3, 3, Qt::AlignLeft);
-    g->addWidget(caption(tr("Tel. No with STD code"), m_telNo, f), 4, 0);
-    g->addWidget(m_telNo, 4, 1);
-    g->addWidget(caption(tr("Fax No"), m_faxNo, f), 4, 2);
-    g->addWidget(m_faxNo, 4, 3, Qt::AlignLeft);
-    g->addWidget(caption(tr("E-Mail"), m_eMail, f), 5, 0);
-    g->addWidget(m_eMail, 5, 1, 1, 3, Qt::AlignLeft);
+    // One field to a row, so the column is narrow enough for 1024 pixels.
+    int row = 2;
+    for (const auto &[text, box] :
+         std::initializer_list<std::pair<QString, QWidget *>>{{tr("City"), m_city},
+                                                              {tr("Pin Code"), m_pinCode},
+                                                              {tr("Category"), m_category},
+                                                              {tr("Occupation"), m_occupation},
+                                                              {tr("Tel. No with STD code"), m_telNo},
+                                                              {tr("Fax No"), m_faxNo},
+                                                              {tr("E-Mail"), m_eMail}}) {
+        g->addWidget(caption(text, box, f), row, 0);
+        g->addWidget(box, row++, 1, 1, 3, Qt::AlignLeft);
+    }
 
     // DETAILS OF NOMINEE (OPTIONAL)
     g = band(right, f, QStringLiteral("DETAILS OF NOMINEE (OPTIONAL)"));

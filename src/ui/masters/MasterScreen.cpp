@@ -203,6 +203,8 @@ void MasterScreen::buildLayout()
     m_table->setGeometry(
         twips(this, Margin + PointerWidth, gridTop, Width - 2 * Margin - PointerWidth, GridHeight));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid as it enters it; the arrows move inside.
+    m_table->setTabKeyNavigation(false);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();

@@ -3,6 +3,7 @@
 #include "support/TestOffice.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/ScreenRegistry.h"
+#include "ui/app/SplashScreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,7 +15,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -122,14 +127,22 @@ private slots:
         const auto focusInside = [widget] {
             return QApplication::focusWidget() && widget->isAncestorOf(QApplication::focusWidget());
         };
-        QTRY_VERIFY(focusInside());
+        // The clerk types at once: the focus is in a field of the screen,
+        // not on a button of its tool bar.
+        const auto onAField = [&focusInside] {
+            return focusInside() && !qobject_cast<QToolButton *>(QApplication::focusWidget()) &&
+                   !qobject_cast<QPushButton *>(QApplication::focusWidget());
+        };
+        QTRY_VERIFY2(onAField(), QApplication::focusWidget()
+                                     ? qPrintable(QApplication::focusWidget()->objectName())
+                                     : "no focus");
         o.messages.clear();
         // A screen opened and left untouched holds nothing to ask about.
         QTest::keyClick(focusInside() ? QApplication::focusWidget() : widget, Qt::Key(key),
                         Qt::KeyboardModifiers(modifiers));
         QTRY_VERIFY(!o.main->findScreen(screen));
         QTRY_VERIFY(!o.sub);
-        QCOMPARE(o.messages.texts(), QStringList());
+        QVERIFY2(o.messages.texts().isEmpty(), qPrintable(o.messages.texts().join(QLatin1Char('|'))));
     }
 
     // Exit, Escape and Quit on a screen with typed entry ask "Save the
@@ -286,6 +299,72 @@ private slots:
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Closing a screen hands the keyboard to the screen below; with none
+    // left no button of the start screen holds it, so Enter does nothing.
+    void closingAScreenHandsTheKeyboardOn()
+    {
+        Opened o;
+        QVERIFY(open(o, QStringLiteral("frmFamilyMaster")));
+        QPointer<QMdiSubWindow> below = o.sub;
+        QPointer<QMdiSubWindow> top = o.main->openScreen(QStringLiteral("frmAssignClient"));
+        QVERIFY(top);
+        QTRY_VERIFY(top->widget()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!top);
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    below->widget()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtFName"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!below);
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    !o.main->splash()->isAncestorOf(QApplication::focusWidget()));
+        o.messages.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(o.messages.texts(), QStringList());
+        QVERIFY(o.main->isVisible());
+    }
+
+    // At 1024 by 768 every screen is whole: nothing scrolls, nothing lies
+    // beyond the workspace.
+    void everyScreenFitsTheSmallestScreen_data()
+    {
+        QTest::addColumn<QString>("screen");
+        ScreenRegistry screens;
+        registerScreens(screens);
+        for (const QString &name : screens.names()) {
+            if (name != QLatin1String("frmExport"))
+                QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+
+    void everyScreenFitsTheSmallestScreen()
+    {
+        QFETCH(QString, screen);
+        Opened o;
+        registerScreens(o.screens);
+        o.main = std::make_unique<MainWindow>(o.office.session(), o.screens);
+        o.main->load();
+        // The window manager's title bar takes a little of the 768.
+        o.main->resize(1024, 740);
+        o.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(o.main.get()));
+        o.sub = o.main->openScreen(screen);
+        QVERIFY(o.sub);
+        QCoreApplication::processEvents();
+        const auto *scroller = o.main->findChild<QScrollArea *>(QStringLiteral("scrWorkspace"));
+        QVERIFY(scroller);
+        QTRY_COMPARE(scroller->horizontalScrollBar()->maximum(), 0);
+        QTRY_COMPARE(scroller->verticalScrollBar()->maximum(), 0);
+        const QRect room = o.main->workspace()->viewport()->rect();
+        QVERIFY2(room.contains(o.sub->geometry()), qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                                                  .arg(o.sub->width())
+                                                                  .arg(o.sub->height())
+                                                                  .arg(room.width())
+                                                                  .arg(room.height())));
     }
 };
 

@@ -415,6 +415,23 @@ private slots:
         }
     }
 
+    // Tab enters and leaves the grid as one stop; the arrows move inside.
+    void gridIsOneTabStop()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (1, 'A'), (2, 'B'), (3, 'C'), (4, 'D')");
+        Screen s(office, MasterKind::Family);
+        QTableWidget *grid = s.grid();
+        grid->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentRow(), 1);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QCOMPARE(grid->currentRow(), 1);
+    }
+
     void editSavesUnderTheSameKey()
     {
         TestOffice office;
