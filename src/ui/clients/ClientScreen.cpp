@@ -187,7 +187,7 @@ ClientScreen::ClientScreen(QSqlDatabase db, MainWindow *main, QWidget *parent)
     connect(m_find, &ClientFindPanel::closed, this, &ClientScreen::closeFind);
     m_quickAdd = std::make_unique<ClientQuickAdd>(m_main, ClientQuickAdd::Target{m_subBroker, m_sbCode},
                                                   ClientQuickAdd::Target{m_family, m_fCode});
-    // The choices that stay from one new client to the next (txtNull) are
+    // The choices that stay from one new client to the next (clearForNextRecord) are
     // not typed entry of their own; in a loaded record every field counts.
     const QList<const QWidget *> kept{m_subBroker, m_sbCode, m_status, m_family,  m_fCode,
                                       m_dpType,    m_dpName, m_dpId,   m_category};
