@@ -125,8 +125,16 @@ private slots:
             << "Enter Correct Nomini Birth Date or Leave it Blank..." << F::NomineeBirthDate;
         QTest::newRow("12 CDSL DP ID of 6")
             << cdsl << QStringList{"dpId", "IN3001"} << "Enter proper DP ID..." << F::DpId;
-        QTest::newRow("12 CDSL DP ID of 8")
-            << cdsl << QStringList{"dpId", "12345678"} << "Enter proper DP ID..." << F::DpId;
+        QTest::newRow("12 CDSL DP ID of 8 with a letter")
+            << cdsl << QStringList{"dpId", "1234567A"} << "Enter proper DP ID..." << F::DpId;
+        QTest::newRow("CDSL DP ID of 8 digits")
+            << cdsl << QStringList{"dpId", "12345678"} << QString() << F::SubBroker;
+        QTest::newRow("NSDL DP ID of IN and 6 digits")
+            << nsdl << QStringList{"dpId", " IN301234 "} << QString() << F::SubBroker;
+        QTest::newRow("14 NSDL DP ID of IN and 5 digits")
+            << nsdl << QStringList{"dpId", "IN30123"} << "Enter proper DP ID..." << F::DpId;
+        QTest::newRow("14 NSDL DP ID of 8 digits")
+            << nsdl << QStringList{"dpId", "12345678"} << "Enter proper DP ID..." << F::DpId;
         QTest::newRow("13 CDSL account of 8")
             << cdsl << QStringList{"accNo", "10020030"} << "Enter proper Beneficiary Account Number..."
             << F::AccountNumber;
@@ -159,9 +167,45 @@ private slots:
             QVERIFY2(!failure, failure ? qPrintable(failure->message) : "");
         } else {
             QVERIFY(failure);
-            QCOMPARE(failure->message, message);
+            // The first line is the rule's own text; a second may say what is expected.
+            const QStringList lines = failure->message.split(QStringLiteral("\r\n"));
+            QCOMPARE(lines.first(), message);
+            QVERIFY(lines.size() <= 2);
             QCOMPARE(failure->field, field);
         }
+    }
+
+    // Where the rule is a form rather than a presence, the message says
+    // what form is expected, once, on its second line.
+    void messagesSayWhatIsExpected_data()
+    {
+        QTest::addColumn<int>("dpTypeIndex");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("DP ID")
+            << ClientLists::Cdsl << QStringList{"dpId", "IN301234"}
+            << "Enter proper DP ID...\r\nAn NSDL DP ID is IN followed by 6 digits; a CDSL DP "
+               "ID is 8 digits.";
+        QTest::newRow("account number")
+            << ClientLists::Nsdl << QStringList{"accNo", "123"}
+            << "Enter proper Beneficiary Account Number...\r\nA CDSL account number is 16 characters; an "
+               "NSDL account number is 8.";
+        QTest::newRow("nominee birth date")
+            << ClientLists::Nsdl << QStringList{"nbDt", "31/02/2001"}
+            << "Enter Correct Nomini Birth Date or Leave it Blank...\r\nA date is typed as day, month and "
+               "year, for example 31/01/1980; leave it blank if unknown.";
+    }
+
+    void messagesSayWhatIsExpected()
+    {
+        QFETCH(int, dpTypeIndex);
+        QFETCH(QStringList, changes);
+        QFETCH(QString, message);
+        ClientEntry e = validEntry(dpTypeIndex);
+        set(e, changes[0], changes[1]);
+        const auto failure = ClientChecks::checkValidation(e);
+        QVERIFY(failure);
+        QCOMPARE(failure->message, message);
     }
 
     void pan_data()
@@ -204,9 +248,12 @@ private slots:
         QCOMPARE(check.outcome(), outcome);
         QCOMPARE(check.failedPosition(), position);
         QCOMPARE(check.passed(), outcome == PanCheck::Outcome::Passed);
-        const QString expected = outcome == PanCheck::Outcome::Passed      ? QString()
-                                 : outcome == PanCheck::Outcome::Incorrect ? "Incorrect PAN No."
-                                                                           : "PAN No. must be 10 chars.";
+        const QString hint =
+            QStringLiteral("\r\nA PAN is 5 letters, 4 digits and a letter, for example ABCDE1234F.");
+        const QString expected = outcome == PanCheck::Outcome::Passed ? QString()
+                                 : outcome == PanCheck::Outcome::Incorrect
+                                     ? "Incorrect PAN No." + hint
+                                     : "PAN No. must be 10 chars." + hint;
         QCOMPARE(check.message(), expected);
     }
 

@@ -14,6 +14,11 @@ bool blank(const QString &text)
 
 } // namespace
 
+QString withHint(const QString &message, const QString &hint)
+{
+    return message + QStringLiteral("\r\n") + hint;
+}
+
 std::optional<ValidationFailure> checkValidation(const ClientEntry &e)
 {
     using F = ClientField;
@@ -42,16 +47,17 @@ std::optional<ValidationFailure> checkValidation(const ClientEntry &e)
     if (e.categoryIndex < 0)
         return ValidationFailure{QStringLiteral("Category is Required..."), F::Category};
     if (!MaskedDate::isAcceptable(e.nbDt))
-        return ValidationFailure{QStringLiteral("Enter Correct Nomini Birth Date or Leave it Blank..."),
-                                 F::NomineeBirthDate};
+        return ValidationFailure{
+            withHint(QStringLiteral("Enter Correct Nomini Birth Date or Leave it Blank..."), BirthDateHint),
+            F::NomineeBirthDate};
 
-    const int idLength = ClientLists::dpIdLength(e.dpTypeIndex);
     const int accountLength = ClientLists::accountNumberLength(e.dpTypeIndex);
-    if (idLength > 0 && e.dpId.trimmed().size() != idLength)
-        return ValidationFailure{QStringLiteral("Enter proper DP ID..."), F::DpId};
+    if (!ClientLists::isDpId(e.dpTypeIndex, e.dpId))
+        return ValidationFailure{withHint(QStringLiteral("Enter proper DP ID..."), DpIdHint), F::DpId};
     if (accountLength > 0 && e.accNo.trimmed().size() != accountLength)
-        return ValidationFailure{QStringLiteral("Enter proper Beneficiary Account Number..."),
-                                 F::AccountNumber};
+        return ValidationFailure{
+            withHint(QStringLiteral("Enter proper Beneficiary Account Number..."), AccountNumberHint),
+            F::AccountNumber};
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "core/clients/ClientLists.h"
 
+#include <QRegularExpression>
+
 namespace ClientLists {
 
 const QStringList &statuses()
@@ -56,12 +58,15 @@ int accountNumberLength(int depositoryTypeIndex)
     }
 }
 
-int dpIdLength(int depositoryTypeIndex)
+bool isDpId(int depositoryTypeIndex, const QString &dpId)
 {
+    static const QRegularExpression nsdl(QStringLiteral("^IN[0-9]{6}$"));
+    static const QRegularExpression cdsl(QStringLiteral("^[0-9]{8}$"));
+    const QString id = dpId.trimmed();
     switch (depositoryTypeIndex) {
-    case Nsdl: return 6;
-    case Cdsl: return 5;
-    default: return 0;
+    case Nsdl: return nsdl.match(id).hasMatch() || id.size() == 6;
+    case Cdsl: return cdsl.match(id).hasMatch() || id.size() == 5;
+    default: return true;
     }
 }
 

@@ -17,7 +17,10 @@ const QStringList &occupations();
 
 // The longest beneficiary account number of a depository type; 0 for none.
 int accountNumberLength(int depositoryTypeIndex);
-// The length a DP ID of the depository type must have; 0 for none.
-int dpIdLength(int depositoryTypeIndex);
+// Whether `dpId` (trimmed) is a DP ID of the depository type: NSDL's "IN"
+// and 6 digits or CDSL's 8 digits, and the shorter forms of 6 and 5
+// characters that older records and their participant lists carry. Any
+// text passes for no depository type.
+bool isDpId(int depositoryTypeIndex, const QString &dpId);
 
 } // namespace ClientLists

@@ -2,6 +2,8 @@
 
 const QString PanCheck::WrongLengthMessage = QStringLiteral("PAN No. must be 10 chars.");
 const QString PanCheck::IncorrectMessage = QStringLiteral("Incorrect PAN No.");
+const QString PanCheck::Hint =
+    QStringLiteral("A PAN is 5 letters, 4 digits and a letter, for example ABCDE1234F.");
 
 namespace {
 
@@ -35,8 +37,8 @@ QString PanCheck::message() const
 {
     switch (m_outcome) {
     case Outcome::Passed: return {};
-    case Outcome::WrongLength: return WrongLengthMessage;
-    case Outcome::Incorrect: return IncorrectMessage;
+    case Outcome::WrongLength: return WrongLengthMessage + QStringLiteral("\r\n") + Hint;
+    case Outcome::Incorrect: return IncorrectMessage + QStringLiteral("\r\n") + Hint;
     }
     return {};
 }

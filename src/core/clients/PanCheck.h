@@ -12,6 +12,8 @@ public:
 
     static const QString WrongLengthMessage;
     static const QString IncorrectMessage;
+    // The second line of both messages: what a PAN looks like.
+    static const QString Hint;
 
     static PanCheck run(const QString &typed);
 
@@ -19,7 +21,8 @@ public:
     const QString &text() const { return m_text; }
     Outcome outcome() const { return m_outcome; }
     bool passed() const { return m_outcome == Outcome::Passed; }
-    // The message to show; empty when the check passed.
+    // The message to show, its first line and the hint; empty when the
+    // check passed.
     QString message() const;
     // 1-based position of the first character that breaks the pattern, or 0.
     int failedPosition() const { return m_position; }

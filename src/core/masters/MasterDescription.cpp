@@ -18,7 +18,7 @@ MasterDescription subBroker()
     d.screenName = QStringLiteral("frmSBMaster");
     d.caption = QStringLiteral("Sub-Broker Master Entry");
     d.detailsCaption = QStringLiteral("SUB - BROKER'S DETAILS");
-    d.searchCaption = QStringLiteral("Sub-&Broker Name :");
+    d.searchCaption = QStringLiteral("Sub-Broker &Name :");
     d.table = QStringLiteral("tbl_SBMaster");
     d.keyColumn = QStringLiteral("SBCode");
     d.serialKey = SerialKey::SubBroker;
@@ -52,7 +52,7 @@ MasterDescription subBrokerCode()
     d.screenName = QStringLiteral("frmSBCodeMaster");
     d.caption = QStringLiteral("Sub-Broker Code Master Entry");
     d.detailsCaption = QStringLiteral("SUB - BROKER'S DETAILS");
-    d.searchCaption = QStringLiteral("Sub-&Broker Name :");
+    d.searchCaption = QStringLiteral("Sub-Broker &Name :");
     d.table = QStringLiteral("tbl_SBCodeMaster");
     d.keyColumn = QStringLiteral("SrNo");
     d.serialKey = SerialKey::SubBrokerCode;
@@ -93,7 +93,7 @@ MasterDescription family()
     d.screenName = QStringLiteral("frmFamilyMaster");
     d.caption = QStringLiteral("Family Master Entry");
     d.detailsCaption = QStringLiteral("FAMILY DETAILS");
-    d.searchCaption = QStringLiteral("&Family Name :");
+    d.searchCaption = QStringLiteral("Family &Name :");
     d.table = QStringLiteral("tbl_FamilyMaster");
     d.keyColumn = QStringLiteral("FCode");
     d.serialKey = SerialKey::Family;
@@ -130,7 +130,7 @@ MasterDescription broker()
     d.screenName = QStringLiteral("frmMBMaster");
     d.caption = QStringLiteral("Broker Master Entry");
     d.detailsCaption = QStringLiteral("BROKER'S DETAILS");
-    d.searchCaption = QStringLiteral("&Broker Name :");
+    d.searchCaption = QStringLiteral("Broker &Name :");
     d.table = QStringLiteral("tbl_MBMaster");
     d.keyColumn = QStringLiteral("MBCode");
     d.serialKey = SerialKey::Broker;

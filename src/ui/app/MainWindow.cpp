@@ -108,7 +108,7 @@ void MainWindow::buildMenus()
     addScreenItem(reports, tr("Re&ceivable Brokerage - Broker Wise"),
                   QStringLiteral("frmRptReceivableBroker"));
     addScreenItem(reports, tr("&Payable Brokerage - Issue Wise"), QStringLiteral("frmRptPayable"));
-    addScreenItem(reports, tr("&Payable Brokerage - Broker Wise"), QStringLiteral("frmRptPayableBroker"));
+    addScreenItem(reports, tr("Pa&yable Brokerage - Broker Wise"), QStringLiteral("frmRptPayableBroker"));
 
     QMenu *utility = bar->addMenu(tr("&Utility"));
     utility->setObjectName(QStringLiteral("mnuUtility"));
@@ -305,7 +305,10 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     ScreenWindow::closeOnEscape(sub);
     connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { fitWorkspace(); });
-    connect(sub, &QObject::destroyed, this, [this, sub] { fitWorkspace(sub); });
+    connect(sub, &QObject::destroyed, this, [this, sub] {
+        fitWorkspace(sub);
+        QTimer::singleShot(0, this, &MainWindow::handFocusOn);
+    });
     if (screen->property("openMaximized").toBool()) {
         sub->showMaximized();
     } else {
@@ -317,7 +320,32 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
     }
     m_workspace->setActiveSubWindow(sub);
     fitWorkspace();
+    // The child window's activation hands the focus to the first tab stop,
+    // a tool bar's button on most screens; the clerk starts typing at once.
+    ScreenWindow::focusFirstField(screen);
+    QTimer::singleShot(0, screen, [screen] { ScreenWindow::focusFirstField(screen); });
     return sub;
+}
+
+// A screen has closed: the keyboard goes to the screen that is then on top,
+// or, with none left, to the workspace, where the menus answer to Alt and
+// no button of the start screen waits for an Enter.
+void MainWindow::handFocusOn()
+{
+    if (m_closingAll)
+        return;
+    const QList<QMdiSubWindow *> stack = m_workspace->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        if (*it != m_splashWindow && (*it)->isVisible() && (*it)->widget()) {
+            m_workspace->setActiveSubWindow(*it);
+            // The child window gives the focus back where it was; only a
+            // screen that had none on a field gets its first one.
+            QWidget *screen = (*it)->widget();
+            QTimer::singleShot(0, screen, [screen] { ScreenWindow::focusFirstField(screen); });
+            return;
+        }
+    }
+    m_workspace->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -337,6 +365,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_closingAll = true;
     m_workspace->closeAllSubWindows();
+    // A screen whose unsaved entry the clerk chose to keep (Cancel) stays,
+    // and so does the program.
+    for (QMdiSubWindow *sub : m_workspace->subWindowList()) {
+        if (sub != m_splashWindow && sub->isVisible()) {
+            m_closingAll = false;
+            m_reopenIn.clear();
+            m_workspace->setActiveSubWindow(sub);
+            event->ignore();
+            return;
+        }
+    }
     savePlacement();
     event->accept();
     if (!m_reopenIn.isEmpty() &&

@@ -79,6 +79,7 @@ private:
     void dropDown(QMenu *menu, QWidget *under);
     void dropDownFormSetup();
     void restoreSplash();
+    void handFocusOn();
     // Makes the workspace at least as large as its maximised screens need.
     void fitWorkspace(const QMdiSubWindow *leaving = nullptr);
 

@@ -3,7 +3,10 @@
 #include "core/common/QuorvaneError.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -25,6 +28,21 @@ QString shown(const QString &text)
 QString titleOr(const QString &title)
 {
     return title.isEmpty() ? g_title : title;
+}
+
+// A box is as wide as its text needs, which for "Record is Saved" leaves the
+// window manager too little room for the title: it would show "Qu… .00".
+// The box is widened so the title, with the title bar's buttons, fits.
+void fitTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) * 3 / 2 + 140;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
 }
 
 } // namespace
@@ -52,6 +70,11 @@ QString MessageService::defaultTitle()
 
 void MessageService::failure(const QString &label, const QString &description)
 {
+    showFailure(label, description);
+}
+
+void MessageService::showFailure(const QString &label, const QString &description)
+{
     error(label + QStringLiteral("\r\n") + description);
 }
 
@@ -71,6 +94,15 @@ void BoxMessageService::show(Icon icon, const QString &text, const QString &titl
     case Icon::Question: boxIcon = QMessageBox::Question; break;
     }
     QMessageBox box(boxIcon, titleOr(title), shown(text), QMessageBox::Ok, parentWindow());
+    fitTitle(box);
+    box.exec();
+}
+
+void BoxMessageService::showFailure(const QString &label, const QString &description)
+{
+    QMessageBox box(QMessageBox::Critical, titleOr({}), shown(description), QMessageBox::Ok, parentWindow());
+    box.setDetailedText(QStringLiteral("Step: ") + label.trimmed());
+    fitTitle(box);
     box.exec();
 }
 
@@ -79,6 +111,7 @@ bool BoxMessageService::ask(const QString &text, const QString &title)
     QMessageBox box(QMessageBox::Question, titleOr(title), shown(text), QMessageBox::Yes | QMessageBox::No,
                     parentWindow());
     box.setDefaultButton(QMessageBox::Yes);
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -88,6 +121,7 @@ MessageService::Answer BoxMessageService::choose(const QString &text, const QStr
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWindow());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
+    fitTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

@@ -37,6 +37,10 @@ public:
     // A failure of an action: its short label, a line break, the description.
     void failure(const QString &label, const QString &description);
     void failure(const QString &label, const QuorvaneError &error);
+
+protected:
+    // Shows a failure; by default as one error text, label first.
+    virtual void showFailure(const QString &label, const QString &description);
 };
 
 // The real boxes.
@@ -46,6 +50,11 @@ public:
     void show(Icon icon, const QString &text, const QString &title = {}) override;
     bool ask(const QString &text, const QString &title = {}) override;
     Answer choose(const QString &text, const QString &title = {}) override;
+
+protected:
+    // The clerk reads what went wrong; the action's label, which names a
+    // step of the program, is kept for whoever looks into it, under Details.
+    void showFailure(const QString &label, const QString &description) override;
 };
 
 // Short name used across the screens.

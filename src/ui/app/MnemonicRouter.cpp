@@ -78,10 +78,15 @@ void MnemonicRouter::act(QObject *target) const
     auto *w = qobject_cast<QWidget *>(target);
     if (!w)
         return;
-    // As Qt does for a letter that only one control carries.
-    if (w->focusPolicy() != Qt::NoFocus)
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    // As Qt does for a letter that only one control carries; but a button
+    // that a click leaves the focus beside is pressed as a click presses it:
+    // taking the focus would run the leave check of the box the clerk is in,
+    // and the button's action would then check it a second time.
+    const bool takesFocus = button ? (w->focusPolicy() & Qt::ClickFocus) : w->focusPolicy() != Qt::NoFocus;
+    if (takesFocus)
         w->setFocus(Qt::ShortcutFocusReason);
-    if (auto *button = qobject_cast<QAbstractButton *>(w))
+    if (button)
         button->animateClick();
 }
 

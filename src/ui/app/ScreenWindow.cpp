@@ -2,15 +2,18 @@
 
 #include "ui/app/Twips.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace ScreenWindow {
 
 namespace {
-
-constexpr char KeepOpen[] = "quorvaneKeepOpenOnEscape";
 
 // A key press that the focused control ignored travels up its parents to
 // the child window, so shortcuts and the controls' own uses of Escape come
@@ -30,9 +33,8 @@ protected:
     {
         if (watched == m_window && event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            const QWidget *screen = m_window->widget();
-            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
-                !(screen && screen->property(KeepOpen).toBool())) {
+            if ((key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) ||
+                (key->key() == Qt::Key_F4 && key->modifiers() == Qt::ControlModifier)) {
                 m_window->close();
                 return true;
             }
@@ -66,9 +68,41 @@ void closeOnEscape(QMdiSubWindow *window)
     new EscapeCloses(window);
 }
 
-void keepOpenOnEscape(QWidget *screen)
+namespace {
+
+bool isField(const QWidget *w)
 {
-    screen->setProperty(KeepOpen, true);
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    // A read-only box (a proposed key) takes no typing.
+    if (const auto *box = qobject_cast<const QLineEdit *>(w); box && box->isReadOnly())
+        return false;
+    // A tool bar's buttons act on Enter: typing there goes nowhere.
+    for (const QWidget *up = w; up; up = up->parentWidget()) {
+        if (qobject_cast<const QToolBar *>(up))
+            return false;
+    }
+    return !qobject_cast<const QPushButton *>(w) && !qobject_cast<const QToolButton *>(w);
+}
+
+} // namespace
+
+bool focusOnAField(const QWidget *screen)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && screen->isAncestorOf(focus) && isField(focus);
+}
+
+void focusFirstField(QWidget *screen)
+{
+    if (focusOnAField(screen))
+        return;
+    for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
+        if (screen->isAncestorOf(w) && isField(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 } // namespace ScreenWindow

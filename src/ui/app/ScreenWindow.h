@@ -20,11 +20,16 @@ QPoint centredAbove(const QSize &area, const QSize &box, int aboveTwips, const Q
 // when it stands alone (as in tests).
 void close(QWidget *screen);
 
-// Escape that no control of the screen took (a list's popup, a panel of the
-// screen, an edit in a grid) closes the screen's window, as its Exit does.
+// Escape or Ctrl+F4 that no control of the screen took (a list's popup, a
+// panel of the screen, an edit in a grid) closes the screen's window, as its
+// Exit does; a screen holding unsaved entry asks first, in its close event.
 void closeOnEscape(QMdiSubWindow *window);
-// For a screen whose typed entry would be lost without a question: Escape
-// leaves it open, and only its Exit closes it.
-void keepOpenOnEscape(QWidget *screen);
+
+// Whether the focus is where a screen that has just opened should have it: on
+// one of its fields, never on a tool bar's button.
+bool focusOnAField(const QWidget *screen);
+// Gives the focus to the first field of the screen's Tab order, unless one
+// of its fields has it already (the screen chose).
+void focusFirstField(QWidget *screen);
 
 } // namespace ScreenWindow

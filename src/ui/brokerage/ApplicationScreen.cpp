@@ -394,7 +394,10 @@ bool ApplicationScreen::eventFilter(QObject *watched, QEvent *event)
             check();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && !m_checking && leftByUser(event)) {
+    } else if (event->type() == QEvent::FocusOut && !m_checking && leftByUser(event) &&
+               static_cast<QWidget *>(watched)->isVisible()) {
+        // (A screen closing with the focus in a list moves it on as Tab
+        // does, after it is hidden: that is no choice left unmade.)
         // The box that failed keeps the focus; the one the user went to
         // would otherwise take it back after the message.
         m_checking = true;

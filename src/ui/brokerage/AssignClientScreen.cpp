@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/common/QuorvaneError.h"
+#include "ui/app/BusyCursor.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
@@ -106,7 +107,7 @@ void AssignClientScreen::buildLayout()
     auto *choice = new QGridLayout;
     m_clientWise = new QRadioButton(tr("&Client Wise"), this);
     m_clientWise->setObjectName(QStringLiteral("optClientWise"));
-    m_familyWise = new QRadioButton(tr("&Family Wise"), this);
+    m_familyWise = new QRadioButton(tr("F&amily Wise"), this);
     m_familyWise->setObjectName(QStringLiteral("optFamilyWise"));
     m_clientWise->setChecked(true);
     choice->addWidget(m_clientWise, 0, 0);
@@ -285,6 +286,8 @@ void AssignClientScreen::assign(bool all)
     if (!m_brokerCodeValue)
         return;
     const QList<int> clients = serials(all ? everyItem(m_left) : m_left->selectedItems());
+    // Thousands of clients take a moment to store and list again.
+    const BusyCursor busy(this);
     try {
         m_store.assign(*m_brokerCodeValue, clients);
     } catch (const QuorvaneError &error) {
@@ -300,6 +303,7 @@ void AssignClientScreen::takeBack(bool all)
     if (!m_brokerCodeValue)
         return;
     const QList<int> clients = serials(all ? everyItem(m_right) : m_right->selectedItems());
+    const BusyCursor busy(this);
     try {
         m_store.takeBack(clients);
     } catch (const QuorvaneError &error) {

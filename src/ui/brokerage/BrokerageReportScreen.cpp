@@ -11,6 +11,7 @@
 #include "ui/brokerage/TickList.h"
 #include "ui/report/ReportScreenBody.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -65,6 +66,8 @@ void BrokerageReportScreen::buildLayout()
                             QStringLiteral("lstIssue"), QStringLiteral("chkIssueAll"), main);
     m_brokers = new TickList(QStringLiteral("Broker List : "), QStringLiteral("Broker"),
                              QStringLiteral("lstBroker"), QStringLiteral("chkBrokerAll"), main);
+    // Each of the two boxes has a letter of its own.
+    m_brokers->allBox()->setText(tr("Select A&ll"));
     auto *lists = new QHBoxLayout;
     lists->addWidget(m_report.brokersFirst ? m_brokers : m_issues);
     lists->addWidget(m_report.brokersFirst ? m_issues : m_brokers);

@@ -12,10 +12,12 @@
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
 #include "ui/app/Twips.h"
+#include "ui/app/UnsavedChanges.h"
 #include "ui/app/UpperCaseTyping.h"
 #include "ui/brokerage/CalculationPanel.h"
 #include "ui/clients/MaskedDateBox.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -76,8 +78,11 @@ BrokerageScreen::BrokerageScreen(QSqlDatabase db, QWidget *parent)
     setObjectName(QStringLiteral("frmBrokerage"));
     setWindowTitle(tr("Brokerage Master"));
     buildLayout();
-    ScreenWindow::keepOpenOnEscape(this);
     wireKeyboard();
+    // The date and the type stay from one new rule to the next (clearForm):
+    // no entry of their own until a rule is loaded.
+    m_unsaved = std::make_unique<UnsavedChanges>(
+        m_details, [this](const QWidget *w) { return m_loaded || (w != m_date && w != m_type); });
 
     // A failure here is shown by the main window and the screen does not open.
     showNextNumber();
@@ -87,7 +92,10 @@ BrokerageScreen::BrokerageScreen(QSqlDatabase db, QWidget *parent)
     fillRuleList();
     m_date->setMaskedText(QDate::currentDate().toString(BrokerageRuleChecks::DateFormat));
     setMode(false);
+    m_unsaved->markClean();
 }
+
+BrokerageScreen::~BrokerageScreen() = default;
 
 QWidget *BrokerageScreen::create(MainWindow &main)
 {
@@ -164,7 +172,7 @@ void BrokerageScreen::buildLayout()
             m_model->sort(column, Qt::AscendingOrder);
     });
     connect(m_list, &QTableView::doubleClicked, this,
-            [this](const QModelIndex &index) { loadRule(index.row()); });
+            [this](const QModelIndex &index) { pickRule(index.row()); });
 
     m_panel = new CalculationPanel(this);
     m_panel->move(ScreenWindow::centredAbove(size(), m_panel->size(), 0, this));
@@ -420,6 +428,34 @@ void BrokerageScreen::clearForm()
     } catch (const QuorvaneError &error) {
         messages().failure(ToolBarLabel, error);
     }
+    m_unsaved->markClean();
+}
+
+// Another rule chosen from the list: what was typed is saved or dropped
+// first, as the clerk says. The save refills the list, so the rule is found
+// again by its number.
+void BrokerageScreen::pickRule(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int picked = m_model->rowAt(row).rule.srNo;
+    if (!m_unsaved->allowLeave(windowTitle(), [this] { save(); }))
+        return;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (m_model->rowAt(r).rule.srNo == picked) {
+            loadRule(r);
+            return;
+        }
+    }
+}
+
+void BrokerageScreen::closeEvent(QCloseEvent *event)
+{
+    if (!m_unsaved->allowLeave(windowTitle(), [this] { save(); })) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void BrokerageScreen::loadRule(int row)
@@ -440,6 +476,7 @@ void BrokerageScreen::loadRule(int row)
     m_loaded = r.rule.srNo;
     setMode(true);
     m_date->setFocus();
+    m_unsaved->markClean();
 }
 
 void BrokerageScreen::setMode(bool editing)

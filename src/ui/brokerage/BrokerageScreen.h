@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class CalculationPanel;
@@ -19,6 +20,7 @@ class QLineEdit;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class UnsavedChanges;
 
 // "Brokerage Master" (`frmBrokerage`): the brokerage rules of every issue,
 // and the calculation panel that applies them. Widgets carry their control
@@ -39,6 +41,7 @@ public:
 
     // Throws QuorvaneError when the rules cannot be read.
     explicit BrokerageScreen(QSqlDatabase db, QWidget *parent = nullptr);
+    ~BrokerageScreen() override;
 
     // The main window's factory for `frmBrokerage`.
     static QWidget *create(MainWindow &main);
@@ -60,12 +63,15 @@ private:
     void save();
     void deleteRule();
     void clearForm();
+    void pickRule(int row);
     void loadRule(int row);
     void search(int box, const QString &text);
 
     void showPanel();
     void closePanel();
     void calculate();
+
+    void closeEvent(QCloseEvent *event) override;
 
     BrokerageRuleEntry readEntry() const;
     void setMode(bool editing);
@@ -75,6 +81,7 @@ private:
     QSqlDatabase m_db;
     BrokerageRuleModel *m_model;
     std::optional<int> m_loaded; // the rule number of the loaded rule
+    std::unique_ptr<UnsavedChanges> m_unsaved;
 
     QToolBar *m_toolBar = nullptr;
     QFrame *m_details = nullptr;

@@ -86,9 +86,9 @@ void ClientFindPanel::buildLayout()
     auto *optionLayout = new QHBoxLayout(options);
     m_byName = new QRadioButton(tr("Sole/First Applicant's &Name"), options);
     m_byName->setObjectName(QStringLiteral("optName"));
-    m_byFamily = new QRadioButton(tr("Sole/First Applicant's &Family"), options);
+    m_byFamily = new QRadioButton(tr("Sole/First Applicant's F&amily"), options);
     m_byFamily->setObjectName(QStringLiteral("optFamily"));
-    m_bySubBroker = new QRadioButton(tr("Sub &Brokerwis"), options);
+    m_bySubBroker = new QRadioButton(tr("Sub B&rokerwis"), options);
     m_bySubBroker->setObjectName(QStringLiteral("optBroker"));
     m_byName->setChecked(true);
     for (QRadioButton *option : {m_byName, m_byFamily, m_bySubBroker})

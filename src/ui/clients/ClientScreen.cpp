@@ -16,6 +16,7 @@
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
 #include "ui/app/Twips.h"
+#include "ui/app/UnsavedChanges.h"
 #include "ui/app/UpperCaseTyping.h"
 #include "ui/clients/ClientFindPanel.h"
 #include "ui/clients/ClientQuickAdd.h"
@@ -23,6 +24,7 @@
 #include "ui/clients/TypingLimit.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -164,8 +166,6 @@ ClientScreen::ClientScreen(QSqlDatabase db, MainWindow *main, QWidget *parent)
     , m_main(main)
 {
     setObjectName(QStringLiteral("frmEntry"));
-    // Its Escape closes the find panel; the entry itself waits for Exit.
-    ScreenWindow::keepOpenOnEscape(this);
     setWindowTitle(Caption);
     // The form is centred in whatever room the main window gives.
     setProperty("openMaximized", true);
@@ -187,6 +187,12 @@ ClientScreen::ClientScreen(QSqlDatabase db, MainWindow *main, QWidget *parent)
     connect(m_find, &ClientFindPanel::closed, this, &ClientScreen::closeFind);
     m_quickAdd = std::make_unique<ClientQuickAdd>(m_main, ClientQuickAdd::Target{m_subBroker, m_sbCode},
                                                   ClientQuickAdd::Target{m_family, m_fCode});
+    // The choices that stay from one new client to the next (clearForNextRecord) are
+    // not typed entry of their own; in a loaded record every field counts.
+    const QList<const QWidget *> kept{m_subBroker, m_sbCode, m_status, m_family,  m_fCode,
+                                      m_dpType,    m_dpName, m_dpId,   m_category};
+    m_unsaved = std::make_unique<UnsavedChanges>(
+        m_form, [this, kept](const QWidget *w) { return m_loaded || !kept.contains(w); });
     wireKeyboard();
     openScreen();
 }
@@ -208,7 +214,7 @@ void ClientScreen::buildToolBar()
         {
             {"tbrSave", tr("&Save"), QStyle::SP_DialogSaveButton, [this] { save(); }},
             {"tbrDelete", tr("&Delete"), QStyle::SP_TrashIcon, [this] { deleteRecord(); }},
-            {"tbrFind", tr("&Find"), QStyle::SP_FileDialogContentsView, [this] { find(); }},
+            {"tbrFind", tr("F&ind"), QStyle::SP_FileDialogContentsView, [this] { find(); }},
             {"tbrPrint", tr("&Print"), QStyle::SP_FileIcon, [this] { print(); }},
             {"tbrCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, [this] { cancel(); }},
             {"tbrExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
@@ -281,12 +287,18 @@ void ClientScreen::buildForm()
         a.birthDate->setOverwriteMarker(true);
         a.pan->setEnabled(false);
         a.birthDate->setEnabled(false);
-        g->addWidget(caption(nameCaptions[i], a.name, f), 3 + i, 0);
-        g->addWidget(a.name, 3 + i, 1);
-        g->addWidget(caption(tr("PAN No"), a.pan, f), 3 + i, 2);
-        g->addWidget(a.pan, 3 + i, 3);
-        g->addWidget(caption(tr("Birth Date"), a.birthDate, f), 3 + i, 4);
-        g->addWidget(a.birthDate, 3 + i, 5);
+        // The PAN and birth date stand under their name: side by side the
+        // two columns of the form do not fit a screen of 1024 pixels.
+        auto *details = new QHBoxLayout;
+        details->addWidget(caption(tr("PAN No"), a.pan, f));
+        details->addWidget(a.pan);
+        details->addSpacing(6);
+        details->addWidget(caption(tr("Birth Date"), a.birthDate, f));
+        details->addWidget(a.birthDate);
+        details->addStretch(1);
+        g->addWidget(caption(nameCaptions[i], a.name, f), 3 + 2 * i, 0);
+        g->addWidget(a.name, 3 + 2 * i, 1, 1, 5, Qt::AlignLeft);
+        g->addLayout(details, 4 + 2 * i, 1, 1, 5);
     }
 
     // BIDDERS DEPOSITORY ACCOUNT DETAILS (MANDATORY)
@@ -317,7 +329,8 @@ void ClientScreen::buildForm()
     m_address = longText("txtAddress", f);
     m_city = textBox("txtCity", f, 1800);
     m_pinCode = textBox("txtPinCode", f, 1000);
-    m_category = list("cmbCategory", f, ClientLists::categories(), 2800);
+    // Wide enough for "Non - Institutional Bidder(s)" whole.
+    m_category = list("cmbCategory", f, ClientLists::categories(), 3600);
     m_occupation = list("cmbOccu", f, ClientLists::occupations(), 1800);
     m_telNo = textBox("txtTelNo", f, 1800);
     m_faxNo = textBox("txtFaxNo", f, 1800);
@@ -326,20 +339,19 @@ void ClientScreen::buildForm()
     g->addWidget(m_fatherName, 0, 1, 1, 3, Qt::AlignLeft);
     g->addWidget(caption(tr("Address of Sole/First Applicant"), m_address, f), 1, 0, Qt::AlignTop);
     g->addWidget(m_address, 1, 1, 1, 3);
-    g->addWidget(caption(tr("City"), m_city, f), 2, 0);
-    g->addWidget(m_city, 2, 1);
-    g->addWidget(caption(tr("Pin Code"), m_pinCode, f), 2, 2);
-    g->addWidget(m_pinCode, 2, 3, Qt::AlignLeft);
-    g->addWidget(caption(tr("Category"), m_category, f), 3, 0);
-    g->addWidget(m_category, 3, 1);
-    g->addWidget(caption(tr("Occupation"), m_occupation, f), 3, 2);
-    g->addWidget(m_occupation, 3, 3, Qt::AlignLeft);
-    g->addWidget(caption(tr("Tel. No with STD code"), m_telNo, f), 4, 0);
-    g->addWidget(m_telNo, 4, 1);
-    g->addWidget(caption(tr("Fax No"), m_faxNo, f), 4, 2);
-    g->addWidget(m_faxNo, 4, 3, Qt::AlignLeft);
-    g->addWidget(caption(tr("E-Mail"), m_eMail, f), 5, 0);
-    g->addWidget(m_eMail, 5, 1, 1, 3, Qt::AlignLeft);
+    // One field to a row, so the column is narrow enough for 1024 pixels.
+    int row = 2;
+    for (const auto &[text, box] :
+         std::initializer_list<std::pair<QString, QWidget *>>{{tr("City"), m_city},
+                                                              {tr("Pin Code"), m_pinCode},
+                                                              {tr("Category"), m_category},
+                                                              {tr("Occupation"), m_occupation},
+                                                              {tr("Tel. No with STD code"), m_telNo},
+                                                              {tr("Fax No"), m_faxNo},
+                                                              {tr("E-Mail"), m_eMail}}) {
+        g->addWidget(caption(text, box, f), row, 0);
+        g->addWidget(box, row++, 1, 1, 3, Qt::AlignLeft);
+    }
 
     // DETAILS OF NOMINEE (OPTIONAL)
     g = band(right, f, QStringLiteral("DETAILS OF NOMINEE (OPTIONAL)"));
@@ -430,6 +442,8 @@ void ClientScreen::wireKeyboard()
     connect(escape, &QShortcut::activated, this, [this] {
         if (m_find->isVisible())
             m_find->close();
+        else
+            ScreenWindow::close(this);
     });
 }
 
@@ -451,6 +465,7 @@ void ClientScreen::openScreen()
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Form_Load"), error);
     }
+    m_unsaved->markClean();
 }
 
 void ClientScreen::fillSubBrokers()
@@ -567,9 +582,16 @@ bool ClientScreen::checkPan(int applicant)
     return false;
 }
 
-bool ClientScreen::checkBirthDate(int applicant) const
+// A box that cannot be left says why, or the clerk is left with a caret that
+// does not move.
+bool ClientScreen::checkBirthDate(int applicant)
 {
-    return MaskedDate::isAcceptable(m_applicants[size_t(applicant)].birthDate->maskedText());
+    if (MaskedDate::isAcceptable(m_applicants[size_t(applicant)].birthDate->maskedText()))
+        return true;
+    m_checking = true;
+    messages().error(ClientChecks::withHint(ClientChecks::BirthDateMessage, ClientChecks::BirthDateHint));
+    m_checking = false;
+    return false;
 }
 
 ClientEntry ClientScreen::entry() const
@@ -714,8 +736,17 @@ void ClientScreen::deleteRecord()
     }
 }
 
+// Typed entry is saved or dropped, as the clerk says, before the screen is
+// left or another record is looked for.
+bool ClientScreen::allowLeave()
+{
+    return m_unsaved->allowLeave(windowTitle(), [this] { save(); });
+}
+
 void ClientScreen::find()
 {
+    if (!allowLeave())
+        return;
     m_find->open();
     if (m_find->isVisible()) {
         m_form->setEnabled(false);
@@ -791,6 +822,7 @@ void ClientScreen::loadRecord(int srNo)
         m_toolBar->setEnabled(true);
         m_subBroker->setFocus(Qt::OtherFocusReason);
         setEditing(srNo);
+        m_unsaved->markClean();
     } catch (const QuorvaneError &error) {
         m_quiet = false;
         messages().failure(QStringLiteral("cmdFind_click"), error);
@@ -872,6 +904,7 @@ void ClientScreen::clearForNextRecord()
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Txt_Null"), error);
     }
+    m_unsaved->markClean();
 }
 
 void ClientScreen::setEditing(std::optional<int> srNo)
@@ -898,6 +931,10 @@ void ClientScreen::showEvent(QShowEvent *event)
 
 void ClientScreen::closeEvent(QCloseEvent *event)
 {
+    if (!allowLeave()) {
+        event->ignore();
+        return;
+    }
     m_quickAdd->withdraw();
     QWidget::closeEvent(event);
 }

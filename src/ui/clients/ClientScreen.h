@@ -25,6 +25,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QToolBar;
 class QToolButton;
+class UnsavedChanges;
 
 // `frmEntry`, "Form Entry": the client records. One framed panel of five
 // bands with every field of a record, a tool bar (`Toolbar2`: `tbrSave`,
@@ -94,7 +95,7 @@ private:
     void applicantNameChanged(int applicant);
     bool checkPan(int applicant);
     bool checkPans();
-    bool checkBirthDate(int applicant) const;
+    bool checkBirthDate(int applicant);
 
     void save();
     void deleteRecord();
@@ -103,6 +104,7 @@ private:
     void cancel();
     void openMaster(QuickAdd::Kind kind);
     void closeFind();
+    bool allowLeave();
 
     void clearForNextRecord();
     void setEditing(std::optional<int> srNo);
@@ -123,6 +125,7 @@ private:
     // not a date (as imports leave it) shows as an empty box.
     QString m_loadedNomineeDate;
     std::unique_ptr<ClientQuickAdd> m_quickAdd;
+    std::unique_ptr<UnsavedChanges> m_unsaved;
 
     QToolBar *m_toolBar = nullptr;
     QToolButton *m_save = nullptr;

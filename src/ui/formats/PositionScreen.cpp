@@ -132,7 +132,7 @@ void PositionScreen::buildLayout()
             {"cmdSaveAs", tr("Save &As"), QStyle::SP_FileDialogNewFolder, [this] { saveAs(); }},
             {"cmdDelete", tr("&Delete"), QStyle::SP_TrashIcon, [this] { deleteFormat(); }},
             {"cmdCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, [this] { cancel(); }},
-            {"cmdExport", tr("&Export"), QStyle::SP_ArrowRight, [this] { openExport(); }},
+            {"cmdExport", tr("Ex&port"), QStyle::SP_ArrowRight, [this] { openExport(); }},
             {"cmdAdjust", tr("Adjust Margin"), QStyle::SP_ArrowDown, [this] { openAdjust(); }},
             {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
         });

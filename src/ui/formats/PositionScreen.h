@@ -56,7 +56,7 @@ public:
     bool hasTypedValues() const { return m_typed; }
     PositionGrid *grid() const { return m_grid; }
 
-    // Gives "&Export" its box over the session's format libraries.
+    // Gives "Ex&port" its box over the session's format libraries.
     void enableExport(const Session &session);
 
     // Asked on Exit and on closing while values typed are not saved.

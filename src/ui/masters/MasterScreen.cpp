@@ -14,8 +14,10 @@
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
 #include "ui/app/Twips.h"
+#include "ui/app/UnsavedChanges.h"
 #include "ui/app/UpperCaseTyping.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -85,7 +87,15 @@ MasterScreen::MasterScreen(const MasterDescription &description, QSqlDatabase db
 
     buildLayout();
     wireKeyboard();
-    ScreenWindow::keepOpenOnEscape(this);
+    // The code master's sub-broker list keeps its choice for the next code
+    // (clearScreen), so a choice alone is nothing typed to ask about.
+    QList<const QWidget *> kept;
+    for (const MasterDescription::Field &field : description.fields) {
+        if (field.kind == MasterDescription::FieldKind::SubBrokerList)
+            kept << control(field.control);
+    }
+    m_unsaved = std::make_unique<UnsavedChanges>(
+        this, [this, kept](const QWidget *w) { return w != m_search && (m_loadedKey || !kept.contains(w)); });
 
     // A failure here is shown by the caller and the screen does not open.
     fillGrid();
@@ -93,6 +103,7 @@ MasterScreen::MasterScreen(const MasterDescription &description, QSqlDatabase db
     if (m_subBrokers)
         fillSubBrokerList();
     setMode(false);
+    m_unsaved->markClean();
 }
 
 MasterScreen::~MasterScreen() = default;
@@ -192,13 +203,15 @@ void MasterScreen::buildLayout()
     m_table->setGeometry(
         twips(this, Margin + PointerWidth, gridTop, Width - 2 * Margin - PointerWidth, GridHeight));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid as it enters it; the arrows move inside.
+    m_table->setTabKeyNavigation(false);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(Twips::toPixelsY(285, this));
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setHighlightSections(false);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { loadRow(row); });
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { pickRow(row); });
     connect(m_table, &QTableWidget::currentCellChanged, this, [this] { movePointer(); });
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { movePointer(); });
     connect(m_search, &QLineEdit::textChanged, this, &MasterScreen::search);
@@ -382,6 +395,7 @@ void MasterScreen::refresh(const QString &focusControl)
     }
     if (!focusControl.isEmpty())
         control(focusControl)->setFocus();
+    m_unsaved->markClean();
 }
 
 void MasterScreen::setMode(bool editing)
@@ -448,6 +462,7 @@ void MasterScreen::save()
             messages().information(SavedText);
             if (QuickAdd::isPending(d.quickAdd)) {
                 QuickAdd::hand(d.quickAdd, QString::number(key), values.value(d.nameColumn).toString());
+                m_unsaved->markClean();
                 ScreenWindow::close(this);
                 return;
             }
@@ -496,6 +511,33 @@ void MasterScreen::cancel()
     refresh({});
 }
 
+// Another entry chosen from the grid: what was typed for the one on screen
+// is saved or dropped first, as the clerk says. The save refills the grid,
+// so the entry is found again by its key.
+void MasterScreen::pickRow(int row)
+{
+    if (row < 0 || row >= m_grid.rows.size())
+        return;
+    const QStringList picked = m_grid.rows[row];
+    if (!m_unsaved->allowLeave(windowTitle(), [this] { save(); }))
+        return;
+    for (int r = 0; r < m_grid.rows.size(); ++r) {
+        if (m_grid.rows[r] == picked) {
+            loadRow(r);
+            return;
+        }
+    }
+}
+
+void MasterScreen::closeEvent(QCloseEvent *event)
+{
+    if (!m_unsaved->allowLeave(windowTitle(), [this] { save(); })) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void MasterScreen::loadRow(int row)
 {
     try {
@@ -524,6 +566,7 @@ void MasterScreen::loadRow(int row)
         m_loadedKey = key;
         setMode(true);
         control(m_description.focusAfterLoad)->setFocus();
+        m_unsaved->markClean();
     } catch (const QuorvaneError &error) {
         messages().failure(m_description.labels.load, error);
     }
@@ -583,7 +626,7 @@ bool MasterScreen::eventFilter(QObject *watched, QEvent *event)
         const int row = m_table->currentRow();
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: loadRow(row); return true;
+        case Qt::Key_Enter: pickRow(row); return true;
         case Qt::Key_Up:
             if (row > 0)
                 selectRow(row - 1);

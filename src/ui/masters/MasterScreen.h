@@ -11,6 +11,7 @@
 
 class MainWindow;
 class ModeLabel;
+class UnsavedChanges;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,7 @@ private:
     void save();
     void deleteEntry();
     void cancel();
+    void pickRow(int row);
     void loadRow(int row);
     void search(const QString &text);
     void selectRow(int row);
@@ -73,6 +75,7 @@ private:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
     const MasterDescription &m_description;
     MasterStore m_store;
@@ -80,6 +83,7 @@ private:
     MasterStore::Grid m_grid;
     std::optional<int> m_loadedKey;
     bool m_shownOnce = false;
+    std::unique_ptr<UnsavedChanges> m_unsaved;
 
     QHash<QString, QWidget *> m_controls;
     ModeLabel *m_mode = nullptr;

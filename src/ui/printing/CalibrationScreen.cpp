@@ -40,7 +40,7 @@ CalibrationScreen::CalibrationScreen(Session &session, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *printerRow = new QHBoxLayout;
-    auto *printerLabel = new QLabel(tr("P&rinter"), this);
+    auto *printerLabel = new QLabel(tr("Pri&nter"), this);
     m_printer = new QComboBox(this);
     m_printer->setObjectName(QStringLiteral("cmbPrinter"));
     m_printer->addItems(QPrinterInfo::availablePrinterNames());
@@ -55,7 +55,7 @@ CalibrationScreen::CalibrationScreen(Session &session, QWidget *parent)
 
     auto *landed = new QGroupBox(tr("Where the crosses landed, from the paper's top-left corner"), this);
     auto *grid = new QGridLayout(landed);
-    m_millimetres = new QRadioButton(tr("&mm"), landed);
+    m_millimetres = new QRadioButton(tr("mm"), landed);
     m_millimetres->setObjectName(QStringLiteral("optMillimetres"));
     m_millimetres->setChecked(true);
     auto *inches = new QRadioButton(tr("&inches"), landed);

@@ -111,7 +111,7 @@ void PrintFormScreen::buildLayout()
         {
             {"cmdPrint", tr("&Print"), QStyle::SP_DialogOkButton, [this] { print(); }},
             {"cmdPreview", tr("Pre&view"), QStyle::SP_FileDialogContentsView, [this] { preview(); }},
-            {"cmdMeasurement", tr("Print &Measurment"), QStyle::SP_FileDialogDetailedView,
+            {"cmdMeasurement", tr("Print Measu&rment"), QStyle::SP_FileDialogDetailedView,
              [this] { printMeasurement(); }},
             {"cmdTransfer", tr("Transfer &Data"), QStyle::SP_ArrowRight, [this] { transferData(); }},
             {"cmdSaveFile", tr("&Save File"), QStyle::SP_DialogSaveButton, [this] { saveFile(); }},
@@ -212,9 +212,9 @@ QWidget *PrintFormScreen::buildOptions()
     auto *layout = new QVBoxLayout(box);
     m_clientWise = new QRadioButton(tr("&Client Wise"), box);
     m_clientWise->setObjectName(QStringLiteral("optClientWise"));
-    m_subBrokerWise = new QRadioButton(tr("&Sub Broker Wise"), box);
+    m_subBrokerWise = new QRadioButton(tr("Sub Bro&ker Wise"), box);
     m_subBrokerWise->setObjectName(QStringLiteral("optSubBrokerWise"));
-    m_familyWise = new QRadioButton(tr("&Family Wise"), box);
+    m_familyWise = new QRadioButton(tr("Fami&ly Wise"), box);
     m_familyWise->setObjectName(QStringLiteral("optFamilyWise"));
     for (QRadioButton *b : {m_clientWise, m_subBrokerWise, m_familyWise})
         layout->addWidget(b);

@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(captions(brokerage->actions().last()->menu()->actions()),
                  QStringList({"&Issue Wise Brokerage", "&Broker Wise Brokerage",
                               "&Receivable Brokerage - Issue Wise", "Re&ceivable Brokerage - Broker Wise",
-                              "&Payable Brokerage - Issue Wise", "&Payable Brokerage - Broker Wise"}));
+                              "&Payable Brokerage - Issue Wise", "Pa&yable Brokerage - Broker Wise"}));
         QCOMPARE(captions(topMenu(w, "&Utility")->actions()),
                  QStringList({"&Import Form", "&Remark", "&Print Option", "Printer &Calibration", "Record of Printed &Form",
                               "Import &Data", "Fir&m Details", "&Open Office…"}));

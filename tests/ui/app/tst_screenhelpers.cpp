@@ -3,6 +3,7 @@
 #include "ui/app/EnterChain.h"
 #include "ui/app/FontList.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/MessageService.h"
 #include "ui/app/ModeLabel.h"
 #include "ui/app/ScreenRegistry.h"
 #include "ui/app/ScreenWindow.h"
@@ -18,9 +19,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -64,6 +67,65 @@ class TestScreenHelpers : public QObject
     Q_OBJECT
 
 private slots:
+    // The real boxes: a failure shows what went wrong, the step that failed
+    // only under Details; the title is never cut; Escape on the save
+    // question is Cancel.
+    void realBoxesShowAndAnswer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("failure") << "failure" << int(Qt::Key_Return) << "The disk is full."
+                                 << "Step: cmdbtn_click" << -1;
+        QTest::newRow("information") << "information" << int(Qt::Key_Return) << "Record is Saved"
+                                     << "" << -1;
+        QTest::newRow("save question, Escape") << "question" << int(Qt::Key_Escape) << "Save the changes?"
+                                               << "" << int(MessageService::Answer::Cancel);
+        QTest::newRow("save question, Enter") << "question" << int(Qt::Key_Return) << "Save the changes?"
+                                              << "" << int(MessageService::Answer::Yes);
+    }
+
+    void realBoxesShowAndAnswer()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        QFETCH(int, answer);
+        MessageService::setDefaultTitle(QStringLiteral("Quorvane 4.00"));
+        BoxMessageService boxes;
+        QString seenText, seenDetails;
+        int seenWidth = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            seenText = box->text();
+            seenDetails = box->detailedText();
+            seenWidth = box->width();
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        poll.start();
+        int got = -1;
+        if (kind == QLatin1String("failure"))
+            boxes.failure(QStringLiteral("cmdbtn_click"), QStringLiteral("The disk is full."));
+        else if (kind == QLatin1String("information"))
+            boxes.information(text);
+        else
+            got = int(boxes.choose(text));
+        QCOMPARE(seenText, text);
+        QCOMPARE(seenDetails, details);
+        QCOMPARE(got, answer);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY(seenWidth > QFontMetrics(bold).horizontalAdvance(QStringLiteral("Quorvane 4.00")) + 100);
+    }
+
     void typingIsUpperCasedOnTheScreenOnly()
     {
         Form form;

@@ -1,7 +1,9 @@
 #include "ClientScreenFixture.h"
 
+#include "core/clients/ClientChecks.h"
 #include "core/clients/ClientLists.h"
 #include "core/clients/ClientStore.h"
+#include "core/clients/PanCheck.h"
 #include "core/masters/QuickAdd.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/ScreenRegistry.h"
@@ -74,6 +76,8 @@ ClientRecord storedClient()
 
 } // namespace
 
+Q_DECLARE_METATYPE(MessageService::Answer)
+
 class TestClientScreen : public QObject
 {
     Q_OBJECT
@@ -114,7 +118,7 @@ private slots:
         QStringList toolBar;
         for (const char *name : {"tbrSave", "tbrDelete", "tbrFind", "tbrPrint", "tbrCancel", "tbrExit"})
             toolBar << f.find<QToolButton>(name)->text();
-        QCOMPARE(toolBar, QStringList({"&Save", "&Delete", "&Find", "&Print", "&Cancel", "E&xit"}));
+        QCOMPARE(toolBar, QStringList({"&Save", "&Delete", "F&ind", "&Print", "&Cancel", "E&xit"}));
     }
 
     void emptyMastersStopTheSave()
@@ -214,14 +218,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("nominee 31/02/2001") << "mskNBDt"
-                                            << "31022001"
-                                            << "Enter Correct Nomini Birth Date or Leave it Blank..."
-                                            << "mskNBDt";
+        QTest::newRow("nominee 31/02/2001")
+            << "mskNBDt"
+            << "31022001"
+            << "Enter Correct Nomini Birth Date or Leave it Blank...\r\n" + ClientChecks::BirthDateHint
+            << "mskNBDt";
         QTest::newRow("NSDL DP ID of 5") << "txtDPID"
                                          << "12345"
-                                         << "Enter proper DP ID..."
-                                         << "txtDPID";
+                                         << "Enter proper DP ID...\r\n" + ClientChecks::DpIdHint << "txtDPID";
         QTest::newRow("city") << "txtCity"
                               << " "
                               << "City is Required..."
@@ -265,6 +269,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, viaTab);
         QFETCH(MessageService::Icon, icon);
+        message += QStringLiteral("\r\n") + PanCheck::Hint;
         ClientScreenFixture f;
         f.type("txtFirstName1", "ravi");
         f.enter("txtFirstName1");
@@ -295,7 +300,10 @@ private slots:
         f.type("mskBirthDt1", "31022001");
         f.enter("mskBirthDt1");
         QCOMPARE(f.focused(), QStringLiteral("mskBirthDt1"));
-        QVERIFY(f.messages.shown.isEmpty()); // kept without a message
+        // Kept, and told why once.
+        QCOMPARE(f.messages.texts(), QStringList{ClientChecks::withHint(ClientChecks::BirthDateMessage,
+                                                                        ClientChecks::BirthDateHint)});
+        f.messages.clear();
         // Typing overwrites: the day is typed again over the wrong one.
         f.date("mskBirthDt1")->home(false);
         QTest::keyClicks(f.date("mskBirthDt1"), "28");
@@ -474,6 +482,55 @@ private slots:
         QCOMPARE(f.focused(), QStringLiteral("cmbSBName"));
     }
 
+    // Find asks before typed entry is left behind; the choices a new client
+    // keeps from the last one are no entry of their own, but in a loaded
+    // record they are.
+    void findAsksAboutTypedEntry_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("change"); // "name", "record" (a whole valid one) or "family"
+        QTest::addColumn<MessageService::Answer>("answer");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("panelOpens");
+        QTest::addColumn<int>("storedClients");
+        using C = MessageService::Answer;
+        QTest::newRow("typed name, Cancel") << false << "name" << C::Cancel << true << false << 0;
+        QTest::newRow("typed name, No") << false << "name" << C::No << true << true << 0;
+        QTest::newRow("typed name, Yes refused") << false << "name" << C::Yes << true << false << 0;
+        QTest::newRow("typed record, Yes saves") << false << "record" << C::Yes << true << true << 1;
+        QTest::newRow("new client's family") << false << "family" << C::Cancel << false << true << 0;
+        QTest::newRow("loaded client's family") << true << "family" << C::Cancel << true << false << 1;
+        QTest::newRow("loaded client untouched") << true << "" << C::Cancel << false << true << 1;
+    }
+
+    void findAsksAboutTypedEntry()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(QString, change);
+        QFETCH(MessageService::Answer, answer);
+        QFETCH(bool, asks);
+        QFETCH(bool, panelOpens);
+        QFETCH(int, storedClients);
+        ClientScreenFixture f;
+        if (loaded) {
+            ClientStore(f.office.db()).add(storedClient());
+            f.screen->loadRecord(1);
+        }
+        if (change == QLatin1String("name"))
+            f.type("txtFirstName1", "ramesh");
+        else if (change == QLatin1String("record"))
+            f.typeValidRecord();
+        else if (change == QLatin1String("family"))
+            f.list("cmbFName")->setCurrentIndex(f.list("cmbFName")->currentIndex() == 0 ? 1 : 0);
+        f.messages.clear();
+        f.messages.answerChoice(answer);
+        f.press("tbrFind");
+
+        QCOMPARE(f.messages.texts().contains(QStringLiteral("Save the changes to Form Entry?")), asks);
+        QCOMPARE(f.screen->findPanel()->isVisible(), panelOpens);
+        QCOMPARE(f.office.scalar("SELECT COUNT(*) FROM tbl_Record").toInt(), storedClients);
+    }
+
     void cancelClearsAndLeavesEditing()
     {
         ClientScreenFixture f;
@@ -487,6 +544,41 @@ private slots:
         QCOMPARE(f.list("cmbFName")->currentText(), QStringLiteral("D'SOUZA"));
         f.press("tbrDelete");
         QCOMPARE(f.messages.lastText(), QStringLiteral("Please Select Record First !"));
+    }
+
+    // Alt+S in a box whose PAN is wrong saves as a click on Save does: the
+    // PAN is refused once, and the focus stays in its box.
+    void altSWithAWrongPanSaysSoOnce()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_SBMaster VALUES (4, 'ANAND & CO')");
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (3, 'SHAH')");
+        ScreenRegistry screens;
+        ClientScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.load();
+        main.resize(1400, 1000);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QMdiSubWindow *sub = main.openScreen("frmEntry");
+        QVERIFY(sub);
+        auto *name = sub->widget()->findChild<QLineEdit *>("txtFirstName1");
+        name->setFocus();
+        QTest::keyClicks(name, "ravi");
+        QTest::keyClick(name, Qt::Key_Return);
+        auto *pan = sub->widget()->findChild<QLineEdit *>("txtPanNo");
+        QTRY_COMPARE(QApplication::focusWidget(), pan);
+        QTest::keyClicks(pan, "ABCD51234F");
+        QTest::keyClick(pan, Qt::Key_S, Qt::AltModifier);
+        const QString refusal = PanCheck::IncorrectMessage + "\r\n" + PanCheck::Hint;
+        // The press is animated: the save has run once the button is up.
+        auto *save = sub->widget()->findChild<QToolButton *>("tbrSave");
+        QTRY_VERIFY(!messages.texts().isEmpty() && !save->isDown());
+        QTRY_COMPARE(QApplication::focusWidget(), pan);
+        QCOMPARE(messages.texts(), QStringList{refusal});
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Record").toInt(), 0);
     }
 
     void menuOpensTheScreenAndDotsAddASubBrokerOnTheSpot()
@@ -597,12 +689,13 @@ private slots:
         QCOMPARE(f.find("txtPanNo")->text(), QStringLiteral("ABCDE1234FZ"));
 
         f.press("tbrSave");
-        QCOMPARE(f.messages.texts(), QStringList({"PAN No. must be 10 chars."}));
+        QCOMPARE(f.messages.texts(), QStringList({"PAN No. must be 10 chars.\r\n" + PanCheck::Hint}));
         QCOMPARE(f.focused(), QStringLiteral("txtPanNo"));
         f.messages.clear();
         f.type("txtPanNo", "ABCDE1234F");
         f.press("tbrSave");
-        QCOMPARE(f.messages.texts(), QStringList({"Enter proper Beneficiary Account Number..."}));
+        QCOMPARE(f.messages.texts(), QStringList({"Enter proper Beneficiary Account Number...\r\n" +
+                                                  ClientChecks::AccountNumberHint}));
         QCOMPARE(f.focused(), QStringLiteral("txtAccNo"));
         QCOMPARE(store.load(1)->accNo, QStringLiteral("IN30021412345678"));
         QCOMPARE(store.load(1)->panNo, QStringLiteral("ABCDE1234FZ"));
@@ -630,6 +723,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, typed);
         QFETCH(QString, message);
+        message += QStringLiteral("\r\n") + PanCheck::Hint;
         ClientScreenFixture f;
         f.typeValidRecord();
         f.type("txtFirstName2", "sita");

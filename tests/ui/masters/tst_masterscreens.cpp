@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -69,6 +70,8 @@ QStringList headers(QTableWidget *grid)
 
 } // namespace
 
+Q_DECLARE_METATYPE(MessageService::Answer)
+
 class TestMasterScreens : public QObject
 {
     Q_OBJECT
@@ -84,19 +87,19 @@ private slots:
         QTest::newRow("sub-broker") << int(MasterKind::SubBroker) << "txtSBCode"
                                     << "Sub-Broker Master Entry"
                                     << "SUB - BROKER'S DETAILS"
-                                    << "Sub-&Broker Name :";
+                                    << "Sub-Broker &Name :";
         QTest::newRow("broker code") << int(MasterKind::SubBrokerCode) << "txtSrNo"
                                      << "Sub-Broker Code Master Entry"
                                      << "SUB - BROKER'S DETAILS"
-                                     << "Sub-&Broker Name :";
+                                     << "Sub-Broker &Name :";
         QTest::newRow("family") << int(MasterKind::Family) << "txtFCode"
                                 << "Family Master Entry"
                                 << "FAMILY DETAILS"
-                                << "&Family Name :";
+                                << "Family &Name :";
         QTest::newRow("broker") << int(MasterKind::Broker) << "txtMBCode"
                                 << "Broker Master Entry"
                                 << "BROKER'S DETAILS"
-                                << "&Broker Name :";
+                                << "Broker &Name :";
     }
 
     void emptyMasterProposesKeyOne()
@@ -358,6 +361,75 @@ private slots:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(!s.widget.isEditing());
         QVERIFY(s.find("txtFName")->text().isEmpty());
+    }
+
+    // Choosing another entry while the one on screen holds typed changes
+    // asks first; the answer decides what is stored and what is shown.
+    void pickingAnotherEntryAsksFirst_data()
+    {
+        QTest::addColumn<bool>("editing"); // changes to a loaded entry, or a new one typed
+        QTest::addColumn<MessageService::Answer>("answer");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QStringList>("stored");
+        using C = MessageService::Answer;
+        const QStringList untouched{"RAMESH", "SHARMA"};
+        QTest::newRow("edit, Yes") << true << C::Yes << "SHARMA" << QStringList{"RAMESHWAR", "SHARMA"};
+        QTest::newRow("edit, No") << true << C::No << "SHARMA" << untouched;
+        QTest::newRow("edit, Cancel") << true << C::Cancel << "RAMESHWAR" << untouched;
+        QTest::newRow("new, Yes") << false << C::Yes << "SHARMA"
+                                  << QStringList{"RAMESH", "SHARMA", "RAMESHWAR"};
+        QTest::newRow("new, Cancel") << false << C::Cancel << "RAMESHWAR" << untouched;
+    }
+
+    void pickingAnotherEntryAsksFirst()
+    {
+        QFETCH(bool, editing);
+        QFETCH(MessageService::Answer, answer);
+        QFETCH(QString, shownName);
+        QFETCH(QStringList, stored);
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (1, 'RAMESH'), (2, 'SHARMA')");
+        Screen s(office, MasterKind::Family);
+        if (editing)
+            s.load("RA");
+        s.type("txtFName", "rameshwar");
+        messages.clear();
+        messages.answerChoice(answer);
+        s.load("SH");
+
+        QCOMPARE(messages.texts().first(), QStringLiteral("Save the changes to Family Master Entry?"));
+        QCOMPARE(s.find("txtFName")->text(), shownName);
+        QCOMPARE(s.widget.isEditing(), editing || shownName == QLatin1String("SHARMA"));
+        QStringList names;
+        QSqlQuery q(office.db());
+        QVERIFY(q.exec("SELECT FName FROM tbl_FamilyMaster ORDER BY FCode"));
+        while (q.next())
+            names << q.value(0).toString();
+        QCOMPARE(names, stored);
+        // Nothing left to ask about once the entry is saved, dropped or loaded.
+        if (shownName == QLatin1String("SHARMA")) {
+            messages.clear();
+            s.load("RA");
+            QCOMPARE(messages.texts(), QStringList());
+        }
+    }
+
+    // Tab enters and leaves the grid as one stop; the arrows move inside.
+    void gridIsOneTabStop()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (1, 'A'), (2, 'B'), (3, 'C'), (4, 'D')");
+        Screen s(office, MasterKind::Family);
+        QTableWidget *grid = s.grid();
+        grid->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentRow(), 1);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QCOMPARE(grid->currentRow(), 1);
     }
 
     void editSavesUnderTheSameKey()

@@ -661,8 +661,8 @@ private slots:
                  (QList<QByteArray>{"ASHA\t50\t0\t5000\t\t\t\tOLD BANK\r", "MEERA\t50\t0\t5000\t\t\t\tOLD BANK\r"}));
     }
 
-    // Alt+M, pressed for the Master menu, lands on "Print &Measurment": it
-    // asks before it spends a sheet, and No prints nothing.
+    // "Print Measu&rment" asks before it spends a sheet, and No prints
+    // nothing.
     void theMeasurementSheetAsksFirst()
     {
         PrintOffice office;
@@ -678,7 +678,7 @@ private slots:
         QVERIFY(sub);
         auto *screen = qobject_cast<PrintFormScreen *>(sub->widget());
         screen->list()->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
         QTRY_COMPARE(messages.texts(), QStringList{PrintFormScreen::MeasurementQuestion});
         QCOMPARE(messages.shown.first().icon, MessageService::Icon::Question);
         QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Map").toInt(), 0);
