@@ -78,6 +78,10 @@ public:
         FormRun run;
         // The time the log records.
         QTime time;
+        // A proof of the layout on plain paper (FormProof), of the first
+        // client of `run.srNos` only: nothing is saved or logged, since no
+        // form is used up.
+        bool proof = false;
     };
 
     enum class Outcome {

@@ -3,6 +3,7 @@
 #include "core/formats/FormatHeader.h"
 #include "core/printing/FormRun.h"
 #include "core/report/Report.h"
+#include "core/report/ReportPainter.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -31,6 +32,8 @@ struct PreparedForms
     // How many formats carry the current mark; more than one is an older
     // office's leftover, and the run then prints with the lowest serial.
     int currentMarks = 1;
+    // What a proof paints beside the forms (FormProof); empty for forms.
+    ReportPainter::PageDecoration decoration;
 };
 
 inline const QString FormLayout = QStringLiteral("FormFormat1.rpt");
