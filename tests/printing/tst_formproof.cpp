@@ -118,7 +118,7 @@ Proof print(const PrintOffice &office, const QTemporaryDir &dir, const QString &
     request.proof = proof;
     request.run.srNos = {1, 2};
     request.run.date = QDate(2026, 12, 16);
-    request.run.formatSrNo = format;
+    request.format = format;
     Proof out;
     out.pdf = dir.filePath(name);
     PdfOutput output(out.pdf, kind);

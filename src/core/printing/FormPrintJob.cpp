@@ -43,7 +43,7 @@ FormPrintJob::Result FormPrintJob::run(const QSqlDatabase &db, const QString &pr
             run.srNos.append(request.rows.at(i).srNo);
     }
 
-    PrintRun::PreparedForms forms = PrintRun::prepare(programDir, db, run);
+    PrintRun::PreparedForms forms = PrintRun::prepare(programDir, db, run, request.format);
     if (request.proof)
         forms.decoration = FormProof::decoration(db, programDir, forms.report, forms.format.srNo);
     const std::optional<QSizeF> page = output.page(forms.report);

@@ -82,6 +82,8 @@ public:
         // client of `run.srNos` only: nothing is saved or logged, since no
         // form is used up.
         bool proof = false;
+        // The format fitted; the current one when unset.
+        std::optional<int> format;
     };
 
     enum class Outcome {

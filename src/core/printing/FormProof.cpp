@@ -1,9 +1,13 @@
 #include "core/printing/FormProof.h"
 
 #include "core/common/Units.h"
+#include "core/data/Database.h"
+#include "core/data/SqlValues.h"
 #include "core/formats/BackdropStore.h"
 #include "core/formats/FieldCatalog.h"
 #include "core/report/Report.h"
+
+#include <QSqlQuery>
 
 namespace FormProof {
 
@@ -88,6 +92,14 @@ void addBackdrop(ReportPainter::PageDecoration &decoration, const Report &fitted
         QRectF(at.x() + Units::inchesToTwips(placement.offsetX), at.y() + Units::inchesToTwips(placement.offsetY),
                Units::inchesToTwips(scan.width() / placement.pixelsPerInchX),
                Units::inchesToTwips(scan.height() / placement.pixelsPerInchY));
+}
+
+std::optional<int> firstClient(const QSqlDatabase &db)
+{
+    const QString source = QStringLiteral("Proof");
+    QSqlQuery query = Database::prepare(db, QStringLiteral("SELECT min(SrNo) FROM tbl_Record"), source);
+    Database::run(query, source);
+    return query.next() ? SqlValues::toKey(query.value(0)) : std::nullopt;
 }
 
 ReportPainter::PageDecoration decoration(const QSqlDatabase &db, const QString &officeDir, const Report &fitted,

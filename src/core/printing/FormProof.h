@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 class Report;
 
 // A proof of a format on plain paper, to hold against a real form to the
@@ -30,6 +32,10 @@ RenderedReport::Page outlines(const Report &fitted);
 // format's own coordinates, so the margins move it as they move the fields.
 void addBackdrop(ReportPainter::PageDecoration &decoration, const Report &fitted, const QImage &scan,
                  const BackdropPlacement &placement);
+
+// The client a proof from the designer prints: the first on record by
+// serial number; nothing when there is none.
+std::optional<int> firstClient(const QSqlDatabase &db);
 
 // The whole proof of format `formatSrNo` fitted into `fitted`: outlines,
 // captions and the backdrop kept in the office `officeDir`, if any.

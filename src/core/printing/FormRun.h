@@ -4,8 +4,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 // What one form run is asked to print: the clients, the date printed on the
 // forms, the paper and the print mode in force.
 struct FormRun
@@ -17,7 +15,4 @@ struct FormRun
     // The broker code chosen on the screen when the list was narrowed to
     // one sub-broker; empty prints each client's sub-broker's first code.
     QString brokerCode;
-    // The format the forms are fitted to; the current one when unset (a
-    // proof from the designer is of the format open there).
-    std::optional<int> formatSrNo;
 };

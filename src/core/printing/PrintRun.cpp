@@ -69,7 +69,8 @@ QString remark(const QString &programDir)
     return file.readValue(SettingsFiles::Version200Section, SettingsFiles::RemarkKey);
 }
 
-PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run)
+PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run,
+                      std::optional<int> formatSrNo)
 {
     const QString path = layoutPath(programDir, FormLayout);
     ReportData rows = PrintRecords::read(db, run.srNos, run.brokerCode);
@@ -87,12 +88,12 @@ PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const F
 
     const FormatStore formats(db);
     std::optional<Format> format;
-    if (run.formatSrNo) {
-        const std::optional<FormatHeader> chosen = formats.header(*run.formatSrNo);
+    if (formatSrNo) {
+        const std::optional<FormatHeader> chosen = formats.header(*formatSrNo);
         if (!chosen)
             throw QuorvaneError(PrintErrors::NoCurrentFormat, kSource,
                                 QStringLiteral("The format with serial number %1 is not stored.")
-                                    .arg(*run.formatSrNo));
+                                    .arg(*formatSrNo));
         format = formats.load(chosen->name);
     } else {
         format = formats.loadCurrent();

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The two print runs, made ready for a printer, the viewer or a PDF: the
 // form run on `FormFormat1.rpt` fitted to the current format, and the
 // measurement sheet on `Map.rpt`. Both open a fresh copy of their layout
@@ -52,7 +54,10 @@ QString remark(const QString &programDir);
 
 // Throws PrintErrors::NothingToPrint, rather than sending an empty sheet
 // onto a pre-printed form, when none of the chosen clients is on record.
-PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run);
+// `formatSrNo` names the format to fit; the current one when unset (a proof
+// from the designer is of the format open there).
+PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run,
+                      std::optional<int> formatSrNo = std::nullopt);
 Report prepareForms(const QString &programDir, const QSqlDatabase &db, const FormRun &run);
 
 // What to tell the user about the format a run printed with: empty when it
