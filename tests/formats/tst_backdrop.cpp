@@ -186,7 +186,7 @@ private slots:
         const BackdropScan scan = BackdropScan::read(scanPath);
         QCOMPARE(scan.suffix, QStringLiteral("png"));
         QCOMPARE(scan.size, QSize(340, 440));
-        QVERIFY(qAbs(scan.dotsPerInchX - 40) < 0.1);
+        QCOMPARE(scan.dotsPerInchX, 40.0);
 
         BackdropStore store(office.db(), office.dir());
         const BackdropPlacement placed{0.25, -0.5, 40, 41};

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <cmath>
+
 namespace {
 
 const QString kSource = QStringLiteral("Backdrop");
@@ -56,8 +58,10 @@ BackdropScan BackdropScan::fromBytes(QByteArray bytes, const QString &named)
     BackdropScan scan;
     scan.suffix = kind == "png" ? QStringLiteral("png") : QStringLiteral("jpg");
     scan.size = image.size();
-    scan.dotsPerInchX = image.dotsPerMeterX() * 0.0254;
-    scan.dotsPerInchY = image.dotsPerMeterY() * 0.0254;
+    // Files keep dots to the metre as whole numbers: 100 dots to the inch
+    // comes back as 99.9998.
+    scan.dotsPerInchX = std::round(image.dotsPerMeterX() * 2.54) / 100;
+    scan.dotsPerInchY = std::round(image.dotsPerMeterY() * 2.54) / 100;
     buffer.close();
     scan.bytes = std::move(bytes);
     return scan;

@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
@@ -174,8 +176,11 @@ void BackdropController::say(const QString &text)
 
 void BackdropController::chooseFile()
 {
+    QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
     const QString path = QFileDialog::getOpenFileName(
-        m_controls, tr("Backdrop"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        m_controls, tr("Backdrop"), start,
         tr("Scans (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG);;All files (*)"));
     if (!path.isEmpty())
         load(path);
