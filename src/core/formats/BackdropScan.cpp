@@ -59,9 +59,9 @@ BackdropScan BackdropScan::fromBytes(QByteArray bytes, const QString &named)
     scan.suffix = kind == "png" ? QStringLiteral("png") : QStringLiteral("jpg");
     scan.size = image.size();
     // Files keep dots to the metre as whole numbers: 100 dots to the inch
-    // comes back as 99.9998.
-    scan.dotsPerInchX = std::round(image.dotsPerMeterX() * 2.54) / 100;
-    scan.dotsPerInchY = std::round(image.dotsPerMeterY() * 2.54) / 100;
+    // comes back as 99.9998, so a tenth of a dot is as close as they tell.
+    scan.dotsPerInchX = std::round(image.dotsPerMeterX() * 0.254) / 10;
+    scan.dotsPerInchY = std::round(image.dotsPerMeterY() * 0.254) / 10;
     buffer.close();
     scan.bytes = std::move(bytes);
     return scan;
