@@ -29,6 +29,7 @@ struct Options
     QDate date = QDate::currentDate();
     QString paper = QString::fromLatin1(PaperSizes::list().front().name);
     QString profile; // a calibrated printer's name
+    bool proof = false;
 };
 
 // Nothing, with the reason in `why`, for arguments that do not make a run.
@@ -52,6 +53,7 @@ std::optional<Options> parse(const CommandLine &line, QString &why)
     o.clients = line.value("--clients", o.clients);
     o.paper = line.value("--paper", o.paper);
     o.profile = line.value("--profile");
+    o.proof = line.isSet("--proof");
     if (o.dir.isEmpty() || o.pdf.isEmpty()) {
         why = QStringLiteral("the office folder and --pdf FILE are needed");
         return std::nullopt;
@@ -146,7 +148,9 @@ public:
     void send(const PrintRun::PreparedForms &forms, const std::function<void()> &started) override
     {
         started();
-        ReportPainter::writePdf(forms.report, m_path, 0, 0, m_correction);
+        // A proof is one form: the first page alone.
+        const int last = forms.decoration.isEmpty() ? 0 : 1;
+        ReportPainter::writePdf(forms.report, m_path, 0, last, m_correction, forms.decoration);
     }
 
 private:
@@ -158,17 +162,21 @@ private:
 
 const CommandSyntax printSyntax{
     "print",
-    "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME] [--profile PRINTER]",
+    "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME] [--profile PRINTER] [--proof]",
     "print the forms of the current format for those clients into a PDF",
     "usage: quorvane-cli print DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]\n"
-    "                          [--profile PRINTER]\n"
-    "  --profile: paint through that printer's calibration, to see what it will be sent\n",
+    "                          [--profile PRINTER] [--proof]\n"
+    "  --profile: paint through that printer's calibration, to see what it will be sent\n"
+    "  --proof: the first chosen client's form for plain paper, each field's box outlined and\n"
+    "           captioned in grey over the format's scanned form, if it has one\n",
     {
         {"--pdf", "FILE", "the PDF to write (never a file of the office)"},
         {"--clients", "all|N,N,...", "the clients' serial numbers, or all of them (the default)"},
         {"--date", "dd/mm/yyyy", "the date printed on the forms (default: today)"},
         {"--paper", "NAME", "the paper, as the print screen lists it (default: the first of its list)"},
         {"--profile", "PRINTER", "paint through that printer's calibration, to see what it will be sent"},
+        {"--proof", nullptr, "the first chosen client's form for plain paper, each field's box outlined and "
+                             "captioned in grey over the format's scanned form"},
     },
     "quorvane-cli print ~/Quorvane --pdf forms.pdf --clients 3,7 --date 15/12/2026",
 };
@@ -215,6 +223,7 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         FormPrintJob::Request request;
         request.saveDetails = false;
         request.run = run;
+        request.proof = options->proof;
         Warnings warnings(err, options->paper);
         // A file is painted as the format says, unless asked to show what a
         // calibrated printer will be sent.
@@ -231,7 +240,10 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         PdfFile pdf(QFileInfo(options->pdf).absoluteFilePath(), correction);
         const FormPrintJob::Result result =
             FormPrintJob::run(session->mainDb(), session->programDir(), request, warnings, pdf);
-        out << result.forms << " form(s) written to " << QDir::toNativeSeparators(options->pdf) << '\n';
+        if (options->proof)
+            out << "A proof of 1 form written to " << QDir::toNativeSeparators(options->pdf) << '\n';
+        else
+            out << result.forms << " form(s) written to " << QDir::toNativeSeparators(options->pdf) << '\n';
         if (!result.formatNotice.isEmpty())
             err << "quorvane-cli print: " << result.formatNotice << '\n';
         return 0;

@@ -1,5 +1,6 @@
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/formats/BackdropStore.h"
 #include "core/formats/FormatExport.h"
 #include "core/formats/FormatImport.h"
 #include "core/formats/FormatLibrary.h"
@@ -7,7 +8,9 @@
 #include "core/formats/LibraryQuestions.h"
 #include "support/TestOffice.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QQueue>
 #include <QSqlQuery>
 #include <QTest>
@@ -140,6 +143,28 @@ FormatImport::Outcome importFromFirst(const TestOffice &office, const QStringLis
         srNos << (it == listed.end() ? -1 : it->srNo);
     }
     return importByNumber(office, srNos, questions);
+}
+
+// A small scan with its resolution stated, as a scanner writes it.
+QByteArray scanBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(230, 240, 250));
+    image.setDotsPerMeterX(3937); // 100 dots to the inch
+    image.setDotsPerMeterY(3937);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool libraryHasTable(const QSqlDatabase &db, const char *table)
+{
+    QSqlQuery q(db);
+    q.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)");
+    q.addBindValue(QLatin1String(table));
+    return q.exec() && q.next();
 }
 
 } // namespace
@@ -424,6 +449,65 @@ private slots:
         const FormatStore store(office.db());
         QCOMPARE(store.names(), QStringList({"O'NEIL'S ISSUE", name}));
         QCOMPARE(store.fieldRows(store.findByName("O'NEIL'S ISSUE")->srNo), store.fieldRows(srNo));
+    }
+
+    // The scan under a format travels with it through the first library and
+    // lands in the importing office under the new format's own name.
+    void backdropTravelsWithItsFormat()
+    {
+        TestOffice office;
+        const int srNo = addFormat(office, "SCANNED");
+        addFormat(office, "BARE", 1);
+        const QByteArray scan = scanBytes(85, 110);
+        const BackdropPlacement placed{0.125, -0.25, 100, 99.5};
+        BackdropStore(office.db()).attach(srNo, BackdropScan::fromBytes(scan, "scan"), placed, false);
+
+        ScriptedQuestions exporting({"yes"});
+        QVERIFY(exportTo(office, FormatLibrary::Layout::Stored, {"SCANNED", "BARE"}, exporting));
+        const auto carried = firstLibrary(office).backdrop(srNo);
+        QVERIFY(carried);
+        QCOMPARE(carried->image, scan);
+        QCOMPARE(carried->placement, placed);
+        QVERIFY(!carried->shown);
+        QCOMPARE(libraryCount(office.session().libraryDb(), "tbl_Backdrop"), 1);
+
+        // Imported again under another name, as a second office would.
+        ScriptedQuestions importing({"yes", "name:scanned copy", "name:bare copy"});
+        const FormatImport::Outcome outcome = importByNumber(office, {srNo, srNo + 1}, importing);
+        QCOMPARE(outcome.imported, (QStringList{"SCANNED COPY", "BARE COPY"}));
+        const FormatStore store(office.db());
+        const int copy = store.findByName("SCANNED COPY")->srNo;
+        const BackdropStore backdrops(office.db());
+        const auto landed = backdrops.find(copy);
+        QVERIFY(landed);
+        QCOMPARE(landed->image, QStringLiteral("Format%1.png").arg(copy));
+        QCOMPARE(landed->placement, placed);
+        QVERIFY(!landed->shown);
+        QCOMPARE(backdrops.imageBytes(*landed), scan);
+        QVERIFY(!backdrops.find(store.findByName("BARE COPY")->srNo));
+        // The library is emptied of its scans with its formats.
+        QCOMPARE(libraryCount(office.session().libraryDb(), "tbl_Backdrop"), 0);
+    }
+
+    // A library written before scans travelled, or by an export of formats
+    // without one, has no table of them and imports as it always did; the
+    // older program's layout carries none.
+    void libraryWithoutBackdropsStillImports()
+    {
+        TestOffice office;
+        fillFirstLibrary(office, {"OLD ISSUE"});
+        QVERIFY(!libraryHasTable(office.session().libraryDb(), "tbl_Backdrop"));
+        ScriptedQuestions importing({"yes"});
+        const FormatImport::Outcome outcome = importByNumber(office, {41}, importing);
+        QCOMPARE(outcome.imported, QStringList{"OLD ISSUE"});
+        const int srNo = FormatStore(office.db()).findByName("OLD ISSUE")->srNo;
+        QVERIFY(!BackdropStore(office.db()).find(srNo));
+
+        BackdropStore(office.db()).attach(srNo, BackdropScan::fromBytes(scanBytes(20, 20), "scan"),
+                                          BackdropPlacement{0, 0, 100, 100});
+        ScriptedQuestions exporting({"yes"});
+        QVERIFY(exportTo(office, FormatLibrary::Layout::Plain, {"OLD ISSUE"}, exporting));
+        QVERIFY(!libraryHasTable(office.session().secondLibraryDb(), "tbl_Backdrop"));
     }
 };
 

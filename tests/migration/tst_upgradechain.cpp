@@ -537,7 +537,8 @@ private slots:
               "version 1, markers 2.00 and 3.00 at 1, 4.00 at 0", "version 2, marker 2.00 at 0 (joined)",
               "version 2, no markers", "version 2, marker 3.00 lost", "version 2, step 3.00 half done",
               "version 2, library already stored", "version 2, library at Location",
-              "version 3 with RTGS, marker 4.00 at 0", "current, marker 4.00 at 0"})
+              "version 3 with RTGS, marker 4.00 at 0", "current, marker 4.00 at 0",
+              "current but for the table of scans, marker 4.00 at 1"})
             QTest::newRow(state) << QString::fromLatin1(state);
     }
 
@@ -612,6 +613,12 @@ private slots:
                          StoredTextCodec::encode(u"IFCI1")});
             office.exec("ALTER TABLE tbl_DeletedRecord DROP COLUMN RTGS");
             office.exec("ALTER TABLE tbl_DeletedRecord DROP COLUMN IFCI");
+        } else if (state == "current but for the table of scans, marker 4.00 at 1") {
+            // The office of a program from before the designer's backdrops.
+            office.exec("DROP TABLE tbl_Backdrop");
+            QFile::remove(office.path(v200));
+            QFile::remove(office.path(v300));
+            office.writeMarker(v400, "Version4.00", "1");
         }
 
         const Run first = upgrade(office);

@@ -190,6 +190,33 @@ private slots:
         QVERIFY(!QFile::exists(data + "-wal"));
     }
 
+    // --proof writes the first chosen client's form alone, each field's box
+    // captioned with the designer's caption, and leaves the office as it was.
+    void proofOfTheFirstChosenClient()
+    {
+        QTemporaryDir dir;
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
+        const QString data = dir.filePath("Data.mdb");
+        sql(data, {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
+                   "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
+                   "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1) VALUES (1, 1, 1, 'ASHA')",
+                   "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1) VALUES (2, 1, 1, 'RAVI')"});
+        const QString pdf = dir.filePath("proof.pdf");
+        const CliRun run = CliRun::of({"print", dir.path(), "--pdf", pdf, "--proof", "--clients", "2,1"});
+        CLI_ENDS(run, 0);
+        QCOMPARE(run.out, QStringLiteral("A proof of 1 form written to %1\n").arg(QDir::toNativeSeparators(pdf)));
+        QStringList texts;
+        for (const PdfWord &w : pdfWords(pdf)) {
+            QCOMPARE(w.page, 1);
+            texts << w.text;
+        }
+        QVERIFY(texts.contains("RAVI"));
+        QVERIFY(!texts.contains("ASHA"));
+        // "Name of First Applicant 1", the caption of the first name's box.
+        QVERIFY(texts.contains("Applicant"));
+        QCOMPARE(scalar(data, "SELECT count(*) FROM tbl_Print"), 0);
+    }
+
     // What the command line says about the chosen clients and the paper, for
     // an office with client 1 printable and client 2 without a family.
     void messagesAboutClientsAndPaper_data()

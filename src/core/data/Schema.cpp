@@ -108,6 +108,18 @@ const char *const kFormatTable =
     "CREATE TABLE tbl_Format (SrNo INTEGER, FName VARCHAR(255), mTop DOUBLE, mLeft DOUBLE, "
     "\"Current\" BOOLEAN, IRate DOUBLE, Comm DOUBLE)";
 
+// The scan of a blank form laid under a format's fields in the designer:
+// the image file under Backdrops/ and where it lies, in inches and pixels
+// to the inch. One row per format at most.
+const char *const kBackdropTable =
+    "CREATE TABLE \"tbl_Backdrop\" (\"FormatSrNo\" INTEGER, \"Image\" VARCHAR(255), \"OffsetX\" DOUBLE, "
+    "\"OffsetY\" DOUBLE, \"ScaleX\" DOUBLE, \"ScaleY\" DOUBLE, \"Shown\" BOOLEAN)";
+// A format library carries the scan itself, since it travels alone.
+const char *const kLibraryBackdropTable =
+    "CREATE TABLE IF NOT EXISTS \"tbl_Backdrop\" (\"FormatSrNo\" INTEGER, \"Kind\" VARCHAR(10), "
+    "\"OffsetX\" DOUBLE, \"OffsetY\" DOUBLE, \"ScaleX\" DOUBLE, \"ScaleY\" DOUBLE, \"Shown\" BOOLEAN, "
+    "\"Data\" BLOB)";
+
 const char *const kFormatDetailIndex = "CREATE INDEX idx_FormatDetail_fld7 ON tbl_FormatDetail (fld7)";
 // Clients are read, saved and printed by serial number, one row at a time:
 // without it each lookup reads the whole table.
@@ -173,10 +185,16 @@ QString tableStatement(const QString &table)
         {QStringLiteral("tbl_print"),
          QStringLiteral("CREATE TABLE tbl_Print (Name VARCHAR(255), Dt DATE, Tm TIME, Issue VARCHAR(255))")},
         {QStringLiteral("tbl_map"), QStringLiteral("CREATE TABLE tbl_Map (mTOp VARCHAR(50))")},
+        {QStringLiteral("tbl_backdrop"), QLatin1String(kBackdropTable)},
     };
     const QString sql = statements.value(table.toLower());
     Q_ASSERT_X(!sql.isEmpty(), "Schema::tableStatement", "not a table of the schema");
     return sql;
+}
+
+QString libraryBackdropStatement()
+{
+    return QLatin1String(kLibraryBackdropTable);
 }
 
 QString formatDetailIndexStatement()
@@ -251,7 +269,8 @@ QStringList mainTables()
             QStringLiteral("tbl_Format"),       QStringLiteral("tbl_FormatDetail"),
             QStringLiteral("tbl_TempFormat"),   QStringLiteral("tbl_Application"),
             QStringLiteral("tbl_Brokerage"),    QStringLiteral("tbl_AssignClient"),
-            QStringLiteral("tbl_Print"),        QStringLiteral("tbl_Map")};
+            QStringLiteral("tbl_Print"),        QStringLiteral("tbl_Map"),
+            QStringLiteral("tbl_Backdrop")};
 }
 
 QStringList mainViews()
@@ -282,6 +301,7 @@ QStringList mainStatements(Dialect::Engine engine)
         tableStatement(QStringLiteral("tbl_AssignClient")),
         tableStatement(QStringLiteral("tbl_Print")),
         tableStatement(QStringLiteral("tbl_Map")),
+        QLatin1String(kBackdropTable),
         recordQuery(),
         issueWiseQueryStatement(),
         payableQueryStatement(),

@@ -39,6 +39,8 @@ QString fieldRowTableStatement(const QString &table); // fld1..fld16, all long t
 // list from the caller (any table but the two client tables), by name in any case.
 QString tableStatement(const QString &table);
 QString formatDetailIndexStatement();
+// A format library's table of scans, made when a library first carries one.
+QString libraryBackdropStatement();
 QString recordIndexStatement();
 QString applicationIndexStatement();
 QString recordQueryStatement(); // Qur_Record as it is now

@@ -1,6 +1,7 @@
 #include "core/formats/FormatImport.h"
 
 #include "core/data/Database.h"
+#include "core/formats/BackdropStore.h"
 #include "core/formats/FormatLibrary.h"
 #include "core/formats/FormatStore.h"
 #include "core/formats/LibraryBackup.h"
@@ -90,7 +91,11 @@ FormatImport::Outcome FormatImport::run(const QList<int> &ticked, LibraryQuestio
         }
         FormatHeader newHeader = *header;
         newHeader.name = *storedName;
-        store.createFromStored(newHeader, library.rows(header->srNo, layout));
+        const int newSrNo = store.createFromStored(newHeader, library.rows(header->srNo, layout));
+        if (const auto backdrop = library.backdrop(header->srNo)) {
+            const BackdropScan scan = BackdropScan::fromBytes(backdrop->image, header->name);
+            BackdropStore(m_main).attach(newSrNo, scan, backdrop->placement, backdrop->shown);
+        }
         outcome.imported << *storedName;
     }
 

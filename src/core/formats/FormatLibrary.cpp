@@ -1,6 +1,8 @@
 #include "core/formats/FormatLibrary.h"
 
 #include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/formats/BackdropStore.h"
 #include "core/data/SqlValues.h"
 #include "core/formats/FormatStore.h"
 
@@ -34,6 +36,8 @@ void deleteEverything(const QSqlDatabase &db)
 {
     run(db, QStringLiteral("DELETE FROM tbl_Format"));
     run(db, QStringLiteral("DELETE FROM tbl_FormatDetail"));
+    if (BackdropStore::hasTable(db))
+        run(db, QStringLiteral("DELETE FROM \"tbl_Backdrop\""));
 }
 
 void insertPlainRows(const QSqlDatabase &db, int srNo, const QList<StoredFieldRow::Columns> &rows)
@@ -147,10 +151,35 @@ QList<StoredFieldRow::Columns> FormatLibrary::rows(int srNo, Layout layout) cons
     return out;
 }
 
-void FormatLibrary::replaceContents(const QList<Entry> &entries, Layout layout)
+std::optional<FormatLibrary::Backdrop> FormatLibrary::backdrop(int srNo) const
+{
+    if (!BackdropStore::hasTable(m_db))
+        return std::nullopt;
+    QSqlQuery query = prepare(m_db,
+                              QStringLiteral("SELECT \"OffsetX\", \"OffsetY\", \"ScaleX\", \"ScaleY\", \"Shown\", "
+                                             "\"Data\" FROM \"tbl_Backdrop\" WHERE \"FormatSrNo\" = ? "
+                                             "ORDER BY rowid DESC"),
+                              {srNo});
+    Database::run(query, kSource);
+    if (!query.next())
+        return std::nullopt;
+    Backdrop b;
+    b.placement = {query.value(0).toDouble(), query.value(1).toDouble(), query.value(2).toDouble(),
+                   query.value(3).toDouble()};
+    b.shown = SqlValues::toBool(query.value(4));
+    b.image = query.value(5).toByteArray();
+    if (!b.placement.isValid() || b.image.isEmpty())
+        return std::nullopt;
+    return b;
+}
+
+void FormatLibrary::replaceContents(const QList<Entry> &entries, Layout layout, const QHash<int, Backdrop> &backdrops)
 {
     Database::inTransaction(m_db, kSource, [&] {
         deleteEverything(m_db);
+        const bool carryBackdrops = layout == Layout::Stored && !backdrops.isEmpty();
+        if (carryBackdrops)
+            run(m_db, Schema::libraryBackdropStatement());
         for (const Entry &e : entries) {
             run(m_db, QStringLiteral("INSERT INTO tbl_Format (SrNo, FName, mTop, mLeft) VALUES (?, ?, ?, ?)"),
                 {e.header.srNo, e.header.name, e.header.topMargin, e.header.leftMargin});
@@ -161,6 +190,21 @@ void FormatLibrary::replaceContents(const QList<Entry> &entries, Layout layout)
                 FormatStore::appendStoredRows(m_db, rows);
             } else {
                 insertPlainRows(m_db, e.header.srNo, e.rows);
+            }
+            const auto b = backdrops.constFind(e.header.srNo);
+            if (carryBackdrops && b != backdrops.cend()) {
+                QSqlQuery insert = prepare(
+                    m_db, QStringLiteral("INSERT INTO \"tbl_Backdrop\" (\"FormatSrNo\", \"Kind\", \"OffsetX\", "
+                                         "\"OffsetY\", \"ScaleX\", \"ScaleY\", \"Shown\", \"Data\") "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+                const BackdropScan scan = BackdropScan::fromBytes(b->image, e.header.name);
+                const QVariantList values{e.header.srNo,           scan.suffix,
+                                          b->placement.offsetX,    b->placement.offsetY,
+                                          b->placement.pixelsPerInchX, b->placement.pixelsPerInchY,
+                                          SqlValues::fromBool(b->shown), b->image};
+                for (int i = 0; i < values.size(); ++i)
+                    insert.bindValue(i, values.at(i));
+                Database::run(insert, kSource);
             }
         }
     });

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/formats/BackdropPlacement.h"
 #include "core/formats/FormatHeader.h"
 #include "core/formats/StoredFieldRow.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -27,6 +30,17 @@ public:
     {
         FormatHeader header;
         QList<StoredFieldRow::Columns> rows;
+    };
+
+    // The scan a format's designer lays under its fields, carried whole in
+    // the library (`tbl_Backdrop`, made when a library first carries one;
+    // a library without it carries none). Its placement reads as in the
+    // office that exported it.
+    struct Backdrop
+    {
+        BackdropPlacement placement;
+        bool shown = true;
+        QByteArray image; // the file's bytes, PNG or JPEG
     };
 
     explicit FormatLibrary(QSqlDatabase db);
@@ -54,12 +68,16 @@ public:
     // The field rows of library format `srNo` in the stored form, whatever
     // the layout they are kept in; their owner is still `srNo`.
     QList<StoredFieldRow::Columns> rows(int srNo, Layout layout) const;
+    // The scan carried for library format `srNo`, or nothing.
+    std::optional<Backdrop> backdrop(int srNo) const;
 
     // Replaces everything the library holds by `entries`, their field rows
     // written in `layout`, as one transaction: afterwards the library holds
     // either all of `entries` or what it held before. The current mark,
-    // quantity and amount are not written.
-    void replaceContents(const QList<Entry> &entries, Layout layout);
+    // quantity and amount are not written. `backdrops`, by the entries'
+    // serial numbers, go with them into a library in the stored layout; the
+    // plain layout is the older program's, which knows none.
+    void replaceContents(const QList<Entry> &entries, Layout layout, const QHash<int, Backdrop> &backdrops = {});
     // Deletes every header and field row, as one transaction.
     void empty();
 

@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/data/SerialNumbers.h"
 #include "core/data/SqlValues.h"
+#include "core/formats/BackdropStore.h"
 #include "core/formats/FieldValues.h"
 #include "core/formats/StoredFieldRow.h"
 #include "core/formats/StoredTextCodec.h"
@@ -325,7 +326,10 @@ void FormatStore::appendStoredRows(const QSqlDatabase &db, const QList<StoredFie
 
 void FormatStore::remove(int srNo)
 {
-    inTransaction([&] { deleteFormat(m_db, srNo); });
+    inTransaction([&] {
+        deleteFormat(m_db, srNo);
+        BackdropStore::forget(m_db, srNo);
+    });
 }
 
 void FormatStore::markCurrent(const QString &name)

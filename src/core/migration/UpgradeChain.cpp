@@ -398,6 +398,7 @@ Result run(QSqlDatabase &db, const Options &options)
             step([&](UpgradeNotices &) {
                 if (due.step400)
                     UpgradeSteps::step400(db, options.textColour);
+                UpgradeSteps::addBackdropTable(db);
                 UpgradeSteps::refreshViews(db);
             });
         } catch (const QuorvaneError &error) {

@@ -198,6 +198,8 @@ Due due(const QSqlDatabase &db, const QStringList &libraries)
                       !have.contains(QStringLiteral("IFCI"), Qt::CaseInsensitive);
     }
 
+    due.backdrops = !hasTable(db, main, QStringLiteral("tbl_Backdrop"));
+
     for (const QString &sql : currentViewStatements())
         due.views = due.views || !viewIsCurrent(db, sql.section(QLatin1Char(' '), 2, 2), sql);
     return due;

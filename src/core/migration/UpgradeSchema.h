@@ -21,8 +21,9 @@ struct Due
     bool step300 = false; // a brokerage table, an issue column, an index, or a field table in the older layout
     bool step400 = false; // a bank-code column is missing
     bool views = false;   // a stored query is missing or not in its current form
+    bool backdrops = false; // the table of the designer's scanned forms is missing
 
-    bool any() const { return step1 || step200 || step300 || step400 || views; }
+    bool any() const { return step1 || step200 || step300 || step400 || views || backdrops; }
     // Steps 1 to 3.00 done: only the bank codes or the queries are left.
     bool upTo300Done() const { return !step1 && !step200 && !step300; }
 };

@@ -119,6 +119,12 @@ void step400(QSqlDatabase &db, quint32 textColour)
     FormatConversion::addBankCodeRows(db, textColour);
 }
 
+void addBackdropTable(QSqlDatabase &db)
+{
+    if (!UpgradeSchema::hasTable(db, kMain, QStringLiteral("tbl_Backdrop")))
+        Database::exec(db, Schema::tableStatement(QStringLiteral("tbl_Backdrop")), kSource);
+}
+
 void refreshViews(QSqlDatabase &db)
 {
     for (const QString &sql : UpgradeSchema::currentViewStatements()) {

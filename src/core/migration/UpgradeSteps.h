@@ -30,6 +30,9 @@ void step300(QSqlDatabase &db, const QStringList &libraries, quint32 textColour,
 // current Qur_Record.
 void step400(QSqlDatabase &db, quint32 textColour);
 
+// The table of the designer's scanned forms, when it is missing.
+void addBackdropTable(QSqlDatabase &db);
+
 // Every stored query in its current form; those that are already are left alone.
 void refreshViews(QSqlDatabase &db);
 

@@ -1,6 +1,7 @@
 #include "core/printing/FormPrintJob.h"
 
 #include "core/printing/FieldsOffPaper.h"
+#include "core/printing/FormProof.h"
 #include "core/printing/PaymentDetails.h"
 #include "core/printing/PrintLog.h"
 
@@ -9,7 +10,13 @@ FormPrintJob::Result FormPrintJob::run(const QSqlDatabase &db, const QString &pr
 {
     Result result;
     FormRun run = request.run;
-    if (request.saveDetails) {
+    if (request.proof) {
+        if (run.srNos.isEmpty()) {
+            result.outcome = Outcome::NothingChosen;
+            return result;
+        }
+        run.srNos = {run.srNos.first()};
+    } else if (request.saveDetails) {
         if (request.rows.isEmpty()) {
             result.outcome = Outcome::NothingChosen;
             return result;
@@ -36,7 +43,9 @@ FormPrintJob::Result FormPrintJob::run(const QSqlDatabase &db, const QString &pr
             run.srNos.append(request.rows.at(i).srNo);
     }
 
-    const PrintRun::PreparedForms forms = PrintRun::prepare(programDir, db, run);
+    PrintRun::PreparedForms forms = PrintRun::prepare(programDir, db, run, request.format);
+    if (request.proof)
+        forms.decoration = FormProof::decoration(db, programDir, forms.report, forms.format.srNo);
     const std::optional<QSizeF> page = output.page(forms.report);
     if (output.kind() != Output::Kind::Preview) {
         result.offPaper = FieldsOffPaper::captions(FieldsOffPaper::names(forms.report, page));
@@ -50,7 +59,7 @@ FormPrintJob::Result FormPrintJob::run(const QSqlDatabase &db, const QString &pr
     // printer has taken the job, so a printer that refuses the paper or the
     // page leaves no rows. Should the log itself fail, the job has begun and
     // cannot be called back; the forms come out and the failure is told.
-    const bool logged = output.kind() == Output::Kind::Printer;
+    const bool logged = output.kind() == Output::Kind::Printer && !request.proof;
     bool started = false;
     output.send(forms, [&] {
         if (!logged || started)

@@ -78,6 +78,12 @@ public:
         FormRun run;
         // The time the log records.
         QTime time;
+        // A proof of the layout on plain paper (FormProof), of the first
+        // client of `run.srNos` only: nothing is saved or logged, since no
+        // form is used up.
+        bool proof = false;
+        // The format fitted; the current one when unset.
+        std::optional<int> format;
     };
 
     enum class Outcome {

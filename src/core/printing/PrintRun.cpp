@@ -69,7 +69,8 @@ QString remark(const QString &programDir)
     return file.readValue(SettingsFiles::Version200Section, SettingsFiles::RemarkKey);
 }
 
-PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run)
+PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run,
+                      std::optional<int> formatSrNo)
 {
     const QString path = layoutPath(programDir, FormLayout);
     ReportData rows = PrintRecords::read(db, run.srNos, run.brokerCode);
@@ -86,7 +87,17 @@ PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const F
         report.formulaText(name); // a layout without one of them is not the form layout
 
     const FormatStore formats(db);
-    const std::optional<Format> format = formats.loadCurrent();
+    std::optional<Format> format;
+    if (formatSrNo) {
+        const std::optional<FormatHeader> chosen = formats.header(*formatSrNo);
+        if (!chosen)
+            throw QuorvaneError(PrintErrors::NoCurrentFormat, kSource,
+                                QStringLiteral("The format with serial number %1 is not stored.")
+                                    .arg(*formatSrNo));
+        format = formats.load(chosen->name);
+    } else {
+        format = formats.loadCurrent();
+    }
     if (!format)
         throw QuorvaneError(PrintErrors::NoCurrentFormat, kSource,
                             QStringLiteral("No form format is marked current. Choose one with Select Form "
@@ -100,7 +111,7 @@ PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const F
     report.setFormulaText(QStringLiteral("SetOccu"), literal(run.date.toString(QStringLiteral("dd/MM"))));
     report.setRunDate(run.date);
     report.setPaperCode(PaperSizes::codeForName(run.paperName));
-    return {std::move(report), names, format->header, formats.currentCount()};
+    return {std::move(report), names, format->header, formats.currentCount(), {}};
 }
 
 Report prepareForms(const QString &programDir, const QSqlDatabase &db, const FormRun &run)

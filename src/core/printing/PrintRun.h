@@ -3,10 +3,13 @@
 #include "core/formats/FormatHeader.h"
 #include "core/printing/FormRun.h"
 #include "core/report/Report.h"
+#include "core/report/ReportPainter.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The two print runs, made ready for a printer, the viewer or a PDF: the
 // form run on `FormFormat1.rpt` fitted to the current format, and the
@@ -31,6 +34,8 @@ struct PreparedForms
     // How many formats carry the current mark; more than one is an older
     // office's leftover, and the run then prints with the lowest serial.
     int currentMarks = 1;
+    // What a proof paints beside the forms (FormProof); empty for forms.
+    ReportPainter::PageDecoration decoration;
 };
 
 inline const QString FormLayout = QStringLiteral("FormFormat1.rpt");
@@ -49,7 +54,10 @@ QString remark(const QString &programDir);
 
 // Throws PrintErrors::NothingToPrint, rather than sending an empty sheet
 // onto a pre-printed form, when none of the chosen clients is on record.
-PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run);
+// `formatSrNo` names the format to fit; the current one when unset (a proof
+// from the designer is of the format open there).
+PreparedForms prepare(const QString &programDir, const QSqlDatabase &db, const FormRun &run,
+                      std::optional<int> formatSrNo = std::nullopt);
 Report prepareForms(const QString &programDir, const QSqlDatabase &db, const FormRun &run);
 
 // What to tell the user about the format a run printed with: empty when it

@@ -136,7 +136,7 @@ const QRawFont &PagePainter::rawFont(const ReportFont &font)
 }
 
 QStringList paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, int lastPage,
-                  const Progress &progress, const QTransform &correction)
+                  const Progress &progress, const QTransform &correction, const PageDecoration &decoration)
 {
     const auto range = pageRange(pages, firstPage, lastPage);
     // A caller that shows progress wants the whole to measure it against.
@@ -149,21 +149,31 @@ QStringList paint(ReportPages pages, QPagedPaintDevice &device, int firstPage, i
     if (!painter.begin(&device))
         throw QuorvaneError(ReportErrors::PrintFailed, QStringLiteral("Report"),
                             QStringLiteral("The output cannot be painted on."));
-    QStringList tooWide = paintFeed(feed, painter, device, total, progress, correction);
+    QStringList tooWide = paintFeed(feed, painter, device, total, progress, correction, decoration);
     painter.end();
     return tooWide;
 }
 
 QStringList paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
-                      const Progress &progress, const QTransform &correction)
+                      const Progress &progress, const QTransform &correction, const PageDecoration &decoration)
 {
     RenderedReport::Page page;
     PagePainter pagePainter;
+    PagePainter overPainter; // its "###" are no figures of the report
     for (qsizetype done = 0; feed.next(page); ++done) {
         if (done > 0)
             device.newPage();
         painter.setWorldTransform(correction);
+        if (!decoration.underlay.isNull()) {
+            painter.save();
+            painter.scale(device.logicalDpiX() / Units::TwipsPerInch, device.logicalDpiY() / Units::TwipsPerInch);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(decoration.underlayRect, decoration.underlay);
+            painter.restore();
+        }
         pagePainter.paint(painter, page, device.logicalDpiX(), device.logicalDpiY());
+        if (!decoration.overlay.isEmpty())
+            overPainter.paint(painter, decoration.overlay, device.logicalDpiX(), device.logicalDpiY());
         if (progress)
             progress(done + 1, total);
     }
@@ -171,7 +181,7 @@ QStringList paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &devi
 }
 
 QStringList writePdf(const Report &report, const QString &path, int firstPage, int lastPage,
-                     const QTransform &correction)
+                     const QTransform &correction, const PageDecoration &decoration)
 {
     const auto cannotWrite = [&] {
         return QuorvaneError(
@@ -192,7 +202,7 @@ QStringList writePdf(const Report &report, const QString &path, int firstPage, i
         writer.setResolution(int(Units::TwipsPerInch));
         writer.setCreator(QStringLiteral("Quorvane"));
         try {
-            tooWide = paint(std::move(pages), writer, firstPage, lastPage, {}, correction);
+            tooWide = paint(std::move(pages), writer, firstPage, lastPage, {}, correction, decoration);
         } catch (const QuorvaneError &error) {
             file.cancel();
             if (error.number() != ReportErrors::PrintFailed)

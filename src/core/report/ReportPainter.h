@@ -3,6 +3,7 @@
 #include "core/report/RenderedReport.h"
 #include "core/report/ReportPages.h"
 
+#include <QImage>
 #include <QRawFont>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,18 @@ class Report;
 // Paints laid-out pages: on a printer, a PDF or a preview. Positions are
 // from the paper's edge (full page, no margins), at their true size.
 namespace ReportPainter {
+
+// What a proof paints on every page beside the report's own items, in
+// twips from the paper's edge and through the same correction: a picture
+// under them and items over them. Empty for every real print.
+struct PageDecoration
+{
+    QImage underlay;
+    QRectF underlayRect;
+    RenderedReport::Page overlay;
+
+    bool isEmpty() const { return underlay.isNull() && overlay.isEmpty(); }
+};
 
 // Pages painted so far and the pages to paint in all.
 using Progress = std::function<void(qsizetype done, qsizetype total)>;
@@ -41,13 +54,15 @@ qsizetype pagesIn(ReportPages &pages, std::pair<qsizetype, qsizetype> range);
 // Returns the names of the objects that printed a figure as "###" (too wide
 // for its column), each once.
 QStringList paint(ReportPages pages, QPagedPaintDevice &device, int firstPage = 0, int lastPage = 0,
-                  const Progress &progress = {}, const QTransform &correction = {});
+                  const Progress &progress = {}, const QTransform &correction = {},
+                  const PageDecoration &decoration = {});
 
 // Paints the feed's pages with a painter begun on the device, a new page
 // before each but the first, telling `progress` after each, each page
-// through `correction`. Returns what paint() returns.
+// through `correction`, each with `decoration`. Returns what paint() returns.
 QStringList paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &device, qsizetype total,
-                      const Progress &progress, const QTransform &correction = {});
+                      const Progress &progress, const QTransform &correction = {},
+                      const PageDecoration &decoration = {});
 
 // Paints one page with `painter`, `dpiX` and `dpiY` painter units to the
 // inch: the device's resolution, or what a preview's zoom makes of it.
@@ -74,6 +89,6 @@ private:
 // Units::TwipsPerInch to the inch, the file's resolution). Throws
 // QuorvaneError when it cannot. Returns what paint() returns.
 QStringList writePdf(const Report &report, const QString &path, int firstPage = 0, int lastPage = 0,
-                     const QTransform &correction = {});
+                     const QTransform &correction = {}, const PageDecoration &decoration = {});
 
 } // namespace ReportPainter

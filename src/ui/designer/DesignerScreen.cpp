@@ -15,6 +15,7 @@
 #include "ui/app/SelectAllOnEntry.h"
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
+#include "ui/designer/BackdropController.h"
 #include "ui/designer/DesignerCommands.h"
 #include "ui/designer/DesignerElement.h"
 #include "ui/designer/DesignerScene.h"
@@ -98,6 +99,9 @@ DesignerScreen::DesignerScreen(QSqlDatabase db, QWidget *parent)
     setProperty("openMaximized", true);
     buildLayout();
     buildElements();
+    m_backdrop = new BackdropController(db, m_scene, m_view, this);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(column->indexOf(m_sheetArea), m_backdrop->controls());
     wireKeyboard();
 
     // A failure here is shown by the caller and the screen does not open.
@@ -115,6 +119,7 @@ QWidget *DesignerScreen::create(MainWindow &main)
     try {
         auto *screen = new DesignerScreen(main.session().mainDb());
         screen->setWindowIcon(main.windowIcon());
+        screen->backdrop()->setPrintMode(main.session().printMode());
         return screen;
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Form_load"), error);
@@ -529,6 +534,8 @@ void DesignerScreen::setState(State state)
     m_scene->sheet()->setVisible(selected);
     for (const char *name : {"cmdSave", "cmdSaveAs", "cmdDelete"})
         ScreenToolBar::button(m_toolBar, name)->setEnabled(selected);
+    // A scan belongs to a stored format.
+    m_backdrop->showFormat(state == State::Edit ? std::optional<int>(m_srNo) : std::nullopt);
 }
 
 void DesignerScreen::clearForNewFormat()

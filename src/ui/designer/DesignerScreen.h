@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+class BackdropController;
 class DesignerElement;
 class DesignerScene;
 class FormatHeaderPanel;
@@ -61,6 +62,8 @@ public:
     Graduon *verticalRuler() const { return m_rulerV; }
     FormattingBox *formattingBox() const { return m_formatBox; }
     SaveAsBox *saveAsBox() const { return m_saveAsBox; }
+    // The scanned form under the fields, and the proof.
+    BackdropController *backdrop() const { return m_backdrop; }
 
     // Zoom of the sheet: 1 is life size.
     double zoom() const { return m_zoom; }
@@ -177,4 +180,5 @@ private:
     DesignerElement *m_formatting = nullptr;
     std::optional<FieldRow> m_formattingRow; // the working row as the box opened on it
     SaveAsBox *m_saveAsBox = nullptr;
+    BackdropController *m_backdrop = nullptr;
 };

@@ -56,11 +56,13 @@ std::optional<QSizeF> Printer::page(const Report &report)
 
 void Printer::send(const PrintRun::PreparedForms &forms, const std::function<void()> &started)
 {
-    print(forms.report, m_setPrinterPaper, m_progress, 0, 0, started, m_officeDir);
+    // A proof is one form: its first page.
+    const int last = forms.decoration.isEmpty() ? 0 : 1;
+    print(forms.report, m_setPrinterPaper, m_progress, 0, last, started, m_officeDir, forms.decoration);
 }
 
 void print(const Report &report, bool setPrinterPaper, const Progress &progress, int firstPage, int lastPage,
-           const Started &started, const QString &officeDir)
+           const Started &started, const QString &officeDir, const ReportPainter::PageDecoration &decoration)
 {
     const QPrinterInfo info = printerFor(report, setPrinterPaper);
     ReportPages pages = report.pages();
@@ -92,7 +94,7 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
             if (progress)
                 progress(int(done), int(all));
         },
-        correction);
+        correction, decoration);
     painter.end();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/printing/FormPrintJob.h"
+#include "core/report/ReportPainter.h"
 
 #include <QPrinterInfo>
 
@@ -41,9 +42,10 @@ QSizeF pageOf(const QPrinter &printer);
 // paper is set to the report's only with `setPrinterPaper`; otherwise the
 // printer keeps the paper it has and the pages are painted from its corner.
 // With `officeDir`, the pages are corrected by the printer's calibration
-// there, when it has one.
+// there, when it has one. `decoration` is a proof's (FormProof).
 void print(const Report &report, bool setPrinterPaper, const Progress &progress = {}, int firstPage = 0,
-           int lastPage = 0, const Started &started = {}, const QString &officeDir = {});
+           int lastPage = 0, const Started &started = {}, const QString &officeDir = {},
+           const ReportPainter::PageDecoration &decoration = {});
 
 // The default printer as the output of a form run.
 class Printer : public FormPrintJob::Output

@@ -113,6 +113,7 @@ void PrintFormScreen::buildLayout()
             {"cmdPreview", tr("Pre&view"), QStyle::SP_FileDialogContentsView, [this] { preview(); }},
             {"cmdMeasurement", tr("Print Measu&rment"), QStyle::SP_FileDialogDetailedView,
              [this] { printMeasurement(); }},
+            {"cmdProof", tr("Print Proo&f"), QStyle::SP_FileDialogInfoView, [this] { printProof(); }},
             {"cmdTransfer", tr("Transfer &Data"), QStyle::SP_ArrowRight, [this] { transferData(); }},
             {"cmdSaveFile", tr("&Save File"), QStyle::SP_DialogSaveButton, [this] { saveFile(); }},
             {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
@@ -708,6 +709,41 @@ void PrintFormScreen::runForms(bool preview)
             m_list->scrollTo(m_model->index(row, PrintClientModel::Name));
         }
     }
+}
+
+void PrintFormScreen::printProof()
+{
+    // One client's form on plain paper: the first ticked, else the row in
+    // hand. It shows the details the records hold; nothing is saved or logged.
+    std::optional<int> srNo;
+    if (const QList<PaymentRow> ticked = m_model->tickedRows(); !ticked.isEmpty())
+        srNo = ticked.first().srNo;
+    else if (m_list->currentIndex().isValid())
+        srNo = m_model->row(m_list->currentIndex().row()).srNo;
+    if (!srNo) {
+        messages().error(PrintMessages::NoClientSelected);
+        return;
+    }
+    FormPrintJob::Request request;
+    request.proof = true;
+    request.saveDetails = false;
+    request.run.srNos = {*srNo};
+    request.run.date = m_date->date();
+    request.run.paperName = paperName();
+    request.run.printMode = m_session.printMode();
+    if (m_mode == Mode::SubBrokerWise && m_code->currentIndex() >= 0)
+        request.run.brokerCode = m_code->currentText();
+    ScreenQuestions questions(m_wait);
+    FormOutput::Printer printer(m_printerPaper->isChecked(), m_session.programDir(),
+                                [this](int done, int total) { setProgress(done, total); });
+    setBusy(true);
+    try {
+        FormPrintJob::run(m_session.mainDb(), m_session.programDir(), request, questions, printer);
+    } catch (const QuorvaneError &error) {
+        tell(error);
+    }
+    setBusy(false);
+    m_list->setFocus();
 }
 
 void PrintFormScreen::printMeasurement()

@@ -57,6 +57,8 @@ public:
     // The toolbar's actions.
     void print() { runForms(false); }
     void preview() { runForms(true); }
+    // "Print Proof": one client's form on plain paper, fields outlined.
+    void printProof();
     void printMeasurement();
     void saveFile();
     // Opens "Transfer Data" over the run's rows.

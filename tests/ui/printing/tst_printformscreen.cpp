@@ -247,6 +247,23 @@ private slots:
         QVERIFY(f.screen->mainArea()->isEnabled());
     }
 
+    // A proof spends no form: the details typed stay unsaved and nothing is
+    // logged, and a missing printer is told as Print tells it.
+    void proofWithoutAPrinterSavesAndLogsNothing()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is installed here");
+        Fixture f;
+        f.tick(1);
+        f.button("cmdProof")->click();
+        QCOMPARE(f.messages.shown.size(), 1);
+        QVERIFY(f.messages.lastText().contains("No printer is installed"));
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Record WHERE Qty IS NOT NULL"), 0);
+        QCOMPARE(f.count("SELECT count(*) FROM tbl_Print"), 0);
+        QVERIFY(f.screen->toolBar()->isEnabled());
+        QVERIFY(f.screen->mainArea()->isEnabled());
+    }
+
     // A row whose amount cannot be put into words stops the saving; only
     // the rows saved before it are shown.
     void aRowThatCannotBeSavedIsNotPrinted()
