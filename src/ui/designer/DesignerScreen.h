@@ -2,6 +2,7 @@
 
 #include "core/formats/FormatEditing.h"
 #include "core/formats/FormatStore.h"
+#include "ui/formats/FormatSaving.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -23,7 +24,6 @@ class QScrollBar;
 class QTimer;
 class QToolBar;
 class QUndoStack;
-class SaveAsBox;
 
 // `frmDesigner`, "Designer View": lays a format out with the mouse on a
 // full-size sheet between two rulers. The header (`txtSrNo`, `cmbFName`,
@@ -32,7 +32,7 @@ class SaveAsBox;
 // and `VScroll1`, measured by `rulerH` and `rulerV`) holds one element per
 // field; the tool bar saves, copies and deletes it. The positions are kept
 // in the working rows while the user works; every rule and write is core's.
-class DesignerScreen : public QWidget
+class DesignerScreen : public QWidget, private FormatSaving::Editor
 {
     Q_OBJECT
 public:
@@ -53,14 +53,14 @@ public:
 
     enum class State { NothingSelected, AddNew, Edit };
     State state() const { return m_state; }
-    int serialNumber() const { return m_srNo; }
+    int serialNumber() const override { return m_srNo; }
 
     DesignerScene *scene() const { return m_scene; }
     QGraphicsView *view() const { return m_view; }
     Graduon *horizontalRuler() const { return m_rulerH; }
     Graduon *verticalRuler() const { return m_rulerV; }
     FormattingBox *formattingBox() const { return m_formatBox; }
-    SaveAsBox *saveAsBox() const { return m_saveAsBox; }
+    SaveAsBox *saveAsBox() const { return m_saving->saveAsBox(); }
 
     // Zoom of the sheet: 1 is life size.
     double zoom() const { return m_zoom; }
@@ -70,6 +70,7 @@ public:
     void selectFormat();
     // Gives the name box back ("&Change").
     void change();
+    // Save and Save As as both editors do them (FormatSaving).
     void save();
     void saveAs();
     void saveAsOk();
@@ -108,10 +109,16 @@ private:
     void showNextSerialNumber();
     void setState(State state);
     void clearForNewFormat();
-    HeaderInput headerInput() const;
     QList<ElementPlacement> placements() const;
-    void focusInput(FormatInput input);
-    void showRefusal(const EditOutcome &outcome);
+
+    // What Save and Save As (FormatSaving) ask of the designer.
+    bool editing() const override { return m_state == State::Edit; }
+    HeaderInput headerInput() const override;
+    EditOutcome storeRows(const HeaderInput &input) override;
+    EditOutcome storeCopy(const HeaderInput &input, const QString &newName) override;
+    void showRefused(const EditOutcome &outcome) override;
+    void restForSaveAs(bool resting) override;
+    void saved(const EditOutcome &outcome, const QString &name, bool copy) override;
     // Brings `element` into sight, focused, with its place on the status line.
     void showElement(DesignerElement *element);
 
@@ -119,7 +126,6 @@ private:
     void formattingOk();
     void closeFormatting();
     void fontForAll(const QString &family);
-    void closeSaveAs();
 
     // Keeps the view, the rulers and the scroll bars in step.
     void updateViewport();
@@ -176,5 +182,5 @@ private:
     FormattingBox *m_formatBox = nullptr;
     DesignerElement *m_formatting = nullptr;
     std::optional<FieldRow> m_formattingRow; // the working row as the box opened on it
-    SaveAsBox *m_saveAsBox = nullptr;
+    FormatSaving *m_saving = nullptr;
 };
