@@ -69,11 +69,30 @@ std::optional<EditOutcome> FormatEditing::checkNumbers(const HeaderInput &input)
     return std::nullopt;
 }
 
-std::optional<EditOutcome> FormatEditing::checkName(const HeaderInput &input)
+const QString FormatEditing::NoNameText = QStringLiteral("Please Enter Format Name");
+const QString FormatEditing::NoneSelectedText = QStringLiteral("No Format Name Selected...");
+
+std::optional<EditOutcome> FormatEditing::checkName(const HeaderInput &input, const QString &noName)
 {
     if (input.name.trimmed().isEmpty())
-        return EditOutcome::refusal(QStringLiteral("Please Enter Format Name"), FormatInput::Name);
+        return EditOutcome::refusal(noName, FormatInput::Name);
     return std::nullopt;
+}
+
+std::optional<EditOutcome> FormatEditing::checkSave(const HeaderInput &input, int srNo, const QString &noName) const
+{
+    if (auto refused = checkName(input, noName))
+        return refused;
+    if (auto refused = checkNumbers(input))
+        return refused;
+    return checkNameFree(input.name, srNo);
+}
+
+std::optional<EditOutcome> FormatEditing::checkCopy(const HeaderInput &input, const QString &newName) const
+{
+    if (auto refused = checkNewName(newName))
+        return refused;
+    return checkNumbers(input);
 }
 
 std::optional<EditOutcome> FormatEditing::checkNameLength(const QString &name, FormatInput focus)
@@ -151,11 +170,7 @@ QList<FieldRow> FormatEditing::withStoredHeights(QList<FieldRow> rows, int srNo)
 
 EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows)
 {
-    if (auto refused = checkName(input))
-        return *refused;
-    if (auto refused = checkNumbers(input))
-        return *refused;
-    if (auto refused = checkNameFree(input.name, editing ? srNo : 0))
+    if (auto refused = checkSave(input, editing ? srNo : 0, NoNameText))
         return *refused;
 
     rows = withStoredHeights(std::move(rows), editing ? srNo : 0);
@@ -176,11 +191,7 @@ EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int 
 EditOutcome FormatEditing::gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows,
                                       int heightsOf)
 {
-    if (auto refused = checkNewName(newName))
-        return *refused;
-    // The copy stores the margins, so they must be numbers; quantity and
-    // amount are not copied and need not be.
-    if (auto refused = checkMargins(input))
+    if (auto refused = checkCopy(input, newName))
         return *refused;
     rows = withStoredHeights(std::move(rows), heightsOf);
     if (auto refused = checkOnPaper(rows))
@@ -200,11 +211,7 @@ EditOutcome FormatEditing::gridSaveAs(const HeaderInput &input, const QString &n
 EditOutcome FormatEditing::designerSave(const HeaderInput &input, bool editing, int srNo,
                                         const QList<ElementPlacement> &placements)
 {
-    if (input.name.trimmed().isEmpty())
-        return EditOutcome::refusal(QStringLiteral("No Format Name Selected..."), FormatInput::Name);
-    if (auto refused = checkNumbers(input))
-        return *refused;
-    if (auto refused = checkNameFree(input.name, editing ? srNo : 0))
+    if (auto refused = checkSave(input, editing ? srNo : 0, NoneSelectedText))
         return *refused;
     if (auto refused = checkOnPaper(placements))
         return *refused;
@@ -222,11 +229,7 @@ EditOutcome FormatEditing::designerSave(const HeaderInput &input, bool editing, 
 EditOutcome FormatEditing::designerSaveAs(const HeaderInput &input, const QString &newName,
                                           QList<ElementPlacement> placements)
 {
-    if (input.name.trimmed().isEmpty())
-        return EditOutcome::refusal(QStringLiteral("No Format Name Selected..."), FormatInput::Name);
-    if (auto refused = checkNumbers(input))
-        return *refused;
-    if (auto refused = checkNewName(newName))
+    if (auto refused = checkCopy(input, newName))
         return *refused;
     if (auto refused = checkOnPaper(placements))
         return *refused;

@@ -28,9 +28,15 @@ public:
     // "Invalid Quantity...", "Invalid Amount...". Nothing when all are.
     static std::optional<EditOutcome> checkNumbers(const HeaderInput &input);
 
+    // What each editor says of a blank format name at Save: the grid editor
+    // "Please Enter Format Name", the designer "No Format Name Selected...".
+    static const QString NoNameText;
+    static const QString NoneSelectedText;
+
     // The grid editor saves nothing without a format name: "Please Enter
     // Format Name". Nothing when there is one.
-    static std::optional<EditOutcome> checkName(const HeaderInput &input);
+    static std::optional<EditOutcome> checkName(const HeaderInput &input,
+                                                const QString &noName = NoNameText);
 
     // The longest name a format may have. A format's name is its issue's
     // name in every list, report and library; fifty characters hold any
@@ -50,6 +56,15 @@ public:
     // MaxNameLength is refused first.
     std::optional<EditOutcome> checkNameFree(const QString &name, int srNo) const;
 
+    // What every Save checks before its rows, in this order, in both
+    // editors: a name (`noName` when blank), the numbers, then the name's
+    // length and that no format other than `srNo` (0: a new one) holds it.
+    std::optional<EditOutcome> checkSave(const HeaderInput &input, int srNo, const QString &noName) const;
+    // What every Save As box checks before its rows, in this order: the new
+    // name (blank: Ignored; too long; taken in any capitals), then the
+    // numbers of the header copied.
+    std::optional<EditOutcome> checkCopy(const HeaderInput &input, const QString &newName) const;
+
     // Every field's box must lie on the paper: the first that does not is
     // refused, named by its grid field name (`rows`, inches) or designer
     // caption (`placements`, twips), with the field to show.
@@ -67,8 +82,8 @@ public:
     EditOutcome gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows);
 
     // Grid editor, Save As box "&OK": a copy under `newName`, not current,
-    // without quantity or amount, font sizes as they stand. A blank name is ignored; a taken one (in any
-    // capitals) refused. Margins that are not numbers are refused as in Save. Done shows no message: the
+    // without quantity or amount, font sizes as they stand, after checkCopy
+    // and the fields' places. Done shows no message: the
     // editor adds the name to its list and chooses it. The copy takes the heights stored for
     // `heightsOf` (the format copied; 0 for none).
     EditOutcome gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows,
@@ -80,9 +95,9 @@ public:
     EditOutcome designerSave(const HeaderInput &input, bool editing, int srNo,
                              const QList<ElementPlacement> &placements);
 
-    // Designer, Save As box "&OK": as designerSave, as a new format named
-    // `newName`, not current; an element without width is stored with
-    // width 0.
+    // Designer, Save As box "&OK": after checkCopy and the fields' places,
+    // as designerSave, as a new format named `newName`, not current; an
+    // element without width is stored with width 0.
     EditOutcome designerSaveAs(const HeaderInput &input, const QString &newName,
                                QList<ElementPlacement> placements);
 

@@ -190,12 +190,7 @@ void DesignerScreen::buildLayout()
     connect(m_formatBox, &OverlayBox::escapePressed, this, &DesignerScreen::closeFormatting);
     connect(m_formatBox, &FormattingBox::fontForAllPressed, this, &DesignerScreen::fontForAll);
 
-    m_saveAsBox = new SaveAsBox(this);
-    // A name typed here is stored in capitals, as in every other name box.
-    UpperCaseTyping::install(m_saveAsBox);
-    connect(m_saveAsBox->okButton(), &QPushButton::clicked, this, &DesignerScreen::saveAsOk);
-    connect(m_saveAsBox->cancelButton(), &QPushButton::clicked, this, &DesignerScreen::closeSaveAs);
-    connect(m_saveAsBox, &OverlayBox::escapePressed, this, &DesignerScreen::closeSaveAs);
+    m_saving = new FormatSaving(*this, m_rules, m_store, *m_header, FormatEditing::NoneSelectedText, this);
 }
 
 QWidget *DesignerScreen::buildHeader()
@@ -428,7 +423,7 @@ bool DesignerScreen::eventFilter(QObject *watched, QEvent *event)
 void DesignerScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    for (OverlayBox *box : {static_cast<OverlayBox *>(m_formatBox), static_cast<OverlayBox *>(m_saveAsBox)}) {
+    for (OverlayBox *box : {static_cast<OverlayBox *>(m_formatBox), static_cast<OverlayBox *>(saveAsBox())}) {
         if (box->isVisible())
             box->open();
     }
@@ -557,24 +552,14 @@ QList<ElementPlacement> DesignerScreen::placements() const
     return ElementRows::placements(m_scene->elements());
 }
 
-void DesignerScreen::focusInput(FormatInput input)
+// The name box is given back to a new format whose name another screen
+// has taken since, so that the layout can be saved under another name.
+void DesignerScreen::showRefused(const EditOutcome &outcome)
 {
-    if (!m_header->focus(input) && input == FormatInput::NewName)
-        m_saveAsBox->name()->setFocus();
-}
-
-void DesignerScreen::showRefusal(const EditOutcome &outcome)
-{
-    messages().error(outcome.message);
-    if (outcome.focus == FormatInput::Field) {
+    if (outcome.focus == FormatInput::Field)
         showElement(m_scene->element(outcome.field));
-        return;
-    }
-    // A new format whose name another screen has taken since: the name box
-    // comes back so that the layout can be saved under another name.
-    if (outcome.focus == FormatInput::Name && m_state == State::AddNew)
+    else if (outcome.focus == FormatInput::Name && m_state == State::AddNew)
         m_name->setEnabled(true);
-    focusInput(outcome.focus);
 }
 
 void DesignerScreen::showElement(DesignerElement *element)
@@ -671,83 +656,44 @@ void DesignerScreen::change()
 
 void DesignerScreen::save()
 {
-    try {
-        const HeaderInput input = headerInput();
-        const EditOutcome outcome = m_rules.designerSave(input, m_state == State::Edit, m_srNo, placements());
-        if (outcome.refused()) {
-            showRefusal(outcome);
-            return;
-        }
-        if (outcome.created) {
-            m_srNo = outcome.srNo;
-            m_current = false;
-            m_header->showSaved(m_srNo, input.name.trimmed(), m_store.names());
-        }
-        setState(State::Edit);
-        startClean();
-        messages().information(outcome.message);
-    } catch (const QuorvaneError &error) {
-        messages().failure(QStringLiteral("cmdSave_click"), error);
-    }
+    m_saving->save();
 }
 
 void DesignerScreen::saveAs()
 {
-    const HeaderInput input = headerInput();
-    if (input.name.trimmed().isEmpty()) {
-        messages().error(QStringLiteral("No Format Name Selected..."));
-        m_name->setFocus();
-        return;
-    }
-    if (const auto refused = FormatEditing::checkNumbers(input)) {
-        messages().error(refused->message);
-        focusInput(refused->focus);
-        return;
-    }
-    if (m_state != State::Edit) {
-        messages().error(NewRecordText);
-        return;
-    }
-    m_header->setEnabled(false);
-    m_sheetArea->setEnabled(false);
-    m_toolBar->setEnabled(false);
-    m_saveAsBox->open();
-    m_saveAsBox->name()->setFocus();
+    m_saving->saveAs();
 }
 
 void DesignerScreen::saveAsOk()
 {
-    try {
-        const QString newName = m_saveAsBox->name()->text().trimmed();
-        const EditOutcome outcome = m_rules.designerSaveAs(headerInput(), newName, placements());
-        if (outcome.result == EditOutcome::Result::Ignored) {
-            m_saveAsBox->name()->setFocus();
-            return;
-        }
-        if (outcome.refused()) {
-            if (outcome.focus != FormatInput::NewName)
-                closeSaveAs();
-            showRefusal(outcome);
-            return;
-        }
-        closeSaveAs();
-        m_srNo = outcome.srNo;
-        m_header->showSaved(m_srNo, newName, m_store.names());
-        setState(State::Edit);
-        startClean();
-        messages().information(outcome.message);
-    } catch (const QuorvaneError &error) {
-        messages().failure(QStringLiteral("cmdSaveAsOK_click"), error);
-    }
+    m_saving->saveAsOk();
 }
 
-void DesignerScreen::closeSaveAs()
+EditOutcome DesignerScreen::storeRows(const HeaderInput &input)
 {
-    m_saveAsBox->name()->clear();
-    m_saveAsBox->hide();
-    m_header->setEnabled(true);
-    m_sheetArea->setEnabled(true);
-    m_toolBar->setEnabled(true);
+    return m_rules.designerSave(input, m_state == State::Edit, m_srNo, placements());
+}
+
+EditOutcome DesignerScreen::storeCopy(const HeaderInput &input, const QString &newName)
+{
+    return m_rules.designerSaveAs(input, newName, placements());
+}
+
+void DesignerScreen::restForSaveAs(bool resting)
+{
+    m_header->setEnabled(!resting);
+    m_sheetArea->setEnabled(!resting);
+    m_toolBar->setEnabled(!resting);
+}
+
+void DesignerScreen::saved(const EditOutcome &outcome, const QString &, bool)
+{
+    if (outcome.created) {
+        m_srNo = outcome.srNo;
+        m_current = false;
+    }
+    setState(State::Edit);
+    startClean();
 }
 
 void DesignerScreen::deleteFormat()

@@ -2,6 +2,7 @@
 
 #include "core/formats/FormatEditing.h"
 #include "core/formats/FormatStore.h"
+#include "ui/formats/FormatSaving.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -24,7 +25,6 @@ class QScrollBar;
 class QTimer;
 class QToolBar;
 class QUndoStack;
-class SaveAsBox;
 
 // `frmDesigner`, "Designer View": lays a format out with the mouse on a
 // full-size sheet between two rulers. The header (`txtSrNo`, `cmbFName`,
@@ -33,7 +33,7 @@ class SaveAsBox;
 // and `VScroll1`, measured by `rulerH` and `rulerV`) holds one element per
 // field; the tool bar saves, copies and deletes it. The positions are kept
 // in the working rows while the user works; every rule and write is core's.
-class DesignerScreen : public QWidget
+class DesignerScreen : public QWidget, private FormatSaving::Editor
 {
     Q_OBJECT
 public:
@@ -54,14 +54,14 @@ public:
 
     enum class State { NothingSelected, AddNew, Edit };
     State state() const { return m_state; }
-    int serialNumber() const { return m_srNo; }
+    int serialNumber() const override { return m_srNo; }
 
     DesignerScene *scene() const { return m_scene; }
     QGraphicsView *view() const { return m_view; }
     Graduon *horizontalRuler() const { return m_rulerH; }
     Graduon *verticalRuler() const { return m_rulerV; }
     FormattingBox *formattingBox() const { return m_formatBox; }
-    SaveAsBox *saveAsBox() const { return m_saveAsBox; }
+    SaveAsBox *saveAsBox() const { return m_saving->saveAsBox(); }
     // The scanned form under the fields, and the proof.
     BackdropController *backdrop() const { return m_backdrop; }
 
@@ -73,6 +73,7 @@ public:
     void selectFormat();
     // Gives the name box back ("&Change").
     void change();
+    // Save and Save As as both editors do them (FormatSaving).
     void save();
     void saveAs();
     void saveAsOk();
@@ -111,10 +112,16 @@ private:
     void showNextSerialNumber();
     void setState(State state);
     void clearForNewFormat();
-    HeaderInput headerInput() const;
     QList<ElementPlacement> placements() const;
-    void focusInput(FormatInput input);
-    void showRefusal(const EditOutcome &outcome);
+
+    // What Save and Save As (FormatSaving) ask of the designer.
+    bool editing() const override { return m_state == State::Edit; }
+    HeaderInput headerInput() const override;
+    EditOutcome storeRows(const HeaderInput &input) override;
+    EditOutcome storeCopy(const HeaderInput &input, const QString &newName) override;
+    void showRefused(const EditOutcome &outcome) override;
+    void restForSaveAs(bool resting) override;
+    void saved(const EditOutcome &outcome, const QString &name, bool copy) override;
     // Brings `element` into sight, focused, with its place on the status line.
     void showElement(DesignerElement *element);
 
@@ -122,7 +129,6 @@ private:
     void formattingOk();
     void closeFormatting();
     void fontForAll(const QString &family);
-    void closeSaveAs();
 
     // Keeps the view, the rulers and the scroll bars in step.
     void updateViewport();
@@ -179,6 +185,6 @@ private:
     FormattingBox *m_formatBox = nullptr;
     DesignerElement *m_formatting = nullptr;
     std::optional<FieldRow> m_formattingRow; // the working row as the box opened on it
-    SaveAsBox *m_saveAsBox = nullptr;
+    FormatSaving *m_saving = nullptr;
     BackdropController *m_backdrop = nullptr;
 };

@@ -129,7 +129,7 @@ void PositionScreen::buildLayout()
         this, QStringLiteral("Toolbar1"),
         {
             {"cmdSave", tr("&Save"), QStyle::SP_DialogSaveButton, [this] { save(); }},
-            {"cmdSaveAs", tr("Save &As"), QStyle::SP_FileDialogNewFolder, [this] { saveAs(); }},
+            {"cmdSaveAs", tr("Save &As"), QStyle::SP_FileDialogNewFolder, [this] { m_saving->saveAs(); }},
             {"cmdDelete", tr("&Delete"), QStyle::SP_TrashIcon, [this] { deleteFormat(); }},
             {"cmdCancel", tr("&Cancel"), QStyle::SP_DialogCancelButton, [this] { cancel(); }},
             {"cmdExport", tr("Ex&port"), QStyle::SP_ArrowRight, [this] { openExport(); }},
@@ -162,12 +162,7 @@ void PositionScreen::buildLayout()
     connect(m_fontBox, &FontBox::cancelled, this, &PositionScreen::closeFontBox);
     connect(m_fontBox, &OverlayBox::escapePressed, this, &PositionScreen::closeFontBox);
 
-    m_saveAsBox = new SaveAsBox(this);
-    connect(m_saveAsBox->okButton(), &QPushButton::clicked, this, &PositionScreen::saveAsOk);
-    connect(m_saveAsBox->cancelButton(), &QPushButton::clicked, this, [this] {
-        closeSaveAs();
-        m_grid->setFocus();
-    });
+    m_saving = new FormatSaving(*this, m_rules, m_store, *m_header, FormatEditing::NoNameText, this);
 
     m_adjustBox = new AdjustMarginBox(this);
     connect(m_adjustBox->increaseButton(), &QPushButton::clicked, this, [this] { adjust(true); });
@@ -282,26 +277,6 @@ HeaderInput PositionScreen::headerInput() const
     return m_header->input(m_current);
 }
 
-void PositionScreen::focusInput(FormatInput input)
-{
-    if (!m_header->focus(input) && input == FormatInput::NewName)
-        m_saveAsBox->name()->setFocus();
-}
-
-void PositionScreen::showRefusal(const EditOutcome &outcome)
-{
-    messages().error(outcome.message);
-    if (outcome.focus == FormatInput::Field) {
-        const int row = m_grid->rowOf(outcome.field);
-        if (row >= 0) {
-            m_grid->setCurrentCell(row, int(GridColumn::Left));
-            m_grid->setFocus();
-        }
-        return;
-    }
-    focusInput(outcome.focus);
-}
-
 void PositionScreen::clearForNewFormat()
 {
     m_header->clearValues();
@@ -392,93 +367,73 @@ void PositionScreen::keepForNewFormat(const QString &name)
     showNextSerialNumber();
 }
 
-void PositionScreen::save()
+bool PositionScreen::save()
 {
-    try {
-        const int row = m_grid->currentRow();
-        if (row >= 0 && m_grid->currentGridColumn() == GridColumn::Top) {
-            if (const auto cut = GridCellRules::saveTop(m_grid->text(row, GridColumn::Top), m_top->text())) {
-                m_grid->setText(row, GridColumn::Top, cut->text);
-                messages().error(cut->message);
-                m_grid->setFocus();
-            }
+    return m_saving->save();
+}
+
+// A Top cell being typed in is cut to the paper before anything else.
+void PositionScreen::beforeSave()
+{
+    const int row = m_grid->currentRow();
+    if (row >= 0 && m_grid->currentGridColumn() == GridColumn::Top) {
+        if (const auto cut = GridCellRules::saveTop(m_grid->text(row, GridColumn::Top), m_top->text())) {
+            m_grid->setText(row, GridColumn::Top, cut->text);
+            messages().error(cut->message);
+            m_grid->setFocus();
         }
-        const HeaderInput input = headerInput();
-        if (const auto refused = FormatEditing::checkName(input)) {
-            messages().error(refused->message);
-            m_name->setFocus();
-            return;
-        }
-        m_grid->applyLeaveRules();
-        const EditOutcome outcome = m_rules.gridSave(input, m_editing, m_srNo, m_grid->fieldRows());
-        if (outcome.refused()) {
-            showRefusal(outcome);
-            return;
-        }
-        if (outcome.created) {
-            m_srNo = outcome.srNo;
-            m_current = false;
-            m_header->showSaved(m_srNo, input.name.trimmed(), m_store.names());
-            m_shownName = input.name.trimmed();
-        }
-        m_typed = false;
-        setEditing(true);
-        messages().information(outcome.message);
-        m_grid->setFocus();
-    } catch (const QuorvaneError &error) {
-        messages().failure(QStringLiteral("Entry_save"), error);
     }
 }
 
-void PositionScreen::saveAs()
+void PositionScreen::settleRows()
 {
     m_grid->applyLeaveRules();
-    if (const auto refused = FormatEditing::checkSaveAs(m_editing)) {
-        messages().error(refused->message);
-        return;
-    }
-    setResting(true, true);
-    m_saveAsBox->open();
-    m_saveAsBox->name()->setFocus();
 }
 
-void PositionScreen::saveAsOk()
+EditOutcome PositionScreen::storeRows(const HeaderInput &input)
 {
-    try {
-        const QString newName = m_saveAsBox->name()->text().trimmed();
-        const EditOutcome outcome =
-            m_rules.gridSaveAs(headerInput(), newName, m_grid->fieldRows(), m_editing ? m_srNo : 0);
-        if (outcome.result == EditOutcome::Result::Ignored) {
-            m_saveAsBox->name()->setFocus();
-            return;
-        }
-        if (outcome.refused()) {
-            if (outcome.focus != FormatInput::NewName)
-                closeSaveAs();
-            showRefusal(outcome);
-            return;
-        }
-        closeSaveAs();
-        // The copy is stored without quantity and amount, and the screen
-        // shows what is stored.
+    return m_rules.gridSave(input, m_editing, m_srNo, m_grid->fieldRows());
+}
+
+EditOutcome PositionScreen::storeCopy(const HeaderInput &input, const QString &newName)
+{
+    return m_rules.gridSaveAs(input, newName, m_grid->fieldRows(), m_editing ? m_srNo : 0);
+}
+
+void PositionScreen::showRefused(const EditOutcome &outcome)
+{
+    if (outcome.focus != FormatInput::Field)
+        return;
+    const int row = m_grid->rowOf(outcome.field);
+    if (row >= 0) {
+        m_grid->setCurrentCell(row, int(GridColumn::Left));
+        m_grid->setFocus();
+    }
+}
+
+void PositionScreen::restForSaveAs(bool resting)
+{
+    setResting(resting, resting);
+    if (!resting)
+        m_grid->setFocus();
+}
+
+void PositionScreen::saved(const EditOutcome &outcome, const QString &name, bool copy)
+{
+    if (outcome.created) {
         m_srNo = outcome.srNo;
-        m_header->showSaved(m_srNo, newName, m_store.names());
+        m_current = false;
+        m_shownName = name;
+    }
+    // A copy is stored without quantity and amount, and the screen shows
+    // what is stored.
+    if (copy) {
         m_quantity->setText(kZero);
         m_amount->setText(kZero);
-        m_shownName = newName;
-        m_typed = false;
-        setEditing(true);
-        m_grid->setFocus();
-    } catch (const QuorvaneError &error) {
-        messages().failure(QStringLiteral("cmdbtn1_click"), error);
     }
-}
-
-void PositionScreen::closeSaveAs()
-{
-    m_saveAsBox->name()->clear();
-    m_saveAsBox->hide();
-    setResting(false, false);
+    m_typed = false;
+    setEditing(true);
+    m_grid->setFocus();
 }
 
 void PositionScreen::deleteFormat()

@@ -2,6 +2,7 @@
 
 #include "core/formats/FormatEditing.h"
 #include "core/formats/FormatStore.h"
+#include "ui/formats/FormatSaving.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -19,7 +20,6 @@ class QFrame;
 class QLineEdit;
 class QToolBar;
 class QToolButton;
-class SaveAsBox;
 
 // `frmPosition`, "Field Position Setting": edits one format as a grid, one
 // row per field code, under the header boxes `txtSrNo`, `cmbFName`, `txtTop`,
@@ -30,7 +30,7 @@ class SaveAsBox;
 // they are open. Every rule and every write is core's (GridCellRules,
 // FormatEditing, FormatStore); the screen reads its widgets and shows what
 // core answers.
-class PositionScreen : public QWidget
+class PositionScreen : public QWidget, private FormatSaving::Editor
 {
     Q_OBJECT
 public:
@@ -82,15 +82,21 @@ private:
     void showAfterSaving(const QString &name);
     // Keeps the values shown as the start of a new format of that name.
     void keepForNewFormat(const QString &name);
-    HeaderInput headerInput() const;
     void setEditing(bool editing);
-    void focusInput(FormatInput input);
-    void showRefusal(const EditOutcome &outcome);
 
-    void save();
-    void saveAs();
-    void saveAsOk();
-    void closeSaveAs();
+    // What Save and Save As (FormatSaving) ask of the grid.
+    bool editing() const override { return m_editing; }
+    int serialNumber() const override { return m_srNo; }
+    HeaderInput headerInput() const override;
+    void beforeSave() override;
+    void settleRows() override;
+    EditOutcome storeRows(const HeaderInput &input) override;
+    EditOutcome storeCopy(const HeaderInput &input, const QString &newName) override;
+    void showRefused(const EditOutcome &outcome) override;
+    void restForSaveAs(bool resting) override;
+    void saved(const EditOutcome &outcome, const QString &name, bool copy) override;
+
+    bool save();
     void deleteFormat();
     void cancel();
     void openAdjust();
@@ -128,7 +134,7 @@ private:
     QToolButton *m_save = nullptr;
     PositionGrid *m_grid = nullptr;
     FontBox *m_fontBox = nullptr;
-    SaveAsBox *m_saveAsBox = nullptr;
+    FormatSaving *m_saving = nullptr;
     AdjustMarginBox *m_adjustBox = nullptr;
     ExportBox *m_exportBox = nullptr;
 };

@@ -899,6 +899,8 @@ private slots:
         QTest::newRow("taken name in other capitals")
             << "issue"
             << "Format is Already Exist.\r\nEnter New Format Name." << false;
+        QTest::newRow("name too long") << QString(51, u'N')
+                                       << "Format Name Can Not Be Longer Than 50 Characters." << false;
         QTest::newRow("new name") << "COPY"
                                   << "" << true;
     }
@@ -953,6 +955,51 @@ private slots:
         s.press("cmdSaveAs");
         QCOMPARE(messages.texts(), QStringList{"You Are Entering Already New Record!"});
         QVERIFY(!s.find<QFrame>("fraSaveAs")->isVisible());
+    }
+
+    // The header is checked as Save checks it before the Save As box opens:
+    // a copy that could not be stored is not offered.
+    void saveAsChecksTheHeaderFirst_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("name blanked") << "cmbFName"
+                                      << "" << "Please Enter Format Name"
+                                      << "cmbFName";
+        QTest::newRow("top margin") << "txtTop"
+                                    << "X" << "Invalid Top Margin..."
+                                    << "txtTop";
+        QTest::newRow("quantity") << "txtQty"
+                                  << "1,000" << "Invalid Quantity..."
+                                  << "txtQty";
+    }
+
+    void saveAsChecksTheHeaderFirst()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        Office office;
+        store(office, storedFormat("ISSUE"));
+        RecordingMessages messages;
+        Screen s(office);
+        s.load("ISSUE");
+        if (box == QLatin1String("cmbFName"))
+            s.nameBox()->setEditText(value);
+        else
+            s.setBox(box, value);
+        s.press("cmdSaveAs");
+        QCOMPARE(messages.texts(), QStringList{message});
+        QVERIFY(!s.find<QFrame>("fraSaveAs")->isVisible());
+        QVERIFY(s.find<QToolBar>("Toolbar1")->isEnabled());
+        QCOMPARE(QApplication::focusWidget()->objectName().isEmpty()
+                     ? QApplication::focusWidget()->parentWidget()->objectName()
+                     : QApplication::focusWidget()->objectName(),
+                 focus);
+        QCOMPARE(office.scalar("SELECT COUNT(*) FROM tbl_Format").toInt(), 1);
     }
 
     void deleting()
