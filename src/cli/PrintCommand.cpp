@@ -12,6 +12,7 @@
 #include "core/printing/PrintRun.h"
 #include "core/report/PaperSizes.h"
 #include "core/report/ReportPainter.h"
+#include "ui/printing/FormOutput.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +31,7 @@ struct Options
     QString paper = QString::fromLatin1(PaperSizes::list().front().name);
     QString profile; // a calibrated printer's name
     bool proof = false;
+    QString printer; // the queue printed to, instead of a PDF
 };
 
 // Nothing, with the reason in `why`, for arguments that do not make a run.
@@ -54,8 +56,13 @@ std::optional<Options> parse(const CommandLine &line, QString &why)
     o.paper = line.value("--paper", o.paper);
     o.profile = line.value("--profile");
     o.proof = line.isSet("--proof");
-    if (o.dir.isEmpty() || o.pdf.isEmpty()) {
-        why = QStringLiteral("the office folder and --pdf FILE are needed");
+    o.printer = line.value("--printer");
+    if (o.dir.isEmpty() || o.pdf.isEmpty() == o.printer.isEmpty()) {
+        why = QStringLiteral("the office folder and one of --pdf FILE or --printer NAME are needed");
+        return std::nullopt;
+    }
+    if (!o.printer.isEmpty() && !o.profile.isEmpty()) {
+        why = QStringLiteral("--profile is for a PDF: a printer is painted through its own calibration");
         return std::nullopt;
     }
     return o;
@@ -162,15 +169,18 @@ private:
 
 const CommandSyntax printSyntax{
     "print",
-    "DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME] [--profile PRINTER] [--proof]",
-    "print the forms of the current format for those clients into a PDF",
-    "usage: quorvane-cli print DIR --pdf FILE [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME]\n"
-    "                          [--profile PRINTER] [--proof]\n"
-    "  --profile: paint through that printer's calibration, to see what it will be sent\n"
+    "DIR --pdf FILE|--printer NAME [--clients all|N,N,...] [--date dd/mm/yyyy] [--paper NAME] "
+    "[--profile PRINTER] [--proof]",
+    "print the forms of the current format for those clients into a PDF or to a printer",
+    "usage: quorvane-cli print DIR --pdf FILE|--printer NAME [--clients all|N,N,...] [--date dd/mm/yyyy]\n"
+    "                          [--paper NAME] [--profile PRINTER] [--proof]\n"
+    "  --printer: send the forms to that printer queue, through its calibration when it has one\n"
+    "  --profile: paint a PDF through that printer's calibration, to see what it will be sent\n"
     "  --proof: the first chosen client's form for plain paper, each field's box outlined and\n"
     "           captioned in grey over the format's scanned form, if it has one\n",
     {
         {"--pdf", "FILE", "the PDF to write (never a file of the office)"},
+        {"--printer", "NAME", "the printer queue to send the forms to, through its calibration"},
         {"--clients", "all|N,N,...", "the clients' serial numbers, or all of them (the default)"},
         {"--date", "dd/mm/yyyy", "the date printed on the forms (default: today)"},
         {"--paper", "NAME", "the paper, as the print screen lists it (default: the first of its list)"},
@@ -192,7 +202,8 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         return line.refuse(err, why);
     try {
         // Every argument is checked before anything is written.
-        if (const QString refused = WholeFile::refusal(options->pdf); !refused.isEmpty())
+        if (options->printer.isEmpty())
+            if (const QString refused = WholeFile::refusal(options->pdf); !refused.isEmpty())
             throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"), refused);
         PaperSizes::codeForName(options->paper); // a paper the print screen does not list
         if (!QFileInfo::exists(QDir(options->dir).filePath(QStringLiteral("Data.mdb"))))
@@ -237,13 +248,21 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
                                         .arg(options->profile));
             correction = profile->correction(Units::TwipsPerInch);
         }
-        PdfFile pdf(QFileInfo(options->pdf).absoluteFilePath(), correction);
-        const FormPrintJob::Result result =
-            FormPrintJob::run(session->mainDb(), session->programDir(), request, warnings, pdf);
+        const QString shown = options->printer.isEmpty() ? QDir::toNativeSeparators(options->pdf)
+                                                         : QStringLiteral("the printer ") + options->printer;
+        const QString done = options->printer.isEmpty() ? QStringLiteral("written to") : QStringLiteral("sent to");
+        FormPrintJob::Result result;
+        if (!options->printer.isEmpty()) {
+            FormOutput::Printer printer(false, session->programDir(), {}, options->printer);
+            result = FormPrintJob::run(session->mainDb(), session->programDir(), request, warnings, printer);
+        } else {
+            PdfFile pdf(QFileInfo(options->pdf).absoluteFilePath(), correction);
+            result = FormPrintJob::run(session->mainDb(), session->programDir(), request, warnings, pdf);
+        }
         if (options->proof)
-            out << "A proof of 1 form written to " << QDir::toNativeSeparators(options->pdf) << '\n';
+            out << "A proof of 1 form " << done << ' ' << shown << '\n';
         else
-            out << result.forms << " form(s) written to " << QDir::toNativeSeparators(options->pdf) << '\n';
+            out << result.forms << " form(s) " << done << ' ' << shown << '\n';
         if (!result.formatNotice.isEmpty())
             err << "quorvane-cli print: " << result.formatNotice << '\n';
         return 0;

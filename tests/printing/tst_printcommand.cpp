@@ -275,7 +275,13 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("err");
-        QTest::newRow("no pdf") << QStringList{"print", "DIR"} << 2 << "--pdf FILE are needed";
+        QTest::newRow("no pdf") << QStringList{"print", "DIR"} << 2 << "--pdf FILE or --printer NAME are needed";
+        QTest::newRow("pdf and printer")
+            << QStringList{"print", "DIR", "--pdf", "x.pdf", "--printer", "Forms"} << 2
+            << "--pdf FILE or --printer NAME are needed";
+        QTest::newRow("printer with a profile")
+            << QStringList{"print", "DIR", "--printer", "Forms", "--profile", "Forms"} << 2
+            << "--profile is for a PDF";
         QTest::newRow("bad date") << QStringList{"print", "DIR", "--pdf", "x.pdf", "--date", "31/02/2025"}
                                   << 2 << "is not a date";
         QTest::newRow("option without its value") << QStringList{"print", "DIR", "--pdf"} << 2

@@ -15,9 +15,17 @@
 
 namespace FormOutput {
 
-QPrinterInfo printerFor(const Report &report, bool setPrinterPaper)
+QPrinterInfo printerFor(const Report &report, bool setPrinterPaper, const QString &device)
 {
-    const QPrinterInfo info = ReportPrinter::printerFor(report);
+    QPrinterInfo info;
+    if (device.isEmpty()) {
+        info = ReportPrinter::printerFor(report);
+    } else {
+        info = QPrinterInfo::printerInfo(device);
+        if (info.isNull())
+            throw QuorvaneError(ReportErrors::NoPrinter, QStringLiteral("Printer"),
+                                QStringLiteral("The printer \"%1\" is not installed.").arg(device));
+    }
     if (setPrinterPaper && !ReportPrinter::supportsPaper(info, report.pageSize()))
         throw QuorvaneError(ReportErrors::PaperNotSupported, QStringLiteral("Printer"),
                             QStringLiteral("The printer \"%1\" does not take %2 paper.")
@@ -49,7 +57,7 @@ QSizeF pageOf(const QPrinter &printer)
 
 std::optional<QSizeF> Printer::page(const Report &report)
 {
-    QPrinter printer(printerFor(report, m_setPrinterPaper), QPrinter::HighResolution);
+    QPrinter printer(printerFor(report, m_setPrinterPaper, m_device), QPrinter::HighResolution);
     setUp(printer, report, m_setPrinterPaper);
     return pageOf(printer);
 }
@@ -58,13 +66,14 @@ void Printer::send(const PrintRun::PreparedForms &forms, const std::function<voi
 {
     // A proof is one form: its first page.
     const int last = forms.decoration.isEmpty() ? 0 : 1;
-    print(forms.report, m_setPrinterPaper, m_progress, 0, last, started, m_officeDir, forms.decoration);
+    print(forms.report, m_setPrinterPaper, m_progress, 0, last, started, m_officeDir, forms.decoration, m_device);
 }
 
 void print(const Report &report, bool setPrinterPaper, const Progress &progress, int firstPage, int lastPage,
-           const Started &started, const QString &officeDir, const ReportPainter::PageDecoration &decoration)
+           const Started &started, const QString &officeDir, const ReportPainter::PageDecoration &decoration,
+           const QString &device)
 {
-    const QPrinterInfo info = printerFor(report, setPrinterPaper);
+    const QPrinterInfo info = printerFor(report, setPrinterPaper, device);
     ReportPages pages = report.pages();
     const auto range = ReportPainter::pageRange(pages, firstPage, lastPage);
     // Counting is cheap for forms (a page each, nothing measured).

@@ -26,8 +26,9 @@ using Progress = std::function<void(int done, int total)>;
 // printed. It must not throw; a job cannot be called back once begun.
 using Started = std::function<void()>;
 
-// The printer a run goes to, checked for the report's paper when asked.
-QPrinterInfo printerFor(const Report &report, bool setPrinterPaper);
+// The printer a run goes to, checked for the report's paper when asked:
+// the queue named `device`, else the report's own, else the default.
+QPrinterInfo printerFor(const Report &report, bool setPrinterPaper, const QString &device = {});
 
 // Makes `printer` ready for the report at full page: the report's paper
 // only with `setPrinterPaper`, otherwise the printer's own paper turned to
@@ -42,20 +43,23 @@ QSizeF pageOf(const QPrinter &printer);
 // paper is set to the report's only with `setPrinterPaper`; otherwise the
 // printer keeps the paper it has and the pages are painted from its corner.
 // With `officeDir`, the pages are corrected by the printer's calibration
-// there, when it has one. `decoration` is a proof's (FormProof).
+// there, when it has one. `decoration` is a proof's (FormProof). `device`
+// names the queue, as printerFor() takes it.
 void print(const Report &report, bool setPrinterPaper, const Progress &progress = {}, int firstPage = 0,
            int lastPage = 0, const Started &started = {}, const QString &officeDir = {},
-           const ReportPainter::PageDecoration &decoration = {});
+           const ReportPainter::PageDecoration &decoration = {}, const QString &device = {});
 
 // The default printer as the output of a form run.
 class Printer : public FormPrintJob::Output
 {
 public:
-    // `officeDir`: whose printer calibrations apply.
-    Printer(bool setPrinterPaper, QString officeDir, Progress progress = {})
+    // `officeDir`: whose printer calibrations apply. `device`: the queue,
+    // or empty for the default printer.
+    Printer(bool setPrinterPaper, QString officeDir, Progress progress = {}, QString device = {})
         : m_setPrinterPaper(setPrinterPaper)
         , m_officeDir(std::move(officeDir))
         , m_progress(std::move(progress))
+        , m_device(std::move(device))
     {}
 
     Kind kind() const override { return Kind::Printer; }
@@ -66,6 +70,7 @@ private:
     bool m_setPrinterPaper;
     QString m_officeDir;
     Progress m_progress;
+    QString m_device;
 };
 
 } // namespace FormOutput

@@ -4,6 +4,7 @@
 #include "core/report/ReportPainter.h"
 #include "printing/PrintOffice.h"
 #include "printing/PrivateCups.h"
+#include "support/CliRun.h"
 #include "support/RecordingMessages.h"
 #include "ui/printing/PrintFormScreen.h"
 
@@ -252,6 +253,39 @@ private slots:
         // Every field of the three forms that lies on the paper: at least
         // the six of the format on each.
         QVERIFY2(compared >= 18, qPrintable(QString::number(compared)));
+    }
+
+    // quorvane-cli sends the forms to a queue by name, painted through that
+    // printer's calibration: a printer that lands everything 0.2 in to the
+    // right and 0.1 in low gets forms moved back by as much.
+    void theCommandLinePrintsToAQueueThroughItsCalibration()
+    {
+        PrintOffice office;
+        office.addCurrentFormat("QUEUE CLI", kTop, kLeft, {field("Name11", 1.0, 2.0, 4.0)});
+        office.addClient(1, "ASHA");
+        CLI_ENDS(CliRun::of({"calibrate", office.dir(), "--printer", PrivateCups::QueueName, "--landed1",
+                             "1.2,1.1", "--landed2", "7.2,10.1"}),
+                 0);
+        const CliRun run = CliRun::of({"print", office.dir(), "--printer", PrivateCups::QueueName, "--clients", "1"});
+        CLI_ENDS_WITH(run, 0, "1 form(s) sent to the printer " + PrivateCups::QueueName);
+
+        const QStringList written = m_cups->waitForPdfs(++m_printed);
+        QVERIFY2(written.size() == m_printed, qPrintable(m_cups->log()));
+        const QList<QImage> queued = pages(written.last());
+        QCOMPARE(queued.size(), 1);
+        const QPoint corrected(qRound((kLeft + 1.0 - 0.2) * kDpi), qRound((kTop + 2.0 - 0.1) * kDpi));
+        const QRect ink = inkWithin(queued.first(), QRect(corrected - QPoint(8, 8), QSize(kDpi, kDpi / 3)));
+        QVERIFY2(!ink.isEmpty() && qAbs(ink.left() - corrected.x()) <= kTolerance + 1 &&
+                     qAbs(ink.top() - corrected.y()) <= kDpi / 10,
+                 qPrintable(QStringLiteral("the name's ink is at %1, wanted from %2,%3")
+                                .arg(describe(ink))
+                                .arg(corrected.x())
+                                .arg(corrected.y())));
+
+        // A queue the machine does not have is named, and nothing is sent.
+        CLI_ENDS_WITH(CliRun::of({"print", office.dir(), "--printer", "NoSuchQueue", "--clients", "1"}), 1,
+                      "The printer \"NoSuchQueue\" is not installed.");
+        QCOMPARE(m_cups->waitForPdfs(m_printed + 1, 3000).size(), m_printed);
     }
 
 private:
