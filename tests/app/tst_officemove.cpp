@@ -67,7 +67,7 @@ private slots:
 
         const OfficeMove::Result there = OfficeMove::toServer(dir.path(), address);
         QCOMPARE(ServerSettings::read(dir.path()), std::optional(address));
-        QCOMPARE(there.tables.size(), 14);
+        QCOMPARE(there.tables.size(), 15); // every table of the schema, the backdrops' included
         qint64 clients = 0;
         for (const auto &t : there.tables) {
             if (t.table == QLatin1String("tbl_Record"))

@@ -113,7 +113,7 @@ void PrintFormScreen::buildLayout()
             {"cmdPreview", tr("Pre&view"), QStyle::SP_FileDialogContentsView, [this] { preview(); }},
             {"cmdMeasurement", tr("Print Measu&rment"), QStyle::SP_FileDialogDetailedView,
              [this] { printMeasurement(); }},
-            {"cmdProof", tr("Print Proo&f"), QStyle::SP_FileDialogInfoView, [this] { printProof(); }},
+            {"cmdProof", tr("Print Pr&oof"), QStyle::SP_FileDialogInfoView, [this] { printProof(); }},
             {"cmdTransfer", tr("Transfer &Data"), QStyle::SP_ArrowRight, [this] { transferData(); }},
             {"cmdSaveFile", tr("&Save File"), QStyle::SP_DialogSaveButton, [this] { saveFile(); }},
             {"cmdExit", tr("E&xit"), QStyle::SP_DialogCloseButton, [this] { ScreenWindow::close(this); }},
