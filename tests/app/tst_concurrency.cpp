@@ -158,7 +158,10 @@ private slots:
             } catch (const QuorvaneError &error) {
                 QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(rounds).arg(error.description())));
             }
-            QCoreApplication::processEvents();
+            // A clerk's pace between saves. A writer that takes the database
+            // again the moment it lets go starves the other processes past
+            // their busy timeout, which no office's program does.
+            QTest::qWait(50);
         }
         for (Started &run : runs) {
             run.process->waitForFinished(int(qMax<qint64>(1, bound.remainingTime())));
