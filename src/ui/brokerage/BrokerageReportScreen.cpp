@@ -10,6 +10,7 @@
 #include "ui/app/ScreenWindow.h"
 #include "ui/brokerage/TickList.h"
 #include "ui/report/ReportScreenBody.h"
+#include "ui/report/ReportViewer.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -50,6 +51,7 @@ void BrokerageReportScreen::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     m_body = new ReportScreenBody(this);
     layout->addWidget(m_body);
+    m_body->viewer()->setCalibration({m_session.programDir(), ReportPrinter::Calibration::Pages::Report});
 
     QWidget *main = m_body->mainArea();
     auto *mainLayout = new QVBoxLayout(main);

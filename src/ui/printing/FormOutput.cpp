@@ -6,7 +6,6 @@
 #include "core/report/RenderedReport.h"
 #include "core/report/Report.h"
 #include "core/report/ReportErrors.h"
-#include "core/printing/CalibrationStore.h"
 #include "core/report/ReportPainter.h"
 #include "ui/report/ReportPrinter.h"
 
@@ -84,11 +83,8 @@ void print(const Report &report, bool setPrinterPaper, const Progress &progress,
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(report.title().isEmpty() ? QStringLiteral("Quorvane") : report.title());
     setUp(printer, report, setPrinterPaper);
-    QTransform correction;
-    if (!officeDir.isEmpty()) {
-        if (const std::optional<PrinterProfile> profile = CalibrationStore::load(officeDir, info.printerName()))
-            correction = profile->correction(printer.resolution());
-    }
+    const QTransform correction =
+        ReportPrinter::correctionFor(printer, {officeDir, ReportPrinter::Calibration::Pages::Forms});
     PageFeed feed(std::move(pages), range.first, range.second);
     QPainter painter;
     if (!painter.begin(&printer))

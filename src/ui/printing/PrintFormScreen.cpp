@@ -135,6 +135,8 @@ void PrintFormScreen::buildLayout()
     stack->addWidget(m_viewerFrame, 0, 0);
     m_viewer = new ReportViewer(m_viewerFrame);
     m_viewer->setCloseCaption(QStringLiteral(" X "));
+    // The forms and measurement sheets it previews print as Print would.
+    m_viewer->setCalibration({m_session.programDir(), ReportPrinter::Calibration::Pages::Forms});
     m_viewer->hide();
     connect(m_viewer, &ReportViewer::closed, this, [this] {
         // The run kept the screen disabled behind the preview; closing the

@@ -10,6 +10,7 @@
 #include "ui/app/MessageService.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/report/ReportScreenBody.h"
+#include "ui/report/ReportViewer.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -56,6 +57,7 @@ void PrintRecordScreen::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     m_body = new ReportScreenBody(this);
     layout->addWidget(m_body);
+    m_body->viewer()->setCalibration({m_session.programDir(), ReportPrinter::Calibration::Pages::Report});
 
     QWidget *main = m_body->mainArea();
     auto *grid = new QGridLayout(main);

@@ -1,6 +1,7 @@
 #include "ui/report/ReportPrinter.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/printing/CalibrationStore.h"
 #include "core/report/Report.h"
 #include "core/report/ReportErrors.h"
 #include "core/report/ReportPainter.h"
@@ -52,13 +53,26 @@ bool supportsPaper(const QPrinterInfo &printer, const QPageSize &paper)
     return false;
 }
 
-void print(const Report &report, QPrinter &printer, int firstPage, int lastPage)
+QTransform correctionFor(const QPrinter &printer, const Calibration &calibration)
 {
-    printer.setFullPage(true);
-    ReportPainter::paint(report.pages(), printer, firstPage, lastPage);
+    // A file is what the page is; only a printer misplaces it.
+    if (calibration.officeDir.isEmpty() || printer.outputFormat() != QPrinter::NativeFormat ||
+        !printer.outputFileName().isEmpty())
+        return {};
+    const std::optional<PrinterProfile> profile = CalibrationStore::load(calibration.officeDir, printer.printerName());
+    if (!profile || (calibration.pages == Calibration::Pages::Report && !profile->reports))
+        return {};
+    return profile->correction(printer.resolution());
 }
 
-void printOut(const Report &report, int firstPage, int lastPage, bool checkPrinterPaper)
+void print(const Report &report, QPrinter &printer, int firstPage, int lastPage, const Calibration &calibration)
+{
+    printer.setFullPage(true);
+    ReportPainter::paint(report.pages(), printer, firstPage, lastPage, {}, correctionFor(printer, calibration));
+}
+
+void printOut(const Report &report, int firstPage, int lastPage, bool checkPrinterPaper,
+              const Calibration &calibration)
 {
     const QPrinterInfo info = printerFor(report);
     if (checkPrinterPaper && !supportsPaper(info, report.pageSize()))
@@ -67,7 +81,7 @@ void printOut(const Report &report, int firstPage, int lastPage, bool checkPrint
                                 .arg(info.printerName(), report.pageSize().name()));
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(report.title().isEmpty() ? QStringLiteral("Quorvane") : report.title());
-    print(report, printer, firstPage, lastPage);
+    print(report, printer, firstPage, lastPage, calibration);
 }
 
 } // namespace ReportPrinter

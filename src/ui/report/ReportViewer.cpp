@@ -319,10 +319,18 @@ void ReportViewer::printWithDialog()
         if (dialog.exec() != QDialog::Accepted)
             return;
         const bool range = printer.printRange() == QPrinter::PageRange;
-        ReportPrinter::print(*m_report, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+        printOn(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
     } catch (const QuorvaneError &error) {
         messages().failure(QStringLiteral("Print"), error);
     }
+}
+
+void ReportViewer::printOn(QPrinter &printer, int firstPage, int lastPage) const
+{
+    if (!m_report)
+        throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("Viewer"),
+                            QStringLiteral("There is no report to print."));
+    ReportPrinter::print(*m_report, printer, firstPage, lastPage, m_calibration);
 }
 
 void ReportViewer::setCloseCaption(const QString &caption)

@@ -3,12 +3,14 @@
 #include "core/report/Report.h"
 #include "core/report/ReportPages.h"
 #include "core/report/ReportPainter.h"
+#include "ui/report/ReportPrinter.h"
 
 #include <QWidget>
 
 #include <optional>
 
 class QAction;
+class QPrinter;
 class QLabel;
 class PagePreview;
 class QSpinBox;
@@ -65,6 +67,13 @@ public:
     // session, else the user's documents folder, and the document's name.
     QString suggestedPath(const QString &extension) const;
 
+    // Whose printer calibrations "Print..." follows, and whether the pages
+    // are forms or a report (ReportPrinter::correctionFor); none until set.
+    void setCalibration(const ReportPrinter::Calibration &calibration) { m_calibration = calibration; }
+    // Prints on a printer set up by the print dialog, through the
+    // calibration. Throws QuorvaneError when the printer refuses.
+    void printOn(QPrinter &printer, int firstPage = 0, int lastPage = 0) const;
+
     // The caption of the close box: " X " on some screens, "X" on others.
     void setCloseCaption(const QString &caption);
     QToolButton *closeBox() const { return m_close; }
@@ -87,6 +96,7 @@ private:
 
     std::optional<Report> m_report;
     QString m_documentName;
+    ReportPrinter::Calibration m_calibration;
     // Lays out the pages the preview asks for; refers to m_report.
     std::optional<ReportPages> m_pages;
     ReportPainter::PagePainter m_pagePainter; // keeps the fonts from page to page

@@ -1,12 +1,16 @@
 #include "core/app/Session.h"
+#include "core/printing/CalibrationStore.h"
 #include "core/printing/PrintMessages.h"
 #include "core/printing/PrintRun.h"
+#include "core/report/ReportFile.h"
 #include "core/report/ReportPainter.h"
 #include "printing/PrintOffice.h"
 #include "printing/PrivateCups.h"
+#include "report/PdfWords.h"
 #include "support/CliRun.h"
 #include "support/RecordingMessages.h"
 #include "ui/printing/PrintFormScreen.h"
+#include "ui/report/ReportViewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +18,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPrinterInfo>
+#include <QPrinter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -286,6 +292,67 @@ private slots:
         CLI_ENDS_WITH(CliRun::of({"print", office.dir(), "--printer", "NoSuchQueue", "--clients", "1"}), 1,
                       "The printer \"NoSuchQueue\" is not installed.");
         QCOMPARE(m_cups->waitForPdfs(m_printed + 1, 3000).size(), m_printed);
+    }
+
+    // "Print..." of a viewer on a report screen follows the printer's profile
+    // only when it says "Correct reports on this printer too"; the Print
+    // Form preview's pages are forms and follow it always. Measured against
+    // the same pages printed through the same queue with no calibration.
+    void reportsFollowTheCalibrationOnlyWhenItSaysSo_data()
+    {
+        QTest::addColumn<bool>("reports"); // the profile's "Correct reports on this printer too"
+        QTest::addColumn<bool>("forms"); // the viewer prints forms
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("report, reports corrected") << true << false << true;
+        QTest::newRow("report, reports left alone") << false << false << false;
+        QTest::newRow("forms, reports left alone") << false << true << true;
+    }
+    void reportsFollowTheCalibrationOnlyWhenItSaysSo()
+    {
+        QFETCH(bool, reports);
+        QFETCH(bool, forms);
+        QFETCH(bool, moved);
+
+        QTemporaryDir office;
+        PrinterProfile profile;
+        profile.printer = PrivateCups::QueueName;
+        profile.offsetX = 0.2; // lands 0.2 in to the right and 0.1 in low
+        profile.offsetY = 0.1;
+        profile.reports = reports;
+        CalibrationStore::save(office.path(), profile);
+
+        Report report(ReportFile::parse(
+            "{\"version\": 1, \"page\": {\"paper\": 9},"
+            " \"sections\": {\"details\": {\"height\": 4000, \"objects\": ["
+            "  {\"kind\": \"field\", \"name\": \"N\", \"column\": \"Name\","
+            "   \"top\": 1440, \"left\": 1440, \"width\": 3000, \"height\": 240},"
+            "  {\"kind\": \"field\", \"name\": \"C\", \"column\": \"City\","
+            "   \"top\": 2880, \"left\": 5760, \"width\": 3000, \"height\": 240}]}}}",
+            QStringLiteral("calibrated")));
+        report.setDataSource(ReportData({"Name", "City"}, {{"ASHA", "PUNE"}}));
+        const auto printThrough = [&](const ReportPrinter::Calibration &calibration) {
+            ReportViewer viewer;
+            viewer.setSource(report);
+            viewer.refresh();
+            viewer.setCalibration(calibration);
+            QPrinter printer(QPrinterInfo::printerInfo(PrivateCups::QueueName), QPrinter::HighResolution);
+            viewer.printOn(printer);
+            const QStringList written = m_cups->waitForPdfs(++m_printed);
+            if (written.size() != m_printed)
+                return QList<PdfWord>();
+            return pdfWords(written.last());
+        };
+        const QList<PdfWord> plain = printThrough({});
+        const QList<PdfWord> printed = printThrough(
+            {office.path(), forms ? ReportPrinter::Calibration::Pages::Forms : ReportPrinter::Calibration::Pages::Report});
+        QVERIFY2(!plain.isEmpty() && plain.size() == printed.size(), qPrintable(m_cups->log()));
+        const QPointF shift = moved ? QPointF(-0.2 * 72, -0.1 * 72) : QPointF();
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            QCOMPARE(printed[i].text, plain[i].text);
+            const QPointF off = printed[i].box.topLeft() - plain[i].box.topLeft();
+            QVERIFY2(qAbs(off.x() - shift.x()) <= 0.1 && qAbs(off.y() - shift.y()) <= 0.1,
+                     qPrintable(QStringLiteral("%1 moved by %2, %3 pt").arg(printed[i].text).arg(off.x()).arg(off.y())));
+        }
     }
 
 private:

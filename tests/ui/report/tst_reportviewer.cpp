@@ -1,4 +1,5 @@
 #include "core/common/QuorvaneError.h"
+#include "core/printing/CalibrationStore.h"
 #include "core/report/Report.h"
 #include "core/report/ReportErrors.h"
 #include "core/report/ReportFile.h"
@@ -209,6 +210,32 @@ private slots:
         printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
         ReportPrinter::print(threePages(), printer, 2, 3);
         expectAtOneInch(pdfWords(pdf), {"TWO", "THREE"});
+    }
+
+    // A file is what the page is: even with a profile for files that asks
+    // for reports to be corrected, "Print..." into a PDF file leaves the
+    // report where it was laid out.
+    void printingIntoAFileIsNeverCorrected()
+    {
+        QTemporaryDir dir;
+        PrinterProfile profile;
+        profile.printer = QStringLiteral("PDF");
+        profile.offsetX = 0.2;
+        profile.offsetY = 0.1;
+        profile.reports = true;
+        CalibrationStore::save(dir.path(), profile);
+        ReportViewer viewer;
+        viewer.setSource(threePages());
+        viewer.refresh();
+        viewer.setCalibration({dir.path(), ReportPrinter::Calibration::Pages::Report});
+        const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QCOMPARE(ReportPrinter::correctionFor(printer, {dir.path(), ReportPrinter::Calibration::Pages::Forms}),
+                 QTransform());
+        viewer.printOn(printer, 1, 1);
+        expectAtOneInch(pdfWords(pdf), {"ONE"});
     }
 
     void aPrinterThatIsNotThereIsNamed()
