@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build
   qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins
+  # a PDF page as a format's scanned backdrop
+  qt6-pdf-dev
   # the SQLite C library the Qt driver runs on, for bulk inserts through its handle
   libsqlite3-dev
   libgl-dev

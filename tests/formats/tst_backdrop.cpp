@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +49,25 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     return path;
+}
+
+// A form sent as a PDF: two Letter pages, each with a black inch-wide bar
+// where `bars` puts it (inches from the page's corner).
+QString pdfForm(const QTemporaryDir &dir, const QList<QRectF> &bars)
+{
+    const QString path = dir.filePath(QStringLiteral("form.pdf"));
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    writer.setPageMargins(QMarginsF());
+    writer.setResolution(300);
+    QPainter painter(&writer);
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        const QRectF &r = bars[i];
+        painter.fillRect(QRectF(r.x() * 300, r.y() * 300, r.width() * 300, r.height() * 300), Qt::black);
+    }
+    return painter.end() ? path : QString();
 }
 
 } // namespace
@@ -250,13 +271,75 @@ private slots:
         BackdropStore::forget(office.db(), srNo);
     }
 
+    // A page of a PDF becomes a PNG that says its resolution, so the page
+    // lies at its true size: its bar where the PDF put it, paper elsewhere.
+    void pdfPageBecomesAPicture_data()
+    {
+        QTest::addColumn<int>("page"); // from 0
+        QTest::addColumn<QRectF>("bar"); // inches
+        QTest::newRow("first page") << 0 << QRectF(1, 1, 1, 0.5);
+        QTest::newRow("second page") << 1 << QRectF(5, 8, 1, 0.5);
+    }
+    void pdfPageBecomesAPicture()
+    {
+        QFETCH(int, page);
+        QFETCH(QRectF, bar);
+        QTemporaryDir dir;
+        const QString pdf = pdfForm(dir, {QRectF(1, 1, 1, 0.5), QRectF(5, 8, 1, 0.5)});
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(BackdropScan::pdfPageCount(pdf), 2);
+        const BackdropScan scan = BackdropScan::read(pdf, page);
+        QCOMPARE(scan.suffix, QStringLiteral("png"));
+        QCOMPARE(scan.size, QSize(1275, 1650)); // 8.5 x 11 in at 150 dots to the inch
+        QCOMPARE(scan.dotsPerInchX, BackdropScan::PdfDotsPerInch);
+        QCOMPARE(scan.dotsPerInchY, BackdropScan::PdfDotsPerInch);
+
+        TestOffice office;
+        const int srNo = addFormat(office, QStringLiteral("ISSUE PDF"));
+        BackdropStore store(office.db(), office.dir());
+        const auto placed = BackdropFit::fromResolution(scan.dotsPerInchX, scan.dotsPerInchY);
+        QVERIFY(placed);
+        const Backdrop stored = store.attach(srNo, scan, *placed);
+        QCOMPARE(stored.image, QStringLiteral("Format%1.png").arg(srNo));
+        const QImage image = QImage(store.imagePath(stored), "PNG").convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(image.size(), scan.size);
+        const auto grey = [&](double x, double y) { return qGray(image.pixel(qRound(x * 150), qRound(y * 150))); };
+        // Inside the bar, and a tenth of an inch beyond each of its edges.
+        QVERIFY(grey(bar.center().x(), bar.center().y()) < 40);
+        QVERIFY(grey(bar.left() + 0.03, bar.top() + 0.03) < 40);
+        QVERIFY(grey(bar.right() - 0.03, bar.bottom() - 0.03) < 40);
+        QVERIFY(grey(bar.left() - 0.1, bar.center().y()) > 215);
+        QVERIFY(grey(bar.right() + 0.1, bar.center().y()) > 215);
+        QVERIFY(grey(bar.center().x(), bar.top() - 0.1) > 215);
+        QVERIFY(grey(bar.center().x(), bar.bottom() + 0.1) > 215);
+        // The other page's bar is not on this one.
+        const QPointF other = page == 0 ? QPointF(5.5, 8.25) : QPointF(1.5, 1.25);
+        QVERIFY(grey(other.x(), other.y()) > 215);
+    }
+
+    void pdfPageRefusals()
+    {
+        QTemporaryDir dir;
+        const QString pdf = pdfForm(dir, {QRectF(1, 1, 1, 0.5)});
+        try {
+            BackdropScan::read(pdf, 1);
+            QFAIL("read a page the PDF lacks");
+        } catch (const QuorvaneError &error) {
+            QVERIFY2(error.description().contains(QLatin1String("the PDF has no page 2; it has 1.")),
+                     qPrintable(error.description()));
+        }
+        // Not a PDF: no pages to choose from, and nothing said.
+        QCOMPARE(BackdropScan::pdfPageCount(writeFile(dir, "scan.png", imageBytes("PNG", {10, 10}, 100))), 0);
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError, BackdropScan::pdfPageCount(writeFile(dir, "cut.pdf", "%PDF-1.4\n")));
+    }
+
     void scanRefusals_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("says");
-        QTest::newRow("PDF") << "form.pdf" << QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj\n") << "PDF scans are not supported";
-        QTest::newRow("text named .png") << "form.png" << QByteArray("not an image") << "not a PNG or JPEG";
+        QTest::newRow("damaged PDF") << "form.pdf" << QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj\n") << "the PDF does not open";
+        QTest::newRow("text named .png") << "form.png" << QByteArray("not an image") << "not a PNG, JPEG or PDF";
         QTest::newRow("cut-off PNG") << "form.png" << imageBytes("PNG", {100, 100}, 100).left(60) << "does not read";
         QTest::newRow("folder") << "folder" << QByteArray() << "no such file";
     }

@@ -22,6 +22,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -59,7 +60,7 @@ BackdropController::BackdropController(QSqlDatabase db, DesignerScene *scene, QG
     row->setContentsMargins(6, 0, 6, 0);
     m_load = new QPushButton(tr("Backdrop…"), m_controls);
     m_load->setObjectName(QStringLiteral("cmdBackdrop"));
-    m_load->setToolTip(tr("Lay a scan of the blank form (PNG or JPEG) under the fields; it is never printed."));
+    m_load->setToolTip(tr("Lay a scan of the blank form (PNG, JPEG or a page of a PDF) under the fields; it is never printed."));
     connect(m_load, &QPushButton::clicked, this, &BackdropController::chooseFile);
     row->addWidget(m_load);
     m_show = new QCheckBox(tr("Show"), m_controls);
@@ -181,17 +182,33 @@ void BackdropController::chooseFile()
         start = QDir::homePath();
     const QString path = QFileDialog::getOpenFileName(
         m_controls, tr("Backdrop"), start,
-        tr("Scans (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG);;All files (*)"));
-    if (!path.isEmpty())
-        load(path);
+        tr("Scans (*.png *.jpg *.jpeg *.pdf *.PNG *.JPG *.JPEG *.PDF);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    int page = 0;
+    try {
+        const int pages = BackdropScan::pdfPageCount(path);
+        if (pages > 1) {
+            bool chosen = false;
+            page = QInputDialog::getInt(m_controls, tr("Backdrop"), tr("Page of the PDF (1 to %1):").arg(pages), 1, 1,
+                                        pages, 1, &chosen) -
+                   1;
+            if (!chosen)
+                return;
+        }
+    } catch (const QuorvaneError &error) {
+        messages().failure(QStringLiteral("backdrop_load"), error);
+        return;
+    }
+    load(path, page);
 }
 
-void BackdropController::load(const QString &path)
+void BackdropController::load(const QString &path, int pdfPage)
 {
     if (!m_srNo)
         return;
     try {
-        const BackdropScan scan = BackdropScan::read(path);
+        const BackdropScan scan = BackdropScan::read(path, pdfPage);
         std::optional<BackdropPlacement> placement = BackdropFit::fromResolution(scan.dotsPerInchX, scan.dotsPerInchY);
         QString notice;
         if (!placement) {

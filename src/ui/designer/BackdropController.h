@@ -50,8 +50,8 @@ public:
     // The print mode a proof uses (Printing.ini, as the session read it).
     void setPrintMode(int mode) { m_printMode = mode; }
 
-    // "Backdrop…" with the file chosen.
-    void load(const QString &path);
+    // "Backdrop…" with the file chosen; of a PDF, the page `pdfPage` (from 0).
+    void load(const QString &path, int pdfPage = 0);
     void nudge(double acrossInches, double downInches);
     void setShown(bool shown);
     // "Two Points…": two clicks on the scan, each followed by its place on

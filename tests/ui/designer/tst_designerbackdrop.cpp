@@ -226,7 +226,7 @@ private slots:
         pdf.write("%PDF-1.4\n");
         pdf.close();
         s.widget.backdrop()->load(pdf.fileName());
-        QVERIFY(messages.lastText().contains(BackdropScan::PdfRefused));
+        QVERIFY(messages.lastText().contains(QLatin1String("the PDF does not open")));
         QVERIFY(!BackdropStore(office.db()).find(office.srNo));
         QVERIFY(!s.layer()->hasScan());
 
