@@ -2,6 +2,7 @@
 #include "core/formats/BackdropPlacement.h"
 #include "core/formats/BackdropScan.h"
 #include "core/formats/BackdropStore.h"
+#include "core/formats/FormatEditing.h"
 #include "core/formats/FormatStore.h"
 #include "support/TestOffice.h"
 
@@ -331,6 +332,48 @@ private slots:
         // Not a PDF: no pages to choose from, and nothing said.
         QCOMPARE(BackdropScan::pdfPageCount(writeFile(dir, "scan.png", imageBytes("PNG", {10, 10}, 100))), 0);
         QVERIFY_THROWS_EXCEPTION(QuorvaneError, BackdropScan::pdfPageCount(writeFile(dir, "cut.pdf", "%PDF-1.4\n")));
+    }
+
+    // The grid editor's Save As gives the copy the scan under its own name;
+    // a scan whose image is lost is not copied, and the copy is saved all
+    // the same.
+    void saveAsCopiesTheScan_data()
+    {
+        QTest::addColumn<bool>("imageLost");
+        QTest::newRow("scan kept") << false;
+        QTest::newRow("image lost") << true;
+    }
+    void saveAsCopiesTheScan()
+    {
+        QFETCH(bool, imageLost);
+        TestOffice office;
+        const int srNo = addFormat(office, QStringLiteral("ISSUE A"));
+        BackdropStore store(office.db(), office.dir());
+        const BackdropPlacement placed{0.25, -0.1, 150, 151};
+        const Backdrop original = store.attach(
+            srNo, BackdropScan::fromBytes(imageBytes("JPEG", {60, 40}, 150), "scan"), placed, false);
+        if (imageLost)
+            QVERIFY(QFile::remove(store.imagePath(original)));
+
+        FormatStore formats(office.db());
+        FormatEditing editing(formats);
+        HeaderInput input;
+        input.name = QStringLiteral("ISSUE A");
+        input.topMargin = input.leftMargin = input.quantity = input.amount = QStringLiteral("0");
+        const EditOutcome copy =
+            editing.gridSaveAs(input, QStringLiteral("ISSUE B"), formats.fieldRows(srNo), srNo);
+        QVERIFY(copy.done() && copy.created);
+        QVERIFY2(copy.message.isEmpty(), qPrintable(copy.message));
+        const std::optional<Backdrop> copied = store.find(copy.srNo);
+        QCOMPARE(copied.has_value(), !imageLost);
+        if (imageLost)
+            return;
+        QCOMPARE(*copied, (Backdrop{copy.srNo, QStringLiteral("Format%1.jpg").arg(copy.srNo), placed, false}));
+        QCOMPARE(store.imageBytes(*copied), store.imageBytes(original));
+        // A copy of a copy starts from the copy's own file.
+        QVERIFY(QFile::remove(store.imagePath(original)));
+        QVERIFY(store.copy(copy.srNo, srNo));
+        QCOMPARE(store.find(srNo)->image, original.image);
     }
 
     void scanRefusals_data()

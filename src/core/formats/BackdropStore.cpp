@@ -126,6 +126,21 @@ QImage BackdropStore::image(const Backdrop &backdrop) const
     }
 }
 
+bool BackdropStore::copy(int fromSrNo, int toSrNo)
+{
+    const std::optional<Backdrop> from = find(fromSrNo);
+    if (!from)
+        return false;
+    BackdropScan scan;
+    try {
+        scan = BackdropScan::fromBytes(imageBytes(*from), from->image);
+    } catch (const QuorvaneError &) {
+        return false; // a lost scan is not copied, as it is not shown
+    }
+    attach(toSrNo, scan, from->placement, from->shown);
+    return true;
+}
+
 QString BackdropStore::ensureFolder() const
 {
     const QString dir = folder();

@@ -50,6 +50,11 @@ public:
     // Copies `scan` into the office (written whole) and stores it as the
     // backdrop of format `srNo`, in place of any earlier one.
     Backdrop attach(int srNo, const BackdropScan &scan, const BackdropPlacement &placement, bool shown = true);
+    // Gives format `toSrNo` the backdrop of `fromSrNo`: the image copied under
+    // the new number's name, the same placement and mark. False when
+    // `fromSrNo` has none or its image is lost; throws when the copy cannot
+    // be stored.
+    bool copy(int fromSrNo, int toSrNo);
     // Moves, rescales, shows or hides the backdrop of format `srNo`.
     void place(int srNo, const BackdropPlacement &placement, bool shown);
     // Forgets the backdrop of format `srNo` and removes its image.

@@ -1,5 +1,7 @@
 #include "core/formats/FormatEditing.h"
 
+#include "core/formats/BackdropStore.h"
+
 #include "core/common/QuorvaneError.h"
 #include "core/formats/FieldCatalog.h"
 #include "core/formats/FieldValues.h"
@@ -205,7 +207,7 @@ EditOutcome FormatEditing::gridSaveAs(const HeaderInput &input, const QString &n
     // guess which format the office meant.
     h.current = false;
     const int created = m_store.create({h, rows}, FormatStore::IssueValues::Omit);
-    return saved(QString(), created, true);
+    return withBackdrop(saved(QString(), created, true), heightsOf);
 }
 
 EditOutcome FormatEditing::designerSave(const HeaderInput &input, bool editing, int srNo,
@@ -227,7 +229,7 @@ EditOutcome FormatEditing::designerSave(const HeaderInput &input, bool editing, 
 }
 
 EditOutcome FormatEditing::designerSaveAs(const HeaderInput &input, const QString &newName,
-                                          QList<ElementPlacement> placements)
+                                          QList<ElementPlacement> placements, int copyOf)
 {
     if (auto refused = checkCopy(input, newName))
         return *refused;
@@ -241,7 +243,21 @@ EditOutcome FormatEditing::designerSaveAs(const HeaderInput &input, const QStrin
     FormatHeader h = headerOf(input, 0, false); // a copy is never current
     h.name = newName.trimmed();
     const std::optional<int> stored = m_store.saveWorkingRows(h, placements, true);
-    return saved(QStringLiteral("Format Saved."), stored.value_or(0), stored.has_value());
+    return withBackdrop(saved(QStringLiteral("Format Saved."), stored.value_or(0), stored.has_value()), copyOf);
+}
+
+EditOutcome FormatEditing::withBackdrop(EditOutcome outcome, int copyOf)
+{
+    if (!copyOf || !outcome.created || !BackdropStore::hasTable(m_store.database()))
+        return outcome;
+    try {
+        BackdropStore(m_store.database()).copy(copyOf, outcome.srNo);
+    } catch (const QuorvaneError &error) {
+        if (!outcome.message.isEmpty())
+            outcome.message += QStringLiteral("\r\n");
+        outcome.message += QStringLiteral("The scanned form was not copied: %1").arg(error.description());
+    }
+    return outcome;
 }
 
 std::optional<EditOutcome> FormatEditing::checkDelete(const QString &name, bool designerAddingNew)

@@ -85,7 +85,7 @@ public:
     // without quantity or amount, font sizes as they stand, after checkCopy
     // and the fields' places. Done shows no message: the
     // editor adds the name to its list and chooses it. The copy takes the heights stored for
-    // `heightsOf` (the format copied; 0 for none).
+    // `heightsOf` (the format copied; 0 for none), and its scanned form.
     EditOutcome gridSaveAs(const HeaderInput &input, const QString &newName, QList<FieldRow> rows,
                            int heightsOf = 0);
 
@@ -97,9 +97,10 @@ public:
 
     // Designer, Save As box "&OK": after checkCopy and the fields' places,
     // as designerSave, as a new format named `newName`, not current; an
-    // element without width is stored with width 0.
+    // element without width is stored with width 0. The copy takes the
+    // scanned form of `copyOf` (the format open; 0 for none).
     EditOutcome designerSaveAs(const HeaderInput &input, const QString &newName,
-                               QList<ElementPlacement> placements);
+                               QList<ElementPlacement> placements, int copyOf = 0);
 
     // Why Delete is refused for `name`, if it is: "DEFAULT" in any capitals
     // cannot be deleted, and the designer has nothing to delete while it
@@ -113,6 +114,9 @@ public:
     EditOutcome deleteFormat(const QString &name);
 
 private:
+    // The copy `srNo` takes the scanned form of `copyOf`. A copy that fails
+    // leaves the format saved and says so in the outcome's message.
+    EditOutcome withBackdrop(EditOutcome outcome, int copyOf);
     std::optional<EditOutcome> checkNewName(const QString &newName) const;
     // `rows` with the heights stored for format `srNo` (none where it has none).
     QList<FieldRow> withStoredHeights(QList<FieldRow> rows, int srNo) const;

@@ -26,6 +26,7 @@ class FormatStore
 {
 public:
     explicit FormatStore(QSqlDatabase db);
+    QSqlDatabase database() const { return m_db; }
 
     // The serial number a new format gets: the largest plus one, 1 at first.
     int nextSerialNumber() const;

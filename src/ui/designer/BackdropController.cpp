@@ -29,6 +29,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <functional>
 
 namespace {
 
@@ -237,15 +241,60 @@ void BackdropController::store(const BackdropPlacement &placement)
     }
 }
 
-void BackdropController::nudge(double acrossInches, double downInches)
+namespace {
+
+// A nudge of the scan, taken back by the opposite nudge: a step back then
+// moves the scan as it now lies, whatever was done to it in between. It is
+// recorded once made, so the first redo does nothing.
+class NudgeStep : public QUndoCommand
+{
+public:
+    NudgeStep(std::function<void(double, double)> move, double across, double down)
+        : QUndoCommand(QObject::tr("Nudge Scan"))
+        , m_move(std::move(move))
+        , m_across(across)
+        , m_down(down)
+    {}
+
+    void undo() override { m_move(-m_across, -m_down); }
+    void redo() override
+    {
+        if (!m_recorded)
+            m_move(m_across, m_down);
+        m_recorded = false;
+    }
+
+private:
+    std::function<void(double, double)> m_move;
+    double m_across;
+    double m_down;
+    bool m_recorded = true;
+};
+
+} // namespace
+
+bool BackdropController::move(double acrossInches, double downInches)
 {
     if (!m_srNo || !m_layer->hasScan())
-        return;
+        return false;
     BackdropPlacement placement = m_layer->placement();
     placement.offsetX += acrossInches;
     placement.offsetY += downInches;
     store(placement);
     say(tr("Scan at %1, %2 in").arg(placement.offsetX, 0, 'f', 2).arg(placement.offsetY, 0, 'f', 2));
+    return true;
+}
+
+void BackdropController::nudge(double acrossInches, double downInches)
+{
+    if (!move(acrossInches, downInches) || !m_undo)
+        return;
+    // The nudge is stored already: it leaves nothing for Save to do.
+    const bool clean = m_undo->isClean();
+    m_undo->push(new NudgeStep([this](double across, double down) { move(across, down); }, acrossInches,
+                               downInches));
+    if (clean)
+        m_undo->setClean();
 }
 
 void BackdropController::setShown(bool shown)

@@ -16,6 +16,7 @@ class QGraphicsView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QUndoStack;
 class QWidget;
 
 // The designer's scanned form and proof: a row of controls ("Backdrop…",
@@ -47,6 +48,9 @@ public:
     // The format open in the designer, stored under `srNo`; nothing while
     // none is (a new format not yet saved): the controls wait.
     void showFormat(std::optional<int> srNo);
+    // The designer's undo: each nudge becomes one step of it. Without one,
+    // nudges cannot be taken back.
+    void setUndoStack(QUndoStack *undo) { m_undo = undo; }
     // The print mode a proof uses (Printing.ini, as the session read it).
     void setPrintMode(int mode) { m_printMode = mode; }
 
@@ -75,6 +79,9 @@ private:
     void updateControls();
     void say(const QString &text);
     void stopPicking();
+    // Moves the scan by so much, stores and shows it; false when there is no
+    // scan to move.
+    bool move(double acrossInches, double downInches);
 
     QSqlDatabase m_db;
     QString m_office;
@@ -84,6 +91,7 @@ private:
     std::optional<int> m_srNo;
     bool m_shown = true;
     int m_printMode = 0;
+    QUndoStack *m_undo = nullptr;
 
     Step m_step = Step::None;
     BackdropFit::TwoPoints m_points;

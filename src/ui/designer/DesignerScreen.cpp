@@ -100,6 +100,7 @@ DesignerScreen::DesignerScreen(QSqlDatabase db, QWidget *parent)
     buildLayout();
     buildElements();
     m_backdrop = new BackdropController(db, m_scene, m_view, this);
+    m_backdrop->setUndoStack(m_undo);
     auto *column = static_cast<QVBoxLayout *>(layout());
     column->insertWidget(column->indexOf(m_sheetArea), m_backdrop->controls());
     wireKeyboard();
@@ -676,7 +677,7 @@ EditOutcome DesignerScreen::storeRows(const HeaderInput &input)
 
 EditOutcome DesignerScreen::storeCopy(const HeaderInput &input, const QString &newName)
 {
-    return m_rules.designerSaveAs(input, newName, placements());
+    return m_rules.designerSaveAs(input, newName, placements(), m_state == State::Edit ? m_srNo : 0);
 }
 
 void DesignerScreen::restForSaveAs(bool resting)

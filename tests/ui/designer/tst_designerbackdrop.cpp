@@ -8,6 +8,7 @@
 #include "ui/designer/DesignerElement.h"
 #include "ui/designer/DesignerScene.h"
 #include "ui/designer/DesignerScreen.h"
+#include "ui/formats/SaveAsBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 namespace {
 
@@ -169,6 +171,73 @@ private slots:
         QVERIFY(!again.find<QCheckBox>("chkBackdrop")->isChecked());
         QVERIFY(near(again.layer()->sceneBoundingRect(), inches(0.02, 0.01, 2, 2.5)));
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // Each nudge is one step of the designer's undo, taken back and made
+    // again in the store as on the sheet; being stored at once, nudges leave
+    // nothing for Save.
+    void nudgesAreStepsOfUndo()
+    {
+        Office office;
+        RecordingMessages messages;
+        QTemporaryDir dir;
+        Screen s(office);
+        s.select(kName);
+        s.widget.backdrop()->load(scanFile(dir, "scan.png", {400, 500}, 200));
+        QVERIFY(!s.widget.undoStack()->canUndo());
+        s.find<QPushButton>("cmdNudgeRight")->click();
+        s.find<QPushButton>("cmdNudgeDown")->click();
+        QVERIFY(!s.widget.hasUnsavedChanges());
+        const auto storedAt = [&] {
+            const auto stored = BackdropStore(office.db()).find(office.srNo);
+            return stored ? QPointF(stored->placement.offsetX, stored->placement.offsetY) : QPointF(-1, -1);
+        };
+        const auto at = [](double x, double y) { return QPointF(x, y); };
+        const struct
+        {
+            bool back;
+            QPointF where;
+        } steps[] = {{true, at(0.01, 0)}, {true, at(0, 0)}, {false, at(0.01, 0)}, {false, at(0.01, 0.01)}};
+        for (const auto &step : steps) {
+            step.back ? s.widget.undoStack()->undo() : s.widget.undoStack()->redo();
+            QVERIFY2((storedAt() - step.where).manhattanLength() < 1e-9,
+                     qPrintable(QStringLiteral("%1,%2").arg(storedAt().x()).arg(storedAt().y())));
+            QVERIFY(near(s.layer()->sceneBoundingRect(), inches(step.where.x(), step.where.y(), 2, 2.5)));
+        }
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // Save As gives the copy the scan: the image under the copy's own name,
+    // the placement as it stands; the original keeps its own.
+    void saveAsCopiesTheScan()
+    {
+        Office office;
+        RecordingMessages messages;
+        QTemporaryDir dir;
+        Screen s(office);
+        s.select(kName);
+        s.widget.backdrop()->load(scanFile(dir, "scan.png", {400, 500}, 200));
+        s.find<QPushButton>("cmdNudgeDown")->click();
+        s.find<QCheckBox>("chkBackdrop")->click();
+        s.widget.saveAs();
+        s.widget.saveAsBox()->name()->setText(QStringLiteral("SCANNED COPY"));
+        s.widget.saveAsOk();
+        QCOMPARE(messages.lastText(), QStringLiteral("Format Saved."));
+        const auto copy = FormatStore(office.db()).findByName(QStringLiteral("SCANNED COPY"));
+        QVERIFY(copy && copy->srNo != office.srNo);
+        BackdropStore store(office.db());
+        const auto original = store.find(office.srNo);
+        const auto copied = store.find(copy->srNo);
+        QVERIFY(original && copied);
+        QCOMPARE(copied->image, QStringLiteral("Format%1.png").arg(copy->srNo));
+        QCOMPARE(copied->placement, original->placement);
+        QVERIFY(qAbs(copied->placement.offsetY - 0.01) < 1e-9);
+        QVERIFY(!copied->shown);
+        QCOMPARE(store.imageBytes(*copied), store.imageBytes(*original));
+        QCOMPARE(original->image, QStringLiteral("Format%1.png").arg(office.srNo));
+        // The copy is open now, with its scan.
+        QCOMPARE(s.widget.serialNumber(), copy->srNo);
+        QVERIFY(s.layer()->hasScan());
     }
 
     // Two points clicked on the scan and typed as their places on the paper
