@@ -285,16 +285,29 @@ bool BackdropController::move(double acrossInches, double downInches)
     return true;
 }
 
+void BackdropController::setUndoStack(QUndoStack *undo)
+{
+    m_undo = undo;
+    // A nudge is stored at once, made or taken back: steps that are only
+    // nudges between the saved state and now leave nothing for Save to do.
+    connect(m_undo, &QUndoStack::indexChanged, this, [this](int index) {
+        const int clean = m_undo->cleanIndex();
+        if (clean < 0 || index == clean)
+            return;
+        for (int i = std::min(index, clean); i < std::max(index, clean); ++i) {
+            if (!dynamic_cast<const NudgeStep *>(m_undo->command(i)))
+                return;
+        }
+        m_undo->setClean();
+    });
+}
+
 void BackdropController::nudge(double acrossInches, double downInches)
 {
     if (!move(acrossInches, downInches) || !m_undo)
         return;
-    // The nudge is stored already: it leaves nothing for Save to do.
-    const bool clean = m_undo->isClean();
     m_undo->push(new NudgeStep([this](double across, double down) { move(across, down); }, acrossInches,
                                downInches));
-    if (clean)
-        m_undo->setClean();
 }
 
 void BackdropController::setShown(bool shown)

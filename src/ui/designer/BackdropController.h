@@ -50,7 +50,7 @@ public:
     void showFormat(std::optional<int> srNo);
     // The designer's undo: each nudge becomes one step of it. Without one,
     // nudges cannot be taken back.
-    void setUndoStack(QUndoStack *undo) { m_undo = undo; }
+    void setUndoStack(QUndoStack *undo);
     // The print mode a proof uses (Printing.ini, as the session read it).
     void setPrintMode(int mode) { m_printMode = mode; }
 

@@ -5,6 +5,7 @@
 #include "support/TestOffice.h"
 #include "ui/designer/BackdropController.h"
 #include "ui/designer/BackdropLayer.h"
+#include "ui/designer/DesignerCommands.h"
 #include "ui/designer/DesignerElement.h"
 #include "ui/designer/DesignerScene.h"
 #include "ui/designer/DesignerScreen.h"
@@ -203,7 +204,23 @@ private slots:
             QVERIFY2((storedAt() - step.where).manhattanLength() < 1e-9,
                      qPrintable(QStringLiteral("%1,%2").arg(storedAt().x()).arg(storedAt().y())));
             QVERIFY(near(s.layer()->sceneBoundingRect(), inches(step.where.x(), step.where.y(), 2, 2.5)));
+            QVERIFY(!s.widget.hasUnsavedChanges());
         }
+        // A field moved among the nudges is something to save, until it is
+        // taken back.
+        DesignerElement *field = s.widget.scene()->element("Name11");
+        const QRectF before = field->geometry();
+        field->setLeftTop(before.left() + 720, before.top());
+        s.widget.undoStack()->push(new DesignerCommands::Place({{field, before, field->geometry()}},
+                                                               DesignerCommands::Place::Kind::Drag));
+        QVERIFY(s.widget.hasUnsavedChanges());
+        s.find<QPushButton>("cmdNudgeLeft")->click();
+        QVERIFY(s.widget.hasUnsavedChanges());
+        s.widget.undoStack()->undo(); // the nudge
+        QVERIFY(s.widget.hasUnsavedChanges());
+        s.widget.undoStack()->undo(); // the field
+        QCOMPARE(field->geometry(), before);
+        QVERIFY(!s.widget.hasUnsavedChanges());
         QVERIFY(messages.shown.isEmpty());
     }
 
