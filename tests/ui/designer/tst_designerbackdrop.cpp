@@ -19,6 +19,8 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +144,33 @@ private slots:
         QTest::mouseRelease(s.widget.view()->viewport(), Qt::LeftButton, {}, from + QPoint(40, 30));
         QVERIFY(near(s.layer()->sceneBoundingRect(), inches(0, 0, 8.5, 11)));
         QCOMPARE(BackdropStore(office.db()).find(office.srNo)->image, QStringLiteral("Format%1.png").arg(office.srNo));
+    }
+
+    // A page of a PDF lies at its true size: a Letter page covers the sheet's
+    // 8.5 by 11 inches whatever resolution it was drawn at.
+    void pdfPageLiesAtItsTrueSize()
+    {
+        Office office;
+        RecordingMessages messages;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setPageSize(QPageSize(QPageSize::Letter));
+            QPainter painter(&writer);
+            painter.drawLine(0, 0, 100, 100);
+            writer.newPage();
+            painter.drawLine(0, 0, 100, 100);
+        }
+        Screen s(office);
+        s.select(kName);
+        s.widget.backdrop()->load(pdf, 1);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
+        QVERIFY(near(s.layer()->sceneBoundingRect(), inches(0, 0, 8.5, 11)));
+        const auto stored = BackdropStore(office.db()).find(office.srNo);
+        QVERIFY(stored);
+        QCOMPARE(stored->image, QStringLiteral("Format%1.png").arg(office.srNo));
+        QCOMPARE(stored->placement.pixelsPerInchX, BackdropScan::PdfDotsPerInch);
     }
 
     // Nudged and hidden, the scan is stored so, and shows so when the format
