@@ -276,7 +276,7 @@ private slots:
     // lies at its true size: its bar where the PDF put it, paper elsewhere.
     void pdfPageBecomesAPicture_data()
     {
-        QTest::addColumn<int>("page"); // from 0
+        QTest::addColumn<int>("page");   // from 0
         QTest::addColumn<QRectF>("bar"); // inches
         QTest::newRow("first page") << 0 << QRectF(1, 1, 1, 0.5);
         QTest::newRow("second page") << 1 << QRectF(5, 8, 1, 0.5);
@@ -302,9 +302,12 @@ private slots:
         QVERIFY(placed);
         const Backdrop stored = store.attach(srNo, scan, *placed);
         QCOMPARE(stored.image, QStringLiteral("Format%1.png").arg(srNo));
-        const QImage image = QImage(store.imagePath(stored), "PNG").convertToFormat(QImage::Format_Grayscale8);
+        const QImage image =
+            QImage(store.imagePath(stored), "PNG").convertToFormat(QImage::Format_Grayscale8);
         QCOMPARE(image.size(), scan.size);
-        const auto grey = [&](double x, double y) { return qGray(image.pixel(qRound(x * 150), qRound(y * 150))); };
+        const auto grey = [&](double x, double y) {
+            return qGray(image.pixel(qRound(x * 150), qRound(y * 150)));
+        };
         // Inside the bar, and a tenth of an inch beyond each of its edges.
         QVERIFY(grey(bar.center().x(), bar.center().y()) < 40);
         QVERIFY(grey(bar.left() + 0.03, bar.top() + 0.03) < 40);
@@ -331,7 +334,8 @@ private slots:
         }
         // Not a PDF: no pages to choose from, and nothing said.
         QCOMPARE(BackdropScan::pdfPageCount(writeFile(dir, "scan.png", imageBytes("PNG", {10, 10}, 100))), 0);
-        QVERIFY_THROWS_EXCEPTION(QuorvaneError, BackdropScan::pdfPageCount(writeFile(dir, "cut.pdf", "%PDF-1.4\n")));
+        QVERIFY_THROWS_EXCEPTION(QuorvaneError,
+                                 BackdropScan::pdfPageCount(writeFile(dir, "cut.pdf", "%PDF-1.4\n")));
     }
 
     // The grid editor's Save As gives the copy the scan under its own name;
@@ -368,7 +372,8 @@ private slots:
         QCOMPARE(copied.has_value(), !imageLost);
         if (imageLost)
             return;
-        QCOMPARE(*copied, (Backdrop{copy.srNo, QStringLiteral("Format%1.jpg").arg(copy.srNo), placed, false}));
+        QCOMPARE(*copied,
+                 (Backdrop{copy.srNo, QStringLiteral("Format%1.jpg").arg(copy.srNo), placed, false}));
         QCOMPARE(store.imageBytes(*copied), store.imageBytes(original));
         // A copy of a copy starts from the copy's own file.
         QVERIFY(QFile::remove(store.imagePath(original)));
@@ -381,8 +386,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("says");
-        QTest::newRow("damaged PDF") << "form.pdf" << QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj\n") << "the PDF does not open";
-        QTest::newRow("text named .png") << "form.png" << QByteArray("not an image") << "not a PNG, JPEG or PDF";
+        QTest::newRow("damaged PDF") << "form.pdf" << QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj\n")
+                                     << "the PDF does not open";
+        QTest::newRow("text named .png")
+            << "form.png" << QByteArray("not an image") << "not a PNG, JPEG or PDF";
         QTest::newRow("cut-off PNG") << "form.png" << imageBytes("PNG", {100, 100}, 100).left(60) << "does not read";
         QTest::newRow("folder") << "folder" << QByteArray() << "no such file";
     }

@@ -31,12 +31,10 @@ bool isPdf(const QByteArray &head)
 QString pdfError(QPdfDocument::Error error)
 {
     switch (error) {
-    case QPdfDocument::Error::IncorrectPassword:
-        return QStringLiteral("the PDF is locked with a password.");
+    case QPdfDocument::Error::IncorrectPassword: return QStringLiteral("the PDF is locked with a password.");
     case QPdfDocument::Error::UnsupportedSecurityScheme:
         return QStringLiteral("the PDF is locked in a way that cannot be opened.");
-    default:
-        return QStringLiteral("the PDF does not open; it may be damaged.");
+    default: return QStringLiteral("the PDF does not open; it may be damaged.");
     }
 }
 
@@ -58,10 +56,13 @@ QByteArray pdfPageAsPng(const QString &path, int page, const QString &named)
     QPdfDocument document;
     openPdf(document, path, named);
     if (page < 0 || page >= document.pageCount())
-        throw refused(named, QStringLiteral("the PDF has no page %1; it has %2.").arg(page + 1).arg(document.pageCount()));
+        throw refused(
+            named,
+            QStringLiteral("the PDF has no page %1; it has %2.").arg(page + 1).arg(document.pageCount()));
     const QSizeF points = document.pagePointSize(page);
     const double maxPoints = BackdropScan::MaxPdfPageInches * 72;
-    if (points.width() < 1 || points.height() < 1 || points.width() > maxPoints || points.height() > maxPoints)
+    if (points.width() < 1 || points.height() < 1 || points.width() > maxPoints ||
+        points.height() > maxPoints)
         throw refused(named, QStringLiteral("page %1 of the PDF is not the size of a form.").arg(page + 1));
     const QSize pixels = (points * BackdropScan::PdfDotsPerInch / 72).toSize();
     const QImage drawn = document.render(page, pixels);

@@ -243,7 +243,8 @@ EditOutcome FormatEditing::designerSaveAs(const HeaderInput &input, const QStrin
     FormatHeader h = headerOf(input, 0, false); // a copy is never current
     h.name = newName.trimmed();
     const std::optional<int> stored = m_store.saveWorkingRows(h, placements, true);
-    return withBackdrop(saved(QStringLiteral("Format Saved."), stored.value_or(0), stored.has_value()), copyOf);
+    return withBackdrop(saved(QStringLiteral("Format Saved."), stored.value_or(0), stored.has_value()),
+                        copyOf);
 }
 
 EditOutcome FormatEditing::withBackdrop(EditOutcome outcome, int copyOf)

@@ -64,7 +64,8 @@ BackdropController::BackdropController(QSqlDatabase db, DesignerScene *scene, QG
     row->setContentsMargins(6, 0, 6, 0);
     m_load = new QPushButton(tr("Backdrop…"), m_controls);
     m_load->setObjectName(QStringLiteral("cmdBackdrop"));
-    m_load->setToolTip(tr("Lay a scan of the blank form (PNG, JPEG or a page of a PDF) under the fields; it is never printed."));
+    m_load->setToolTip(tr("Lay a scan of the blank form (PNG, JPEG or a page of a PDF) under the fields; it "
+                          "is never printed."));
     connect(m_load, &QPushButton::clicked, this, &BackdropController::chooseFile);
     row->addWidget(m_load);
     m_show = new QCheckBox(tr("Show"), m_controls);
@@ -194,9 +195,10 @@ void BackdropController::chooseFile()
         const int pages = BackdropScan::pdfPageCount(path);
         if (pages > 1) {
             bool chosen = false;
-            page = QInputDialog::getInt(m_controls, tr("Backdrop"), tr("Page of the PDF (1 to %1):").arg(pages), 1, 1,
-                                        pages, 1, &chosen) -
-                   1;
+            page =
+                QInputDialog::getInt(m_controls, tr("Backdrop"), tr("Page of the PDF (1 to %1):").arg(pages),
+                                     1, 1, pages, 1, &chosen) -
+                1;
             if (!chosen)
                 return;
         }
@@ -306,8 +308,8 @@ void BackdropController::nudge(double acrossInches, double downInches)
 {
     if (!move(acrossInches, downInches) || !m_undo)
         return;
-    m_undo->push(new NudgeStep([this](double across, double down) { move(across, down); }, acrossInches,
-                               downInches));
+    m_undo->push(
+        new NudgeStep([this](double across, double down) { move(across, down); }, acrossInches, downInches));
 }
 
 void BackdropController::setShown(bool shown)

@@ -59,16 +59,19 @@ QTransform correctionFor(const QPrinter &printer, const Calibration &calibration
     if (calibration.officeDir.isEmpty() || printer.outputFormat() != QPrinter::NativeFormat ||
         !printer.outputFileName().isEmpty())
         return {};
-    const std::optional<PrinterProfile> profile = CalibrationStore::load(calibration.officeDir, printer.printerName());
+    const std::optional<PrinterProfile> profile =
+        CalibrationStore::load(calibration.officeDir, printer.printerName());
     if (!profile || (calibration.pages == Calibration::Pages::Report && !profile->reports))
         return {};
     return profile->correction(printer.resolution());
 }
 
-void print(const Report &report, QPrinter &printer, int firstPage, int lastPage, const Calibration &calibration)
+void print(const Report &report, QPrinter &printer, int firstPage, int lastPage,
+           const Calibration &calibration)
 {
     printer.setFullPage(true);
-    ReportPainter::paint(report.pages(), printer, firstPage, lastPage, {}, correctionFor(printer, calibration));
+    ReportPainter::paint(report.pages(), printer, firstPage, lastPage, {},
+                         correctionFor(printer, calibration));
 }
 
 void printOut(const Report &report, int firstPage, int lastPage, bool checkPrinterPaper,

@@ -17,8 +17,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QImage>
-#include <QPrinterInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -301,7 +301,7 @@ private slots:
     void reportsFollowTheCalibrationOnlyWhenItSaysSo_data()
     {
         QTest::addColumn<bool>("reports"); // the profile's "Correct reports on this printer too"
-        QTest::addColumn<bool>("forms"); // the viewer prints forms
+        QTest::addColumn<bool>("forms");   // the viewer prints forms
         QTest::addColumn<bool>("moved");
         QTest::newRow("report, reports corrected") << true << false << true;
         QTest::newRow("report, reports left alone") << false << false << false;
@@ -321,14 +321,14 @@ private slots:
         profile.reports = reports;
         CalibrationStore::save(office.path(), profile);
 
-        Report report(ReportFile::parse(
-            "{\"version\": 1, \"page\": {\"paper\": 9},"
-            " \"sections\": {\"details\": {\"height\": 4000, \"objects\": ["
-            "  {\"kind\": \"field\", \"name\": \"N\", \"column\": \"Name\","
-            "   \"top\": 1440, \"left\": 1440, \"width\": 3000, \"height\": 240},"
-            "  {\"kind\": \"field\", \"name\": \"C\", \"column\": \"City\","
-            "   \"top\": 2880, \"left\": 5760, \"width\": 3000, \"height\": 240}]}}}",
-            QStringLiteral("calibrated")));
+        Report report(
+            ReportFile::parse("{\"version\": 1, \"page\": {\"paper\": 9},"
+                              " \"sections\": {\"details\": {\"height\": 4000, \"objects\": ["
+                              "  {\"kind\": \"field\", \"name\": \"N\", \"column\": \"Name\","
+                              "   \"top\": 1440, \"left\": 1440, \"width\": 3000, \"height\": 240},"
+                              "  {\"kind\": \"field\", \"name\": \"C\", \"column\": \"City\","
+                              "   \"top\": 2880, \"left\": 5760, \"width\": 3000, \"height\": 240}]}}}",
+                              QStringLiteral("calibrated")));
         report.setDataSource(ReportData({"Name", "City"}, {{"ASHA", "PUNE"}}));
         const auto printThrough = [&](const ReportPrinter::Calibration &calibration) {
             ReportViewer viewer;
@@ -343,15 +343,18 @@ private slots:
             return pdfWords(written.last());
         };
         const QList<PdfWord> plain = printThrough({});
-        const QList<PdfWord> printed = printThrough(
-            {office.path(), forms ? ReportPrinter::Calibration::Pages::Forms : ReportPrinter::Calibration::Pages::Report});
+        const QList<PdfWord> printed =
+            printThrough({office.path(), forms ? ReportPrinter::Calibration::Pages::Forms
+                                               : ReportPrinter::Calibration::Pages::Report});
         QVERIFY2(!plain.isEmpty() && plain.size() == printed.size(), qPrintable(m_cups->log()));
         const QPointF shift = moved ? QPointF(-0.2 * 72, -0.1 * 72) : QPointF();
         for (qsizetype i = 0; i < plain.size(); ++i) {
             QCOMPARE(printed[i].text, plain[i].text);
             const QPointF off = printed[i].box.topLeft() - plain[i].box.topLeft();
-            QVERIFY2(qAbs(off.x() - shift.x()) <= 0.1 && qAbs(off.y() - shift.y()) <= 0.1,
-                     qPrintable(QStringLiteral("%1 moved by %2, %3 pt").arg(printed[i].text).arg(off.x()).arg(off.y())));
+            QVERIFY2(
+                qAbs(off.x() - shift.x()) <= 0.1 && qAbs(off.y() - shift.y()) <= 0.1,
+                qPrintable(
+                    QStringLiteral("%1 moved by %2, %3 pt").arg(printed[i].text).arg(off.x()).arg(off.y())));
         }
     }
 

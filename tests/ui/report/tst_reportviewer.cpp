@@ -232,8 +232,9 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        QCOMPARE(ReportPrinter::correctionFor(printer, {dir.path(), ReportPrinter::Calibration::Pages::Forms}),
-                 QTransform());
+        QCOMPARE(
+            ReportPrinter::correctionFor(printer, {dir.path(), ReportPrinter::Calibration::Pages::Forms}),
+            QTransform());
         viewer.printOn(printer, 1, 1);
         expectAtOneInch(pdfWords(pdf), {"ONE"});
     }
