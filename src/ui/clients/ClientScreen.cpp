@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -774,7 +775,21 @@ void ClientScreen::cancel()
 
 void ClientScreen::openMaster(QuickAdd::Kind kind)
 {
-    m_quickAdd->open(kind);
+    QDialog *master = m_quickAdd->open(kind, this);
+    if (!master)
+        return;
+    QComboBox *list = kind == QuickAdd::Kind::SubBroker ? m_subBroker : m_family;
+    connect(master, &QDialog::finished, this, [this, list] {
+        takeQuickAdds();
+        // Added or not, the clerk goes on from the list the "..." serves;
+        // the window under the dialog is asked back, so no other window of
+        // the desktop keeps the keyboard.
+        list->setFocus(Qt::OtherFocusReason);
+        if (!window()->isActiveWindow()) {
+            m_focusOnReturn = list;
+            window()->activateWindow();
+        }
+    });
 }
 
 void ClientScreen::takeQuickAdds()
@@ -953,6 +968,10 @@ bool ClientScreen::event(QEvent *event)
     // own activation counts there.
     if (event->type() == QEvent::WindowActivate && !qobject_cast<QMdiSubWindow *>(parentWidget()))
         takeQuickAdds();
+    if (event->type() == QEvent::WindowActivate && m_focusOnReturn) {
+        m_focusOnReturn->setFocus(Qt::OtherFocusReason);
+        m_focusOnReturn.clear();
+    }
     return QWidget::event(event);
 }
 
