@@ -118,6 +118,15 @@ QLineEdit *textBox(const char *name, QWidget *parent, int widthTwips = 0, int ma
     return box;
 }
 
+// Widens a fixed-width box so `widest` shows whole in it: its frame and
+// margins are what its size hint adds to the 17 x-widths it is made of.
+void widenToShow(QLineEdit *box, const QString &widest)
+{
+    const QFontMetrics metrics = box->fontMetrics();
+    const int padding = box->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    box->setFixedWidth(qMax(box->minimumWidth(), metrics.horizontalAdvance(widest) + padding));
+}
+
 QLineEdit *hiddenBox(const char *name, QWidget *parent)
 {
     auto *box = named(new QLineEdit(parent), name);
@@ -284,6 +293,9 @@ void ClientScreen::buildForm()
         Applicant &a = m_applicants[size_t(i)];
         a.name = textBox(names[i], f, 3000, 32767);
         a.pan = textBox(pans[i], f, 1300, 10);
+        // The twips leave a PAN of broad letters scrolled under the frame
+        // with a desktop's usual font; the box takes what the widest needs.
+        widenToShow(a.pan, QStringLiteral("WWWPW9999W"));
         a.birthDate = dateBox(births[i], f);
         a.birthDate->setOverwriteMarker(true);
         a.pan->setEnabled(false);

@@ -129,6 +129,27 @@ private slots:
         QCOMPARE(toolBar, QStringList({"&Save", "&Delete", "F&ind", "&Print", "&Cancel", "E&xit"}));
     }
 
+    // A PAN of broad letters shows whole in each PAN box, not scrolled under
+    // its frame: the text is not shortened on the way to its end, and the
+    // caret after its last letter is still inside the box.
+    void panBoxesShowTheWidestPanWhole()
+    {
+        ClientScreenFixture f;
+        for (const char *name : {"txtPanNo", "txtPan1", "txtPan2"}) {
+            QLineEdit *box = f.find(name);
+            for (const QString &pan : {QStringLiteral("WWWPW9999W"), QStringLiteral("MMMCM8888M")}) {
+                box->setText(pan);
+                box->home(false);
+                const int start = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                box->end(false);
+                const int end = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                QVERIFY2(end - start >= box->fontMetrics().horizontalAdvance(pan),
+                         qPrintable(QStringLiteral("%1 scrolls %2").arg(QLatin1String(name), pan)));
+                QVERIFY2(end < box->contentsRect().right(), name);
+            }
+        }
+    }
+
     void emptyMastersStopTheSave()
     {
         ClientScreenFixture f(false);
