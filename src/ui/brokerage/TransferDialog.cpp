@@ -17,6 +17,13 @@
 
 const QString TransferDialog::Caption = QStringLiteral("Transfer Data");
 const QString TransferDialog::ChooseBrokerText = QStringLiteral("Please Select Main Broker From List...");
+const QString TransferDialog::NoMainBrokerHint =
+    QStringLiteral("The list is empty: save a broker of the type Main in the Broker Master (Master menu) first.");
+
+QString TransferDialog::chooseBrokerMessage(const QComboBox *list)
+{
+    return list->count() == 0 ? ChooseBrokerText + QStringLiteral("\r\n") + NoMainBrokerHint : ChooseBrokerText;
+}
 
 TransferDialog::TransferDialog(QSqlDatabase db, QString issueName, QList<PrintTransfer::Row> rows,
                                QWidget *parent)
@@ -76,7 +83,7 @@ TransferDialog::TransferDialog(QSqlDatabase db, QString issueName, QList<PrintTr
 bool TransferDialog::chooseBroker()
 {
     if (m_broker->currentIndex() < 0) {
-        messages().error(ChooseBrokerText);
+        messages().error(chooseBrokerMessage(m_broker));
         m_broker->setFocus();
         return false;
     }
@@ -122,7 +129,7 @@ void TransferDialog::transfer()
     bool ok = false;
     const int broker = m_code->text().toInt(&ok);
     if (!ok) {
-        messages().error(ChooseBrokerText);
+        messages().error(chooseBrokerMessage(m_broker));
         m_broker->setFocus();
         return;
     }

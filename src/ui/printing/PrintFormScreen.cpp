@@ -647,6 +647,8 @@ void PrintFormScreen::tell(const QuorvaneError &error)
     const PrintMessages::Notice notice = PrintMessages::forFailure(error, paperName());
     if (notice.plain)
         messages().plain(notice.text);
+    else if (!notice.step.isEmpty())
+        messages().failure(notice.step, notice.text);
     else
         messages().error(notice.text);
 }
