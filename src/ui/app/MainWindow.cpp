@@ -55,6 +55,10 @@ MainWindow::MainWindow(Session &session, const ScreenRegistry &screens, QWidget 
     // makes the whole workspace larger, and this area scrolls it.
     m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A screen opened over a maximised one keeps its own size and title bar;
+    // left to the workspace it would be stretched without a title and the
+    // maximised screens beneath put back to their small size.
+    m_workspace->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     m_scroller = new QScrollArea(this);
     m_scroller->setObjectName(QStringLiteral("scrWorkspace"));
     m_scroller->setFrameShape(QFrame::NoFrame);

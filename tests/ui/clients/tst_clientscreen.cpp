@@ -744,6 +744,34 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), list);
     }
 
+    // A master opened from the menu over the maximised client screen comes
+    // at its own size with its title bar; the client screen stays maximised.
+    void aMasterFromTheMenuLeavesTheClientScreenMaximised()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        ClientScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.resize(1024, 740);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        main.actionFor("frmEntry")->trigger();
+        QMdiSubWindow *entryWindow = main.findScreen("frmEntry");
+        QVERIFY(entryWindow->isMaximized());
+        for (const char *master : {"frmMBMaster", "frmSBMaster"}) {
+            main.actionFor(master)->trigger();
+            QMdiSubWindow *masterWindow = main.findScreen(master);
+            QVERIFY(masterWindow);
+            QApplication::processEvents();
+            QVERIFY2(!masterWindow->isMaximized(), master);
+            QCOMPARE(masterWindow->size(), masterWindow->sizeHint());
+            QVERIFY2(entryWindow->isMaximized(), master);
+            QCOMPARE(main.workspace()->activeSubWindow(), masterWindow);
+        }
+    }
+
     // The master's "Record is Saved" box reactivates the main window before
     // the master hands its entry over; that is not the client screen becoming
     // active, so the pending request must survive it.
