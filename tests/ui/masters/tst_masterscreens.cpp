@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
@@ -71,6 +72,8 @@ QStringList headers(QTableWidget *grid)
 } // namespace
 
 Q_DECLARE_METATYPE(MessageService::Answer)
+
+Q_DECLARE_METATYPE(MasterKind)
 
 class TestMasterScreens : public QObject
 {
@@ -413,6 +416,45 @@ private slots:
             s.load("RA");
             QCOMPARE(messages.texts(), QStringList());
         }
+    }
+
+    // Every column of a master's grid shows, with its caption whole: none
+    // is hidden behind a scroll bar across, empty or with long values.
+    void gridShowsEveryColumn_data()
+    {
+        QTest::addColumn<MasterKind>("kind");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("sub-broker") << MasterKind::SubBroker << "";
+        QTest::newRow("broker code, empty") << MasterKind::SubBrokerCode << "";
+        QTest::newRow("broker code, long values")
+            << MasterKind::SubBrokerCode
+            << "INSERT INTO tbl_SBMaster VALUES (1, 'ANAND SECURITIES AND SHARE BROKING PRIVATE LIMITED');"
+               "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'A DESCRIPTIVE NAME OF SOME LENGTH', 'AGENT-000123456')";
+        QTest::newRow("family") << MasterKind::Family << "";
+        QTest::newRow("broker, empty") << MasterKind::Broker << "";
+        QTest::newRow("broker, long name")
+            << MasterKind::Broker << "INSERT INTO tbl_MBMaster VALUES (1, 'KOTAK MAHINDRA CAPITAL COMPANY LIMITED', 'Main')";
+    }
+
+    void gridShowsEveryColumn()
+    {
+        QFETCH(MasterKind, kind);
+        QFETCH(QString, rows);
+        TestOffice office;
+        RecordingMessages messages;
+        for (const QString &sql : rows.split(';', Qt::SkipEmptyParts))
+            office.exec(sql);
+        Screen s(office, kind);
+        QTableWidget *grid = s.grid();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.widget));
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        int total = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QVERIFY2(grid->columnWidth(c) >= grid->horizontalHeader()->sectionSizeHint(c),
+                     qPrintable(grid->horizontalHeaderItem(c)->text()));
+            total += grid->columnWidth(c);
+        }
+        QVERIFY(total <= grid->viewport()->width());
     }
 
     // Tab enters and leaves the grid as one stop; the arrows move inside.
