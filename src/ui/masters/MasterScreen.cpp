@@ -315,6 +315,8 @@ void MasterScreen::fillGrid()
     m_table->setColumnWidth(0, Twips::toPixelsX(FirstColumnWidth, this));
     if (m_table->columnCount() > 1)
         m_table->setColumnWidth(1, Twips::toPixelsX(SecondColumnWidth, this));
+    for (int c = 2; c < m_table->columnCount(); ++c)
+        m_table->setColumnWidth(c, m_table->horizontalHeader()->defaultSectionSize());
     fitColumns();
     m_table->setCurrentCell(0, 0);
     m_table->scrollToTop();

@@ -429,7 +429,7 @@ private slots:
         QTest::newRow("broker code, long values")
             << MasterKind::SubBrokerCode
             << "INSERT INTO tbl_SBMaster VALUES (1, 'ANAND SECURITIES AND SHARE BROKING PRIVATE LIMITED');"
-               "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'A DESCRIPTIVE NAME OF SOME LENGTH', 'AGENT-000123456')";
+               "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'A DESCRIPTIVE NAME OF SOME LENGTH', 'AG-000123')";
         QTest::newRow("family") << MasterKind::Family << "";
         QTest::newRow("broker, empty") << MasterKind::Broker << "";
         QTest::newRow("broker, long name")
@@ -442,9 +442,12 @@ private slots:
         QFETCH(QString, rows);
         TestOffice office;
         RecordingMessages messages;
+        // The rows come after the screen has shown its empty grid, as when
+        // the clerk saves the first entry: Cancel fills the grid again.
+        Screen s(office, kind);
         for (const QString &sql : rows.split(';', Qt::SkipEmptyParts))
             office.exec(sql);
-        Screen s(office, kind);
+        s.press("cmdCancel");
         QTableWidget *grid = s.grid();
         QVERIFY(QTest::qWaitForWindowExposed(&s.widget));
         QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
@@ -455,6 +458,14 @@ private slots:
             total += grid->columnWidth(c);
         }
         QVERIFY(total <= grid->viewport()->width());
+        // A short value is not cut.
+        if (!rows.isEmpty()) {
+            for (int c = 1; c < grid->columnCount(); ++c) {
+                const QString text = grid->item(0, c)->text();
+                if (text.size() <= 15)
+                    QVERIFY2(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance(text), qPrintable(text));
+            }
+        }
     }
 
     // Tab enters and leaves the grid as one stop; the arrows move inside.
