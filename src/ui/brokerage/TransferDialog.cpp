@@ -49,11 +49,13 @@ TransferDialog::TransferDialog(QSqlDatabase db, QString issueName, QList<PrintTr
     m_broker->installEventFilter(this);
     m_code->setObjectName(QStringLiteral("txtMBCode"));
     m_code->hide();
+    // Enter presses the button that has the focus, as the broker list hands
+    // it on to OK; Enter in the list itself is the list's own.
     m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setAutoDefault(false);
+    m_ok->setAutoDefault(true);
     auto *cancel = new QPushButton(tr("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    cancel->setAutoDefault(false);
+    cancel->setAutoDefault(true);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("Main-Broker :"), this), 0, 0);

@@ -388,6 +388,28 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    // By keyboard alone: Enter in the broker list chooses and moves on to
+    // OK, and Enter there transfers.
+    void transferByEnterAlone()
+    {
+        Fixture f;
+        TransferDialog dialog(f.office.db(), "ABC LTD", {{7, "100", "15000", "445566", "15/08/2024", "HDFC BANK"}});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto *brokers = dialog.findChild<QComboBox *>("cmbMBName");
+        brokers->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), brokers);
+        QTest::keyClick(brokers, Qt::Key_Return);
+        auto *ok = dialog.findChild<QPushButton *>("cmdOK");
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(f.messages.shown.size(), 1);
+        QCOMPARE(f.messages.shown.last().icon, Icon::Information);
+        QVERIFY(f.messages.lastText().startsWith(PrintTransfer::DoneText));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(f.stored("SELECT MBCode FROM tbl_Application WHERE CSrNo = 7"), QStringLiteral("1"));
+    }
+
     void transferWithNothingPaid()
     {
         Fixture f;
