@@ -307,7 +307,7 @@ void AssignClientScreen::assign(bool all)
     }
     const QList<int> clients = serials(items);
     // Thousands of clients take a moment to store and list again.
-    const BusyCursor busy(this);
+    const BusyCursor busy(this, tr("Assigning clients"));
     try {
         m_store.assign(*m_brokerCodeValue, clients);
     } catch (const QuorvaneError &error) {
@@ -329,7 +329,7 @@ void AssignClientScreen::takeBack(bool all)
         return;
     }
     const QList<int> clients = serials(items);
-    const BusyCursor busy(this);
+    const BusyCursor busy(this, tr("Taking back clients"));
     try {
         m_store.takeBack(clients);
     } catch (const QuorvaneError &error) {

@@ -2,6 +2,7 @@
 
 #include "core/brokerage/ApplicationStore.h"
 #include "core/common/QuorvaneError.h"
+#include "ui/app/BusyCursor.h"
 #include "ui/app/Look.h"
 #include "ui/app/MessageService.h"
 
@@ -136,7 +137,10 @@ void TransferDialog::transfer()
         return;
     }
     try {
-        const PrintTransfer::Outcome outcome = PrintTransfer::run(m_db, m_issueName, broker, m_rows);
+        const PrintTransfer::Outcome outcome = [&] {
+            const BusyCursor busy(this, tr("Transferring data"));
+            return PrintTransfer::run(m_db, m_issueName, broker, m_rows);
+        }();
         if (outcome.refused.isEmpty())
             messages().information(PrintTransfer::message(outcome));
         else
