@@ -30,10 +30,10 @@ Notice forFailure(const QuorvaneError &error, const QString &paperName)
 {
     switch (error.number()) {
     case PrintErrors::LayoutMissing:
-    case PrintErrors::NothingToPrint: return {error.description()};
-    case ReportErrors::PaperNotSupported: return {paperNotSupported(paperName), true};
-    case ReportErrors::NoPrinter: return {QStringLiteral("cmdbtn_click\r\n") + error.description()};
-    default: return {mismatch(error)};
+    case PrintErrors::NothingToPrint: return {error.description(), false, {}};
+    case ReportErrors::PaperNotSupported: return {paperNotSupported(paperName), true, {}};
+    case ReportErrors::NoPrinter: return {error.description(), false, QStringLiteral("cmdbtn_click")};
+    default: return {mismatch(error), false, {}};
     }
 }
 

@@ -21,12 +21,14 @@ QString withoutQuantity(int count);
 // "Print Anyway ?".
 QString offPaper(const QStringList &captions);
 
-// How a failure of a run is told: its text, and whether it is a plain box
-// without an icon (a paper the printer refuses) rather than an error.
+// How a failure of a run is told: its text, whether it is a plain box
+// without an icon (a paper the printer refuses) rather than an error, and
+// the step that failed, for the box's details, when it names one.
 struct Notice
 {
     QString text;
     bool plain = false;
+    QString step;
 };
 // One sorting for every run of the print screen (forms, preview,
 // measurement sheet): a missing layout or nothing to print as they are, a

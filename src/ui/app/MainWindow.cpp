@@ -55,6 +55,10 @@ MainWindow::MainWindow(Session &session, const ScreenRegistry &screens, QWidget 
     // makes the whole workspace larger, and this area scrolls it.
     m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A screen opened over a maximised one keeps its own size and title bar;
+    // left to the workspace it would be stretched without a title and the
+    // maximised screens beneath put back to their small size.
+    m_workspace->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     m_scroller = new QScrollArea(this);
     m_scroller->setObjectName(QStringLiteral("scrWorkspace"));
     m_scroller->setFrameShape(QFrame::NoFrame);
@@ -283,19 +287,9 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
         fitWorkspace();
         return open;
     }
-    QWidget *screen = nullptr;
-    try {
-        screen = m_screens.create(screenName, *this);
-    } catch (const QuorvaneError &error) {
-        // The two form screens name their menu handler; the rest say which screen failed.
-        const bool formScreen =
-            screenName == QLatin1String("frmSelFrmt") || screenName == QLatin1String("frmReport");
-        messages().failure(formScreen ? QStringLiteral("mnu_ent_click") : screenName, error);
-        return nullptr;
-    }
+    QWidget *screen = createScreen(screenName);
     if (!screen)
         return nullptr;
-    screen->setObjectName(screenName);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     // A fixed-size screen has no maximize or minimize box.
     const bool fixedSize = screen->minimumSize() == screen->maximumSize();
@@ -325,6 +319,36 @@ QMdiSubWindow *MainWindow::openScreen(const QString &screenName)
     ScreenWindow::focusFirstField(screen);
     QTimer::singleShot(0, screen, [screen] { ScreenWindow::focusFirstField(screen); });
     return sub;
+}
+
+QWidget *MainWindow::createScreen(const QString &screenName)
+{
+    QWidget *screen = nullptr;
+    try {
+        screen = m_screens.create(screenName, *this);
+    } catch (const QuorvaneError &error) {
+        // The two form screens name their menu handler; the rest say which screen failed.
+        const bool formScreen =
+            screenName == QLatin1String("frmSelFrmt") || screenName == QLatin1String("frmReport");
+        messages().failure(formScreen ? QStringLiteral("mnu_ent_click") : screenName, error);
+        return nullptr;
+    }
+    if (screen)
+        screen->setObjectName(screenName);
+    return screen;
+}
+
+QDialog *MainWindow::openScreenOver(const QString &screenName, QWidget *over)
+{
+    // A copy of the same screen already in the workspace goes first (asking
+    // about its typed entry): two copies of one master would each show a
+    // list the other has outdated.
+    if (QMdiSubWindow *open = findScreen(screenName); open && !open->close())
+        return nullptr;
+    QWidget *screen = createScreen(screenName);
+    if (!screen)
+        return nullptr;
+    return ScreenWindow::openAsDialog(screen, over);
 }
 
 // A screen has closed: the keyboard goes to the screen that is then on top,

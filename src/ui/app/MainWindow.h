@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -44,6 +45,11 @@ public:
     // Opens the screen as a child window, or brings the open one forward.
     // nullptr when this build has no such screen.
     QMdiSubWindow *openScreen(const QString &screenName);
+    // Opens the screen as a dialog with a title bar over `over`, which
+    // stays as it is beneath; the dialog is gone once `finished` is emitted.
+    // nullptr when the screen could not open (it has said why) or a copy of
+    // it in the workspace chose to stay.
+    QDialog *openScreenOver(const QString &screenName, QWidget *over);
     // The open child window of that screen, or nullptr.
     QMdiSubWindow *findScreen(const QString &screenName) const;
 
@@ -72,6 +78,7 @@ protected:
 
 private:
     void buildMenus();
+    QWidget *createScreen(const QString &screenName);
     void chooseOffice();
     QAction *addScreenItem(QMenu *menu, const QString &caption, const QString &screenName);
     void colourMenus();

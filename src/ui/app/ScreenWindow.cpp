@@ -3,12 +3,15 @@
 #include "ui/app/Twips.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace ScreenWindow {
@@ -46,6 +49,50 @@ private:
     QMdiSubWindow *m_window;
 };
 
+class ScreenDialog : public QDialog
+{
+public:
+    ScreenDialog(QWidget *screen, QWidget *over)
+        : QDialog(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint)
+        , m_screen(screen)
+    {
+        setObjectName(screen->objectName() + QStringLiteral("Dialog"));
+        setWindowTitle(screen->windowTitle());
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(screen);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+    // Every way out comes here; the screen's close event asks about typed
+    // entry and may keep it open.
+    void reject() override
+    {
+        if (m_screen && m_screen->isVisible() && !m_screen->close())
+            return;
+        QDialog::reject();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::ControlModifier) {
+            reject();
+            return;
+        }
+        // Enter belongs to the screen's own fields, never to a default
+        // button of the dialog.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            return;
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    QPointer<QWidget> m_screen;
+};
+
 } // namespace
 
 QPoint centredAbove(const QSize &area, const QSize &box, int aboveTwips, const QWidget *ref)
@@ -59,8 +106,21 @@ void close(QWidget *screen)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget()))
         sub->close();
+    else if (auto *dialog = dynamic_cast<ScreenDialog *>(screen->parentWidget()))
+        dialog->close();
     else
         screen->close();
+}
+
+QDialog *openAsDialog(QWidget *screen, QWidget *over)
+{
+    auto *dialog = new ScreenDialog(screen, over);
+    dialog->open();
+    dialog->activateWindow();
+    // Showing the dialog gives the focus to its first tab stop, a tool
+    // bar's button on most screens; the clerk starts typing at once.
+    focusFirstField(screen);
+    return dialog;
 }
 
 void closeOnEscape(QMdiSubWindow *window)

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QSize>
 
+class QDialog;
 class QMdiSubWindow;
 class QWidget;
 
@@ -16,9 +17,16 @@ namespace ScreenWindow {
 // resolution for twips.
 QPoint centredAbove(const QSize &area, const QSize &box, int aboveTwips, const QWidget *ref);
 
-// Closes a screen: its child window in the workspace, or the screen itself
-// when it stands alone (as in tests).
+// Closes a screen: its child window in the workspace, the dialog it was
+// opened in, or the screen itself when it stands alone (as in tests).
 void close(QWidget *screen);
+
+// Shows `screen` in a window-modal dialog of its own over `over`'s window,
+// with a title bar and its caption, at the screen's own size; `over` stays
+// as it is beneath. Escape, Ctrl+F4, the close box and the screen's Exit
+// close the dialog as they close a child window: the screen's close event
+// may keep it open. The dialog deletes itself, screen and all, once closed.
+QDialog *openAsDialog(QWidget *screen, QWidget *over);
 
 // Escape or Ctrl+F4 that no control of the screen took (a list's popup, a
 // panel of the screen, an edit in a grid) closes the screen's window, as its

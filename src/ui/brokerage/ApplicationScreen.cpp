@@ -11,6 +11,7 @@
 #include "ui/app/Twips.h"
 #include "ui/app/UpperCaseTyping.h"
 #include "ui/brokerage/ApplicationRowEditor.h"
+#include "ui/brokerage/TransferDialog.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -201,7 +202,7 @@ bool ApplicationScreen::chooseBroker()
     if (isEditing())
         return true;
     if (m_broker->currentIndex() < 0) {
-        messages().error(ChooseBrokerText);
+        messages().error(TransferDialog::chooseBrokerMessage(m_broker));
         m_broker->setFocus();
         return false;
     }

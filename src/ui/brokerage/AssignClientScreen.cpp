@@ -54,7 +54,21 @@ QList<QTreeWidgetItem *> everyItem(const QTreeWidget *list)
     return items;
 }
 
+// The clients a one-by-one move takes: those selected, else the one the
+// keyboard is on (a list entered by Tab has a current row, not a selection).
+QList<QTreeWidgetItem *> chosen(const QTreeWidget *list)
+{
+    QList<QTreeWidgetItem *> items = list->selectedItems();
+    if (items.isEmpty() && list->currentItem())
+        items << list->currentItem();
+    return items;
+}
+
 } // namespace
+
+const QString AssignClientScreen::ChooseClientsText =
+    QStringLiteral("No client is chosen in the list.\r\nChoose clients with the arrow keys (Shift or Ctrl with "
+                   "them for several) or the mouse, then press the button again.");
 
 AssignClientScreen::AssignClientScreen(QSqlDatabase db, QWidget *parent)
     : QWidget(parent)
@@ -285,9 +299,15 @@ void AssignClientScreen::assign(bool all)
 {
     if (!m_brokerCodeValue)
         return;
-    const QList<int> clients = serials(all ? everyItem(m_left) : m_left->selectedItems());
+    const QList<QTreeWidgetItem *> items = all ? everyItem(m_left) : chosen(m_left);
+    if (!all && items.isEmpty()) {
+        messages().warning(ChooseClientsText);
+        m_left->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<int> clients = serials(items);
     // Thousands of clients take a moment to store and list again.
-    const BusyCursor busy(this);
+    const BusyCursor busy(this, tr("Assigning clients"));
     try {
         m_store.assign(*m_brokerCodeValue, clients);
     } catch (const QuorvaneError &error) {
@@ -302,8 +322,14 @@ void AssignClientScreen::takeBack(bool all)
 {
     if (!m_brokerCodeValue)
         return;
-    const QList<int> clients = serials(all ? everyItem(m_right) : m_right->selectedItems());
-    const BusyCursor busy(this);
+    const QList<QTreeWidgetItem *> items = all ? everyItem(m_right) : chosen(m_right);
+    if (!all && items.isEmpty()) {
+        messages().warning(ChooseClientsText);
+        m_right->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<int> clients = serials(items);
+    const BusyCursor busy(this, tr("Taking back clients"));
     try {
         m_store.takeBack(clients);
     } catch (const QuorvaneError &error) {

@@ -20,6 +20,8 @@ class AssignClientScreen : public QWidget
     Q_OBJECT
 public:
     static const QString Caption;
+    // A one-by-one move with no client chosen.
+    static const QString ChooseClientsText;
 
     explicit AssignClientScreen(QSqlDatabase db, QWidget *parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "core/brokerage/BrokerageReportQuery.h"
 #include "core/common/QuorvaneError.h"
 #include "core/report/OfficeReport.h"
+#include "ui/app/BusyCursor.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
@@ -98,10 +99,12 @@ void BrokerageReportScreen::showReport()
         return;
     }
     try {
-        const Report report =
-            BrokerageReportQuery(m_session.mainDb())
+        const Report report = [&] {
+            const BusyCursor busy(this, tr("Preparing the report"));
+            return BrokerageReportQuery(m_session.mainDb())
                 .prepare(m_session.programDir(), m_report, m_issues->tickedNames(), m_brokers->tickedNames(),
                          m_session.firmName(), m_session.firmSecondLine());
+        }();
         m_body->showReport(report, OfficeReport::documentName(m_report.caption, m_issues->tickedNames() +
                                                                                     m_brokers->tickedNames()));
     } catch (const QuorvaneError &error) {

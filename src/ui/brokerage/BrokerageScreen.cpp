@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/common/QuorvaneError.h"
+#include "ui/app/BusyCursor.h"
 #include "ui/app/CaptionBar.h"
 #include "ui/app/EnterChain.h"
 #include "ui/app/Look.h"
@@ -528,15 +529,13 @@ void BrokerageScreen::calculate()
 {
     const QList<BrokerageCalculation::Row> ticked = m_panel->tickedRows();
     QList<BrokerageCalculation::Message> said;
-    setEnabled(false);
     try {
+        const BusyCursor busy(this, tr("Calculating brokerage"));
         said = BrokerageCalculation::apply(m_db, ticked);
     } catch (const QuorvaneError &error) {
-        setEnabled(true);
         messages().failure(ToolBarLabel, error);
         return;
     }
-    setEnabled(true);
     // One box for the whole run, a line per rule, in place of a box to
     // acknowledge for every rule.
     bool allCalculated = true;

@@ -2,6 +2,7 @@
 
 #include "core/brokerage/ApplicationStore.h"
 #include "core/common/QuorvaneError.h"
+#include "ui/app/BusyCursor.h"
 #include "ui/app/Look.h"
 #include "ui/app/MessageService.h"
 
@@ -17,6 +18,13 @@
 
 const QString TransferDialog::Caption = QStringLiteral("Transfer Data");
 const QString TransferDialog::ChooseBrokerText = QStringLiteral("Please Select Main Broker From List...");
+const QString TransferDialog::NoMainBrokerHint =
+    QStringLiteral("The list is empty: save a broker of the type Main in the Broker Master (Master menu) first.");
+
+QString TransferDialog::chooseBrokerMessage(const QComboBox *list)
+{
+    return list->count() == 0 ? ChooseBrokerText + QStringLiteral("\r\n") + NoMainBrokerHint : ChooseBrokerText;
+}
 
 TransferDialog::TransferDialog(QSqlDatabase db, QString issueName, QList<PrintTransfer::Row> rows,
                                QWidget *parent)
@@ -42,11 +50,13 @@ TransferDialog::TransferDialog(QSqlDatabase db, QString issueName, QList<PrintTr
     m_broker->installEventFilter(this);
     m_code->setObjectName(QStringLiteral("txtMBCode"));
     m_code->hide();
+    // Enter presses the button that has the focus, as the broker list hands
+    // it on to OK; Enter in the list itself is the list's own.
     m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setAutoDefault(false);
+    m_ok->setAutoDefault(true);
     auto *cancel = new QPushButton(tr("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    cancel->setAutoDefault(false);
+    cancel->setAutoDefault(true);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("Main-Broker :"), this), 0, 0);
@@ -76,7 +86,7 @@ TransferDialog::TransferDialog(QSqlDatabase db, QString issueName, QList<PrintTr
 bool TransferDialog::chooseBroker()
 {
     if (m_broker->currentIndex() < 0) {
-        messages().error(ChooseBrokerText);
+        messages().error(chooseBrokerMessage(m_broker));
         m_broker->setFocus();
         return false;
     }
@@ -122,12 +132,15 @@ void TransferDialog::transfer()
     bool ok = false;
     const int broker = m_code->text().toInt(&ok);
     if (!ok) {
-        messages().error(ChooseBrokerText);
+        messages().error(chooseBrokerMessage(m_broker));
         m_broker->setFocus();
         return;
     }
     try {
-        const PrintTransfer::Outcome outcome = PrintTransfer::run(m_db, m_issueName, broker, m_rows);
+        const PrintTransfer::Outcome outcome = [&] {
+            const BusyCursor busy(this, tr("Transferring data"));
+            return PrintTransfer::run(m_db, m_issueName, broker, m_rows);
+        }();
         if (outcome.refused.isEmpty())
             messages().information(PrintTransfer::message(outcome));
         else

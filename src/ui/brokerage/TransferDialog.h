@@ -18,6 +18,10 @@ class TransferDialog : public QDialog
 public:
     static const QString Caption;
     static const QString ChooseBrokerText;
+    // The second line of ChooseBrokerText when the list holds no broker.
+    static const QString NoMainBrokerHint;
+    // What to tell when no main broker is chosen from `list`.
+    static QString chooseBrokerMessage(const QComboBox *list);
 
     TransferDialog(QSqlDatabase db, QString issueName, QList<PrintTransfer::Row> rows,
                    QWidget *parent = nullptr);

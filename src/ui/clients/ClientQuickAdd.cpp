@@ -42,26 +42,28 @@ void ClientQuickAdd::withdraw()
     }
 }
 
-void ClientQuickAdd::open(QuickAdd::Kind kind)
+QDialog *ClientQuickAdd::open(QuickAdd::Kind kind, QWidget *over)
 {
     if (!m_main)
-        return;
+        return nullptr;
     const QString screen = screenOf(kind);
     // The main window enables the menu item of a screen this build has.
     const QAction *item = m_main->actionFor(screen);
     if (!item || !item->isEnabled()) {
         messages().failure(QStringLiteral("cmdHelp_click"),
                            tr("The master screen \"%1\" is not available.").arg(screen));
-        return;
+        return nullptr;
     }
     QuickAdd::request(kind);
     m_requested[slot(kind)] = true;
-    if (!m_main->openScreen(screen)) {
+    QDialog *dialog = m_main->openScreenOver(screen, over);
+    if (!dialog) {
         // The master has shown why it could not open; nothing will be
         // handed over.
         QuickAdd::cancel(kind);
         m_requested[slot(kind)] = false;
     }
+    return dialog;
 }
 
 void ClientQuickAdd::take(bool &quiet)

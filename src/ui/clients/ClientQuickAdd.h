@@ -6,12 +6,14 @@
 
 class MainWindow;
 class QComboBox;
+class QDialog;
 class QLineEdit;
+class QWidget;
 
 // The client screen's side of adding a sub-broker or family on the spot:
-// its "..." buttons open the master with a request pending, and whenever the
-// screen becomes active the entry the master handed over is appended to the
-// list, chosen, and its code put into the hidden code box. A request still
+// its "..." buttons open the master with a request pending, and when the
+// master closes the entry it handed over is appended to the list, chosen,
+// and its code put into the hidden code box. A request still
 // pending when the screen goes is withdrawn, so no later save in the master
 // hands its entry to another client screen.
 class ClientQuickAdd
@@ -29,9 +31,10 @@ public:
     ClientQuickAdd(const ClientQuickAdd &) = delete;
     ClientQuickAdd &operator=(const ClientQuickAdd &) = delete;
 
-    // The "..." button of that kind. A master that fails to open has said
-    // why; only a master this build lacks is reported here.
-    void open(QuickAdd::Kind kind);
+    // The "..." button of that kind: the master opens as a dialog over
+    // `over`, returned so the caller hears it close. A master that fails to
+    // open has said why; only a master this build lacks is reported here.
+    QDialog *open(QuickAdd::Kind kind, QWidget *over);
     // Takes what the masters handed over. `quiet` is raised while the list's
     // choice is changed, so the screen does not look the name up again: the
     // handed code wins over a lookup, which could find an older namesake.

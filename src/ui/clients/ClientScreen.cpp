@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -115,6 +116,15 @@ QLineEdit *textBox(const char *name, QWidget *parent, int widthTwips = 0, int ma
         box->setFixedWidth(Twips::toPixelsX(widthTwips, parent));
     SelectAllOnEntry::install(box);
     return box;
+}
+
+// Widens a fixed-width box so `widest` shows whole in it: its frame and
+// margins are what its size hint adds to the 17 x-widths it is made of.
+void widenToShow(QLineEdit *box, const QString &widest)
+{
+    const QFontMetrics metrics = box->fontMetrics();
+    const int padding = box->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    box->setFixedWidth(qMax(box->minimumWidth(), metrics.horizontalAdvance(widest) + padding));
 }
 
 QLineEdit *hiddenBox(const char *name, QWidget *parent)
@@ -283,6 +293,9 @@ void ClientScreen::buildForm()
         Applicant &a = m_applicants[size_t(i)];
         a.name = textBox(names[i], f, 3000, 32767);
         a.pan = textBox(pans[i], f, 1300, 10);
+        // The twips leave a PAN of broad letters scrolled under the frame
+        // with a desktop's usual font; the box takes what the widest needs.
+        widenToShow(a.pan, QStringLiteral("WWWPW9999W"));
         a.birthDate = dateBox(births[i], f);
         a.birthDate->setOverwriteMarker(true);
         a.pan->setEnabled(false);
@@ -774,7 +787,21 @@ void ClientScreen::cancel()
 
 void ClientScreen::openMaster(QuickAdd::Kind kind)
 {
-    m_quickAdd->open(kind);
+    QDialog *master = m_quickAdd->open(kind, this);
+    if (!master)
+        return;
+    QComboBox *list = kind == QuickAdd::Kind::SubBroker ? m_subBroker : m_family;
+    connect(master, &QDialog::finished, this, [this, list] {
+        takeQuickAdds();
+        // Added or not, the clerk goes on from the list the "..." serves;
+        // the window under the dialog is asked back, so no other window of
+        // the desktop keeps the keyboard.
+        list->setFocus(Qt::OtherFocusReason);
+        if (!window()->isActiveWindow()) {
+            m_focusOnReturn = list;
+            window()->activateWindow();
+        }
+    });
 }
 
 void ClientScreen::takeQuickAdds()
@@ -953,6 +980,10 @@ bool ClientScreen::event(QEvent *event)
     // own activation counts there.
     if (event->type() == QEvent::WindowActivate && !qobject_cast<QMdiSubWindow *>(parentWidget()))
         takeQuickAdds();
+    if (event->type() == QEvent::WindowActivate && m_focusOnReturn) {
+        m_focusOnReturn->setFocus(Qt::OtherFocusReason);
+        m_focusOnReturn.clear();
+    }
     return QWidget::event(event);
 }
 

@@ -7,6 +7,7 @@
 #include "core/masters/QuickAdd.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -62,7 +63,8 @@ public:
     // changes nothing.
     void loadRecord(int srNo);
     // Takes a sub-broker or family just added through a "..." button. Runs
-    // whenever the screen becomes the active window.
+    // when the master closes, and whenever the screen becomes the active
+    // window.
     void takeQuickAdds();
 
 protected:
@@ -119,6 +121,10 @@ private:
     std::optional<ClientRecord> m_asRead;
     QList<Participant> m_participants;
     bool m_quiet = false; // programmatic list changes: no lookups
+    // Where the keyboard goes once the window comes back after a master
+    // opened by a "..." has closed: the child window would otherwise put it
+    // back on the field it had before.
+    QPointer<QWidget> m_focusOnReturn;
     bool m_checking = false;
     // The nominee's birth date as stored in the loaded record: kept on an
     // update unless the user changed the box, since a stored text that is

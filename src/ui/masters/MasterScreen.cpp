@@ -315,9 +315,36 @@ void MasterScreen::fillGrid()
     m_table->setColumnWidth(0, Twips::toPixelsX(FirstColumnWidth, this));
     if (m_table->columnCount() > 1)
         m_table->setColumnWidth(1, Twips::toPixelsX(SecondColumnWidth, this));
+    for (int c = 2; c < m_table->columnCount(); ++c)
+        m_table->setColumnWidth(c, m_table->horizontalHeader()->defaultSectionSize());
+    fitColumns();
     m_table->setCurrentCell(0, 0);
     m_table->scrollToTop();
     movePointer();
+}
+
+// Every column shows inside the grid, none behind a scroll bar across: when
+// they do not fit, each after the first keeps what its caption and values
+// need (no more than it has), and the first, the name, takes the rest.
+void MasterScreen::fitColumns()
+{
+    const int columns = m_table->columnCount();
+    const int available =
+        m_table->maximumViewportSize().width() - m_table->verticalScrollBar()->sizeHint().width();
+    int total = 0;
+    for (int c = 0; c < columns; ++c)
+        total += m_table->columnWidth(c);
+    if (columns < 2 || total <= available)
+        return;
+    QHeaderView *header = m_table->horizontalHeader();
+    const QAbstractItemView *view = m_table;
+    int others = 0;
+    for (int c = 1; c < columns; ++c) {
+        const int needed = qMax(header->sectionSizeHint(c), qMin(view->sizeHintForColumn(c), m_table->columnWidth(c)));
+        m_table->setColumnWidth(c, qMin(needed, m_table->columnWidth(c)));
+        others += m_table->columnWidth(c);
+    }
+    m_table->setColumnWidth(0, qBound(header->sectionSizeHint(0), available - others, m_table->columnWidth(0)));
 }
 
 void MasterScreen::fillSubBrokerList()

@@ -54,6 +54,7 @@ private:
     QLineEdit *keyBox() const;
 
     void fillGrid();
+    void fitColumns();
     void fillSubBrokerList();
     void proposeKey();
     void clearScreen();

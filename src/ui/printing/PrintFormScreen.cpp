@@ -649,6 +649,8 @@ void PrintFormScreen::tell(const QuorvaneError &error)
     const PrintMessages::Notice notice = PrintMessages::forFailure(error, paperName());
     if (notice.plain)
         messages().plain(notice.text);
+    else if (!notice.step.isEmpty())
+        messages().failure(notice.step, notice.text);
     else
         messages().error(notice.text);
 }
@@ -807,4 +809,8 @@ void PrintFormScreen::transferData()
         rows.append({r.srNo, r.qty, r.amount, r.number, r.date, r.bank});
     TransferDialog dialog(m_session.mainDb(), chosenFormat(), rows, this);
     dialog.exec();
+    // The window manager, left to itself, gave the keyboard to no window
+    // once the dialog and its last message had closed.
+    window()->activateWindow();
+    m_list->setFocus(Qt::OtherFocusReason);
 }

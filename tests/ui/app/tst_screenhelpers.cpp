@@ -1,4 +1,6 @@
+#include "core/common/QuorvaneError.h"
 #include "support/TestOffice.h"
+#include "ui/app/BusyCursor.h"
 #include "ui/app/EdgeResizer.h"
 #include "ui/app/EnterChain.h"
 #include "ui/app/FontList.h"
@@ -21,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -124,6 +127,62 @@ private slots:
         QFont bold = QApplication::font();
         bold.setBold(true);
         QVERIFY(seenWidth > QFontMetrics(bold).horizontalAdvance(QStringLiteral("Quorvane 4.00")) + 100);
+    }
+
+    // During a long action the pointer waits and the screen takes no keys;
+    // after it, also after a failure, the pointer, the screen and the
+    // keyboard are as they were. Given what runs, a notice says so and its
+    // bar follows the steps.
+    void busyPointerLastsForTheWorkOnly_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("plain, completes") << QString() << false;
+        QTest::newRow("plain, fails") << QString() << true;
+        QTest::newRow("with a notice, completes") << "Assigning clients" << false;
+        QTest::newRow("with a notice, fails") << "Calculating brokerage" << true;
+    }
+
+    void busyPointerLastsForTheWorkOnly()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, fails);
+        Form form;
+        form.second->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form.second);
+        QVERIFY(!QApplication::overrideCursor());
+        bool ran = false;
+        const auto work = [&] {
+            BusyCursor busy(&form.screen, what);
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            QVERIFY(!form.screen.isEnabled());
+            QCOMPARE(busy.notice() != nullptr, !what.isEmpty());
+            if (busy.notice()) {
+                QVERIFY(busy.notice()->isVisible());
+                QVERIFY(busy.notice()->findChild<QLabel *>()->text().startsWith(what));
+                auto *bar = busy.notice()->findChild<QProgressBar *>();
+                QCOMPARE(bar->maximum(), 0); // moving until steps are known
+                busy.progress(2, 5);
+                QCOMPARE(bar->maximum(), 5);
+                QCOMPARE(bar->value(), 2);
+            }
+            ran = true;
+            if (fails)
+                throw QuorvaneError(1, QStringLiteral("step"), QStringLiteral("it failed"));
+        };
+        bool thrown = false;
+        try {
+            work();
+        } catch (const QuorvaneError &) {
+            thrown = true;
+        }
+        QVERIFY(ran);
+        QCOMPARE(thrown, fails);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(form.screen.isEnabled());
+        QVERIFY(!form.screen.findChild<QWidget *>("fraBusy"));
+        QCOMPARE(QApplication::focusWidget(), form.second);
     }
 
     void typingIsUpperCasedOnTheScreenOnly()

@@ -107,6 +107,53 @@ private slots:
         QVERIFY(issues->hasFocus());
     }
 
+    // With no main broker saved at all, "choose one from the list" says
+    // where one is added; with some in the list it stays as it is.
+    void noMainBrokerSaysWhereToAddOne_data()
+    {
+        QTest::addColumn<bool>("transfer");
+        QTest::addColumn<bool>("brokersSaved");
+        QTest::newRow("application entry, brokers saved") << false << true;
+        QTest::newRow("application entry, none saved") << false << false;
+        QTest::newRow("transfer, brokers saved") << true << true;
+        QTest::newRow("transfer, none saved") << true << false;
+    }
+
+    void noMainBrokerSaysWhereToAddOne()
+    {
+        QFETCH(bool, transfer);
+        QFETCH(bool, brokersSaved);
+        Fixture f;
+        if (!brokersSaved) {
+            f.office.exec("DELETE FROM tbl_Application");
+            f.office.exec("DELETE FROM tbl_MBMaster WHERE Type = 'Main'");
+        }
+        const QString expected =
+            brokersSaved ? TransferDialog::ChooseBrokerText
+                         : TransferDialog::ChooseBrokerText + "\r\n" + TransferDialog::NoMainBrokerHint;
+        std::unique_ptr<TransferDialog> dialog;
+        QComboBox *brokers = nullptr;
+        if (transfer) {
+            dialog = std::make_unique<TransferDialog>(f.office.db(), "ABC LTD",
+                                                      QList<PrintTransfer::Row>{{11, "100", "15000", "", "", ""}});
+            brokers = dialog->findChild<QComboBox *>("cmbMBName");
+            brokers->setCurrentIndex(-1);
+            dialog->findChild<QPushButton *>("cmdOK")->click();
+        } else {
+            f.screen = std::make_unique<ApplicationScreen>(f.office.db());
+            f.screen->show();
+            QApplication::setActiveWindow(f.screen.get());
+            f.choose("cmbFname", "ABC LTD");
+            brokers = f.find<QComboBox>("cmbMBName");
+            brokers->setCurrentIndex(-1);
+            QTest::keyClick(brokers, Qt::Key_Return);
+        }
+        QCOMPARE(brokers->count() > 0, brokersSaved);
+        QCOMPARE(f.messages.lastText(), expected);
+        QCOMPARE(f.messages.shown.last().icon, Icon::Error);
+        QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_Application WHERE CSrNo = 11").toInt(), 0);
+    }
+
     void choosingBothFillsTheListAndChangingTheIssueRefillsIt()
     {
         Fixture f;
@@ -339,6 +386,28 @@ private slots:
         QCOMPARE(f.stored("SELECT MBCode || '|' || Rate FROM tbl_Application WHERE CSrNo = 7"),
                  QStringLiteral("3|150.0"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // By keyboard alone: Enter in the broker list chooses and moves on to
+    // OK, and Enter there transfers.
+    void transferByEnterAlone()
+    {
+        Fixture f;
+        TransferDialog dialog(f.office.db(), "ABC LTD", {{7, "100", "15000", "445566", "15/08/2024", "HDFC BANK"}});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto *brokers = dialog.findChild<QComboBox *>("cmbMBName");
+        brokers->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), brokers);
+        QTest::keyClick(brokers, Qt::Key_Return);
+        auto *ok = dialog.findChild<QPushButton *>("cmdOK");
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(f.messages.shown.size(), 1);
+        QCOMPARE(f.messages.shown.last().icon, Icon::Information);
+        QVERIFY(f.messages.lastText().startsWith(PrintTransfer::DoneText));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(f.stored("SELECT MBCode FROM tbl_Application WHERE CSrNo = 7"), QStringLiteral("1"));
     }
 
     void transferWithNothingPaid()

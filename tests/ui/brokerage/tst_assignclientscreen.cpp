@@ -91,6 +91,52 @@ private slots:
         QCOMPARE(f.office.scalar("SELECT count(*) FROM tbl_AssignClient").toInt(), 2);
     }
 
+    // By keyboard: Tab into a list gives it a current row but no selection;
+    // the one-by-one buttons move that row. With no row at all they say how
+    // to choose one instead of doing nothing.
+    void oneByOneTakesTheRowTheKeyboardIsOn_data()
+    {
+        QTest::addColumn<bool>("assign");
+        QTest::addColumn<bool>("emptyList");
+        QTest::addColumn<QStringList>("leftAfter");
+        QTest::addColumn<QStringList>("rightAfter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("assign the current row") << true << false << QStringList{"BINA", "KIRAN", "RITA"}
+                                                << QStringList{"AMIT"} << QString();
+        QTest::newRow("take back the current row") << false << false << QStringList{"AMIT", "BINA", "KIRAN", "RITA"}
+                                                   << QStringList{} << QString();
+        QTest::newRow("take back from an empty list")
+            << false << true << QStringList{"AMIT", "BINA", "KIRAN", "RITA"} << QStringList{}
+            << AssignClientScreen::ChooseClientsText;
+    }
+
+    void oneByOneTakesTheRowTheKeyboardIsOn()
+    {
+        QFETCH(bool, assign);
+        QFETCH(bool, emptyList);
+        QFETCH(QStringList, leftAfter);
+        QFETCH(QStringList, rightAfter);
+        QFETCH(QString, message);
+        Fixture f;
+        if (!assign && !emptyList) {
+            select(f.left(), {"AMIT"});
+            f.press("cmdAssign");
+            f.right()->clearSelection();
+        }
+        QTreeWidget *from = assign ? f.left() : f.right();
+        from->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), from);
+        QVERIFY(from->selectedItems().isEmpty());
+        auto *button = f.screen->findChild<QToolButton *>(assign ? "cmdAssign" : "cmdTakeBack");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(names(f.left()), leftAfter);
+        QCOMPARE(names(f.right()), rightAfter);
+        QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), from);
+    }
+
     void familyWiseShowsTheRestOfTheFamily()
     {
         Fixture f;

@@ -74,9 +74,17 @@ ClientRecord storedClient()
     return r;
 }
 
+// The master a "..." button opened: a dialog of its own over the client
+// screen, holding the master screen.
+QWidget *masterIn(QWidget *dialog, const char *screenName)
+{
+    return dialog ? dialog->findChild<QWidget *>(screenName) : nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(MessageService::Answer)
+Q_DECLARE_METATYPE(QuickAdd::Kind)
 
 class TestClientScreen : public QObject
 {
@@ -119,6 +127,27 @@ private slots:
         for (const char *name : {"tbrSave", "tbrDelete", "tbrFind", "tbrPrint", "tbrCancel", "tbrExit"})
             toolBar << f.find<QToolButton>(name)->text();
         QCOMPARE(toolBar, QStringList({"&Save", "&Delete", "F&ind", "&Print", "&Cancel", "E&xit"}));
+    }
+
+    // A PAN of broad letters shows whole in each PAN box, not scrolled under
+    // its frame: the text is not shortened on the way to its end, and the
+    // caret after its last letter is still inside the box.
+    void panBoxesShowTheWidestPanWhole()
+    {
+        ClientScreenFixture f;
+        for (const char *name : {"txtPanNo", "txtPan1", "txtPan2"}) {
+            QLineEdit *box = f.find(name);
+            for (const QString &pan : {QStringLiteral("WWWPW9999W"), QStringLiteral("MMMCM8888M")}) {
+                box->setText(pan);
+                box->home(false);
+                const int start = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                box->end(false);
+                const int end = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                QVERIFY2(end - start >= box->fontMetrics().horizontalAdvance(pan),
+                         qPrintable(QStringLiteral("%1 scrolls %2").arg(QLatin1String(name), pan)));
+                QVERIFY2(end < box->contentsRect().right(), name);
+            }
+        }
     }
 
     void emptyMastersStopTheSave()
@@ -606,15 +635,13 @@ private slots:
 
         entry->findChild<QToolButton *>("cmdHelpSB")->click();
         QVERIFY(QuickAdd::isPending(QuickAdd::Kind::SubBroker));
-        QMdiSubWindow *master = main.findScreen("frmSBMaster");
+        QWidget *master = masterIn(QApplication::activeModalWidget(), "frmSBMaster");
         QVERIFY(master);
-        auto *name = master->widget()->findChild<QLineEdit *>("txtSBName");
+        auto *name = master->findChild<QLineEdit *>("txtSBName");
         name->setFocus();
         QTest::keyClicks(name, "new broker");
-        master->widget()->findChild<QToolButton *>("cmdSave")->click();
-        QTRY_VERIFY(!main.findScreen("frmSBMaster"));
-        main.workspace()->setActiveSubWindow(entryWindow);
-        QApplication::processEvents();
+        master->findChild<QToolButton *>("cmdSave")->click();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
 
         auto *list = entry->findChild<QComboBox *>("cmbSBName");
         QCOMPARE(items(list), QStringList({"ANAND & CO", "NEW BROKER"}));
@@ -624,12 +651,125 @@ private slots:
 
         // A master closed without saving hands nothing over.
         entry->findChild<QToolButton *>("cmdHelpFamily")->click();
-        QVERIFY(main.findScreen("frmFamilyMaster"));
-        main.findScreen("frmFamilyMaster")->close();
-        QTRY_VERIFY(!main.findScreen("frmFamilyMaster"));
+        QVERIFY(masterIn(QApplication::activeModalWidget(), "frmFamilyMaster"));
+        QApplication::activeModalWidget()->close();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         entry->takeQuickAdds();
         QCOMPARE(entry->findChild<QComboBox *>("cmbFName")->count(), 0);
         QVERIFY(!QuickAdd::isPending(QuickAdd::Kind::Family));
+    }
+
+    // The "..." opens the master as a dialog with a title bar over the
+    // client screen, which stays maximised beneath it; once the master
+    // closes, the keyboard is back in the client screen's list, on the new
+    // entry when one was saved.
+    void dotsOpenTheMasterOverTheClientScreen_data()
+    {
+        QTest::addColumn<QuickAdd::Kind>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QStringList>("listAfter");
+        QTest::addColumn<int>("chosenAfter");
+        QTest::newRow("sub-broker saved") << QuickAdd::Kind::SubBroker << "new broker" << true
+                                          << QStringList({"ANAND & CO", "NEW BROKER"}) << 1;
+        QTest::newRow("family saved") << QuickAdd::Kind::Family << "patel" << true
+                                      << QStringList({"SHAH", "PATEL"}) << 1;
+        QTest::newRow("sub-broker left by Escape") << QuickAdd::Kind::SubBroker << "" << false
+                                                   << QStringList({"ANAND & CO"}) << 0;
+        QTest::newRow("family left by Escape") << QuickAdd::Kind::Family << "" << false
+                                               << QStringList({"SHAH"}) << 0;
+    }
+
+    void dotsOpenTheMasterOverTheClientScreen()
+    {
+        QFETCH(QuickAdd::Kind, kind);
+        QFETCH(QString, typed);
+        QFETCH(bool, save);
+        QFETCH(QStringList, listAfter);
+        QFETCH(int, chosenAfter);
+        const bool subBroker = kind == QuickAdd::Kind::SubBroker;
+        TestOffice office;
+        RecordingMessages messages;
+        office.exec("INSERT INTO tbl_SBMaster VALUES (4, 'ANAND & CO')");
+        office.exec("INSERT INTO tbl_FamilyMaster VALUES (3, 'SHAH')");
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        ClientScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.resize(1024, 740);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        main.actionFor("frmEntry")->trigger();
+        QMdiSubWindow *entryWindow = main.findScreen("frmEntry");
+        auto *entry = qobject_cast<ClientScreen *>(entryWindow->widget());
+        const QList<QMdiSubWindow *> before = main.workspace()->subWindowList();
+
+        auto *dots = entry->findChild<QToolButton *>(subBroker ? "cmdHelpSB" : "cmdHelpFamily");
+        dots->setFocus();
+        QTest::keyClick(dots, Qt::Key_Space);
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *dialog = QApplication::activeModalWidget();
+        QWidget *master = masterIn(dialog, subBroker ? "frmSBMaster" : "frmFamilyMaster");
+        QVERIFY(master);
+        QVERIFY(dialog->isWindow());
+        QVERIFY(dialog->windowFlags().testFlag(Qt::WindowTitleHint));
+        QVERIFY(!dialog->isMaximized());
+        QCOMPARE(dialog->windowTitle(), master->windowTitle());
+        QVERIFY(!dialog->windowTitle().isEmpty());
+        // The workspace is untouched: no child window came, the client
+        // screen keeps the whole of it.
+        QCOMPARE(main.workspace()->subWindowList(), before);
+        QVERIFY(entryWindow->isMaximized());
+        auto *name = master->findChild<QLineEdit *>(subBroker ? "txtSBName" : "txtFName");
+        // As the window manager does; the offscreen platform leaves a
+        // window shown after the first one of a run inactive.
+        QApplication::setActiveWindow(dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+
+        if (save) {
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);
+        } else {
+            QTest::keyClick(name, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(messages.texts(), save ? QStringList({"Record is Saved"}) : QStringList());
+
+        auto *list = entry->findChild<QComboBox *>(subBroker ? "cmbSBName" : "cmbFName");
+        QCOMPARE(items(list), listAfter);
+        QCOMPARE(list->currentIndex(), chosenAfter);
+        QVERIFY(!QuickAdd::isPending(kind));
+        QVERIFY(entryWindow->isMaximized());
+        QCOMPARE(main.workspace()->activeSubWindow(), entryWindow);
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+    }
+
+    // A master opened from the menu over the maximised client screen comes
+    // at its own size with its title bar; the client screen stays maximised.
+    void aMasterFromTheMenuLeavesTheClientScreenMaximised()
+    {
+        TestOffice office;
+        RecordingMessages messages;
+        ScreenRegistry screens;
+        MasterScreens::registerAll(screens);
+        ClientScreens::registerAll(screens);
+        MainWindow main(office.session(), screens);
+        main.resize(1024, 740);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        main.actionFor("frmEntry")->trigger();
+        QMdiSubWindow *entryWindow = main.findScreen("frmEntry");
+        QVERIFY(entryWindow->isMaximized());
+        for (const char *master : {"frmMBMaster", "frmSBMaster"}) {
+            main.actionFor(master)->trigger();
+            QMdiSubWindow *masterWindow = main.findScreen(master);
+            QVERIFY(masterWindow);
+            QApplication::processEvents();
+            QVERIFY2(!masterWindow->isMaximized(), master);
+            QCOMPARE(masterWindow->size(), masterWindow->sizeHint());
+            QVERIFY2(entryWindow->isMaximized(), master);
+            QCOMPARE(main.workspace()->activeSubWindow(), masterWindow);
+        }
     }
 
     // The master's "Record is Saved" box reactivates the main window before
@@ -653,16 +793,15 @@ private slots:
         QMdiSubWindow *entryWindow = main.findScreen("frmEntry");
         auto *entry = qobject_cast<ClientScreen *>(entryWindow->widget());
         entry->findChild<QToolButton *>("cmdHelpFamily")->click();
-        QMdiSubWindow *master = main.findScreen("frmFamilyMaster");
+        QWidget *master = masterIn(QApplication::activeModalWidget(), "frmFamilyMaster");
         QVERIFY(master);
-        auto *name = master->widget()->findChild<QLineEdit *>("txtFName");
+        auto *name = master->findChild<QLineEdit *>("txtFName");
         name->setFocus();
         QTest::keyClicks(name, "patel");
-        master->widget()->findChild<QToolButton *>("cmdSave")->click();
+        master->findChild<QToolButton *>("cmdSave")->click();
         QCOMPARE(messages.texts(), QStringList({"Record is Saved"}));
-        QTRY_VERIFY(!main.findScreen("frmFamilyMaster"));
-        main.workspace()->setActiveSubWindow(entryWindow);
-        QApplication::processEvents();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(main.workspace()->activeSubWindow(), entryWindow);
 
         auto *list = entry->findChild<QComboBox *>("cmbFName");
         QCOMPARE(items(list), QStringList({"SHAH", "PATEL"}));
@@ -867,9 +1006,10 @@ private slots:
         QCOMPARE(f.mode(), QStringLiteral("Edit"));
     }
 
-    // The client screen closed while its master was open: the master's later
-    // save hands nothing to a reopened client screen, which lists the new
-    // name once, from the table.
+    // The client screen closed while its master was open (the program
+    // closes it): the master goes with it, and a later save in the same
+    // master opened from the menu hands nothing to a reopened client
+    // screen, which lists the new name once, from the table.
     void closingWithAQuickAddPendingWithdrawsIt()
     {
         TestOffice office;
@@ -890,7 +1030,9 @@ private slots:
         main.findScreen("frmEntry")->close();
         QTRY_VERIFY(!main.findScreen("frmEntry"));
         QVERIFY(!QuickAdd::isPending(QuickAdd::Kind::SubBroker));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
 
+        main.actionFor("frmSBMaster")->trigger();
         QMdiSubWindow *master = main.findScreen("frmSBMaster");
         QVERIFY(master);
         auto *name = master->widget()->findChild<QLineEdit *>("txtSBName");

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
@@ -71,6 +72,8 @@ QStringList headers(QTableWidget *grid)
 } // namespace
 
 Q_DECLARE_METATYPE(MessageService::Answer)
+
+Q_DECLARE_METATYPE(MasterKind)
 
 class TestMasterScreens : public QObject
 {
@@ -412,6 +415,56 @@ private slots:
             messages.clear();
             s.load("RA");
             QCOMPARE(messages.texts(), QStringList());
+        }
+    }
+
+    // Every column of a master's grid shows, with its caption whole: none
+    // is hidden behind a scroll bar across, empty or with long values.
+    void gridShowsEveryColumn_data()
+    {
+        QTest::addColumn<MasterKind>("kind");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("sub-broker") << MasterKind::SubBroker << "";
+        QTest::newRow("broker code, empty") << MasterKind::SubBrokerCode << "";
+        QTest::newRow("broker code, long values")
+            << MasterKind::SubBrokerCode
+            << "INSERT INTO tbl_SBMaster VALUES (1, 'ANAND SECURITIES AND SHARE BROKING PRIVATE LIMITED');"
+               "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'A DESCRIPTIVE NAME OF SOME LENGTH', 'AG-000123')";
+        QTest::newRow("family") << MasterKind::Family << "";
+        QTest::newRow("broker, empty") << MasterKind::Broker << "";
+        QTest::newRow("broker, long name")
+            << MasterKind::Broker << "INSERT INTO tbl_MBMaster VALUES (1, 'KOTAK MAHINDRA CAPITAL COMPANY LIMITED', 'Main')";
+    }
+
+    void gridShowsEveryColumn()
+    {
+        QFETCH(MasterKind, kind);
+        QFETCH(QString, rows);
+        TestOffice office;
+        RecordingMessages messages;
+        // The rows come after the screen has shown its empty grid, as when
+        // the clerk saves the first entry: Cancel fills the grid again.
+        Screen s(office, kind);
+        for (const QString &sql : rows.split(';', Qt::SkipEmptyParts))
+            office.exec(sql);
+        s.press("cmdCancel");
+        QTableWidget *grid = s.grid();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.widget));
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        int total = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QVERIFY2(grid->columnWidth(c) >= grid->horizontalHeader()->sectionSizeHint(c),
+                     qPrintable(grid->horizontalHeaderItem(c)->text()));
+            total += grid->columnWidth(c);
+        }
+        QVERIFY(total <= grid->viewport()->width());
+        // A short value is not cut.
+        if (!rows.isEmpty()) {
+            for (int c = 1; c < grid->columnCount(); ++c) {
+                const QString text = grid->item(0, c)->text();
+                if (text.size() <= 15)
+                    QVERIFY2(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance(text), qPrintable(text));
+            }
         }
     }
 

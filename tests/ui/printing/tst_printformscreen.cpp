@@ -247,6 +247,38 @@ private slots:
         QVERIFY(f.screen->mainArea()->isEnabled());
     }
 
+    // A missing printer names the failed step only in the box's details:
+    // the text the clerk reads is what to do.
+    void noPrinterKeepsTheStepOutOfTheText_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("print") << "cmdPrint";
+        QTest::newRow("proof") << "cmdProof";
+    }
+
+    void noPrinterKeepsTheStepOutOfTheText()
+    {
+        QFETCH(QString, button);
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is installed here");
+        Fixture f;
+        struct StepRecording : RecordingMessages
+        {
+            QStringList steps;
+            void showFailure(const QString &label, const QString &description) override
+            {
+                steps << label;
+                RecordingMessages::showFailure(label, description);
+            }
+        } steps;
+        f.tick(1);
+        f.button(qPrintable(button))->click();
+        QCOMPARE(steps.steps, QStringList{"cmdbtn_click"});
+        QCOMPARE(steps.shown.size(), 1);
+        QCOMPARE(steps.shown.last().icon, MessageService::Icon::Error);
+        QVERIFY(steps.lastText().startsWith("cmdbtn_click\r\nNo printer is installed"));
+    }
+
     // A proof spends no form: the details typed stay unsaved and nothing is
     // logged, and a missing printer is told as Print tells it.
     void proofWithoutAPrinterSavesAndLogsNothing()
