@@ -2,10 +2,10 @@
 #include "Version.h"
 
 #include "core/app/Startup.h"
+#include "core/clients/ClientStore.h"
 #include "core/common/QuorvaneError.h"
-#include "core/common/WholeFile.h"
-#include "core/data/SqlValues.h"
 #include "core/common/Units.h"
+#include "core/common/WholeFile.h"
 #include "core/printing/CalibrationStore.h"
 #include "core/printing/FieldsOffPaper.h"
 #include "core/printing/FormPrintJob.h"
@@ -17,8 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -86,19 +84,12 @@ QList<int> clientNumbers(const QSqlDatabase &db, const QString &clients, QString
     // One pass over the clients: looking each number up on its own scanned
     // the whole table once per number, seconds for a long list.
     const bool all = clients.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
-    QList<int> onRecord;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT SrNo FROM tbl_Record")))
-        throw QuorvaneError(ErrorNumber::DatabaseFailure, QStringLiteral("print"), query.lastError().text());
-    while (query.next()) {
-        if (const std::optional<int> key = SqlValues::toKey(query.value(0)))
-            onRecord.append(*key);
-        else if (all) // rows not asked for are no concern of a run by number
-            leftOut << query.value(0).toString();
-    }
-    if (all)
+    const ClientStore::KeyList stored = ClientStore(db).serialNumbers();
+    const QList<int> &onRecord = stored.keys;
+    if (all) {
+        leftOut << stored.notKeys; // rows not asked for are no concern of a run by number
         return onRecord;
+    }
     const QSet<int> known(onRecord.cbegin(), onRecord.cend());
     QList<int> numbers;
     for (const QString &part : clients.split(QLatin1Char(','), Qt::SkipEmptyParts)) {

@@ -198,7 +198,7 @@ void Graduon::invertAt(double position)
         p.drawLine(at, 0, at, m_surface.height() - 1);
 }
 
-void Graduon::MouseMoved(float position)
+void Graduon::mouseMoved(float position)
 {
     if (m_surface.isNull())
         clearSurface(), drawScale();

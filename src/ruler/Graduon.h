@@ -13,7 +13,7 @@ class QMenu;
 // A graduated ruler in centimetres, inches, pixels or twips, with a position
 // marker that the host moves as the mouse travels over what the ruler
 // measures. The host sets its properties, moves it to scroll it, and calls
-// MouseMoved with positions in twips along the scale.
+// mouseMoved with positions in twips along the scale.
 //
 // The scale is drawn onto a surface that keeps its drawing: it is redrawn
 // only when a property changes, when the ruler is shown or resized. The
@@ -57,7 +57,9 @@ public:
 
     // Moves the marker to `position` twips along the scale. A marker at 0
     // counts as none, so it is never taken away.
-    void MouseMoved(float position);
+    void mouseMoved(float position);
+    // The name the control's interface has always had, which its tests use.
+    void MouseMoved(float position) { mouseMoved(position); }
 
     // How many times larger than life the ruler draws, for a host that
     // zooms what it measures; positions stay in that object's twips. Not a

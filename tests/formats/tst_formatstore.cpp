@@ -75,7 +75,8 @@ QList<ElementPlacement> placements(int count)
         if (!e.inDesigner() || out.size() == count)
             continue;
         const double n = out.size();
-        out.append({QString(e.designerName), 1801 + n, 2880 + 10 * n, 285, 1440 * 2.0});
+        out.append({QString(e.designerName), Length::twips(1801 + n), Length::twips(2880 + 10 * n),
+                    Length::twips(285), Length::inches(2.0)});
     }
     return out;
 }
@@ -499,7 +500,7 @@ private slots:
                  QStringLiteral("No Format Name Selected..."));
 
         QList<ElementPlacement> places = placements(95);
-        places[1].widthTwips.reset(); // marked as having no width
+        places[1].width.reset(); // marked as having no width
         const QString second = places[1].code;
         const double secondWidth = store.load(QStringLiteral("ISSUE"))->row(second)->width;
         const EditOutcome outcome =
@@ -540,7 +541,7 @@ private slots:
 
         QList<ElementPlacement> places = placements(95);
         for (ElementPlacement &p : places)
-            p.widthTwips.reset(); // new elements all have no width
+            p.width.reset(); // new elements all have no width
         const EditOutcome outcome =
             editing.designerSave(input(QStringLiteral("NEW ISSUE")), false, 1, places);
         QVERIFY(outcome.created);
@@ -659,8 +660,9 @@ private slots:
         QList<FieldRow> rows = catalogRows();
         FieldRow &name = rows[FieldCatalog::indexOf(u"Name11")];
         name.left = left, name.top = top, name.width = width, name.height = height;
-        QList<ElementPlacement> places{{QStringLiteral("Name11"), left * 1440, top * 1440, height * 1440,
-                                        width > 0 ? std::optional<double>(width * 1440) : std::nullopt}};
+        QList<ElementPlacement> places{
+            {QStringLiteral("Name11"), Length::inches(left), Length::inches(top), Length::inches(height),
+             width > 0 ? std::optional<Length>(Length::inches(width)) : std::nullopt}};
 
         const auto grid = FormatEditing::checkOnPaper(rows);
         const auto designer = FormatEditing::checkOnPaper(places);
@@ -728,7 +730,7 @@ private slots:
         store.markCurrent(QStringLiteral("ISSUE"));
         store.loadWorkingRows(srNo);
         QList<ElementPlacement> places = placements(95);
-        places[0].widthTwips.reset();
+        places[0].width.reset();
 
         const EditOutcome taken =
             editing.designerSaveAs(input(QStringLiteral("ISSUE")), QStringLiteral("issue"), places);

@@ -87,9 +87,11 @@ QStringList ApplicationStore::mainBrokerNames() const
 
 QStringList ApplicationStore::brokerNames(const QString &type) const
 {
-    QSqlQuery query = Database::prepare(
-        m_db, QStringLiteral("SELECT MBName FROM tbl_MBMaster WHERE Type = ? COLLATE NOCASE ORDER BY MBCode"),
-        kSource);
+    QSqlQuery query =
+        Database::prepare(m_db,
+                          QStringLiteral("SELECT MBName FROM tbl_MBMaster WHERE %1 = ? ORDER BY MBCode")
+                              .arg(Database::caseBlind(QStringLiteral("Type"))),
+                          kSource);
     query.addBindValue(type);
     Database::run(query, kSource);
     return firstColumn(query);
@@ -97,16 +99,16 @@ QStringList ApplicationStore::brokerNames(const QString &type) const
 
 std::optional<int> ApplicationStore::issueNumber(const QString &issueName) const
 {
-    return firstIntFor(
-        QStringLiteral("SELECT SrNo FROM tbl_Format WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
-        issueName);
+    return firstIntFor(QStringLiteral("SELECT SrNo FROM tbl_Format WHERE %1 = ? ORDER BY SrNo")
+                           .arg(Database::caseBlind(QStringLiteral("FName"))),
+                       issueName);
 }
 
 std::optional<int> ApplicationStore::brokerCode(const QString &brokerName) const
 {
-    return firstIntFor(
-        QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE MBName = ? COLLATE NOCASE ORDER BY MBCode"),
-        brokerName);
+    return firstIntFor(QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE %1 = ? ORDER BY MBCode")
+                           .arg(Database::caseBlind(QStringLiteral("MBName"))),
+                       brokerName);
 }
 
 std::optional<int> ApplicationStore::firstIntFor(const QString &sql, const QString &name) const
@@ -119,9 +121,11 @@ std::optional<int> ApplicationStore::firstIntFor(const QString &sql, const QStri
 
 std::optional<double> ApplicationStore::issueRate(const QString &issueName) const
 {
-    QSqlQuery query = Database::prepare(
-        m_db, QStringLiteral("SELECT IRate FROM tbl_Format WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
-        kSource);
+    QSqlQuery query =
+        Database::prepare(m_db,
+                          QStringLiteral("SELECT IRate FROM tbl_Format WHERE %1 = ? ORDER BY SrNo")
+                              .arg(Database::caseBlind(QStringLiteral("FName"))),
+                          kSource);
     query.addBindValue(issueName);
     Database::run(query, kSource);
     if (!query.next() || query.value(0).isNull())
@@ -168,7 +172,8 @@ QList<ClientChoice> ApplicationStore::clientsToOffer(int issue) const
         QStringLiteral("SELECT r.SrNo, r.FirstName1, f.FName, r.PanNo FROM tbl_Record r "
                        "LEFT JOIN tbl_FamilyMaster f ON f.FCode = r.FCode WHERE NOT EXISTS "
                        "(SELECT 1 FROM tbl_Application a WHERE a.ISrNo = ? AND a.CSrNo = r.SrNo) "
-                       "ORDER BY r.FirstName1 COLLATE NOCASE, r.SrNo"),
+                       "ORDER BY %1, r.SrNo")
+            .arg(Database::caseBlind(QStringLiteral("r.FirstName1"))),
         kSource);
     query.addBindValue(issue);
     Database::run(query, kSource);

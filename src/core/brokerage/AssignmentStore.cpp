@@ -70,7 +70,8 @@ QList<AssignmentStore::Client> AssignmentStore::unassignedOfFamily(const QString
 {
     return clients(QStringLiteral("SELECT r.SrNo, r.FirstName1, f.FName FROM tbl_Record r "
                                   "INNER JOIN tbl_FamilyMaster f ON r.FCode = f.FCode "
-                                  "WHERE f.FName = ? COLLATE NOCASE AND ") +
+                                  "WHERE %1 = ? AND ")
+                           .arg(Database::caseBlind(QStringLiteral("f.FName"))) +
                        kUnassigned + QStringLiteral(" ORDER BY r.SrNo"),
                    {familyName});
 }

@@ -45,7 +45,8 @@ void resetIssue(const QSqlDatabase &db, const QString &issueName)
 {
     run(db,
         QStringLiteral("UPDATE tbl_Application SET AmtR = 0, AmtP = 0 "
-                       "WHERE ISrNo IN (SELECT SrNo FROM tbl_Format WHERE FName = ? COLLATE NOCASE)"),
+                       "WHERE ISrNo IN (SELECT SrNo FROM tbl_Format WHERE %1 = ?)")
+            .arg(Database::caseBlind(QStringLiteral("FName"))),
         {issueName});
 }
 
@@ -150,7 +151,8 @@ QList<Row> rows(const QSqlDatabase &db)
                        "(SELECT DISTINCT f.FName, b.SrNo, b.Type, b.CommType, m.MBName FROM (tbl_Brokerage b "
                        "INNER JOIN tbl_Format f ON f.SrNo = b.Issue) "
                        "INNER JOIN tbl_MBMaster m ON m.MBCode = b.Broker) AS rules "
-                       "ORDER BY FName COLLATE NOCASE, Type DESC, SrNo"),
+                       "ORDER BY %1, Type DESC, SrNo")
+            .arg(Database::caseBlind(QStringLiteral("FName"))),
         {});
     QList<Row> list;
     while (query.next())

@@ -66,11 +66,12 @@ int BrokerageRuleStore::nextNumber() const
 QList<BrokerageRuleRow> BrokerageRuleStore::list() const
 {
     // "Receivable" sorts after "Payable", so descending puts it first.
-    QSqlQuery query = select(m_db, QStringLiteral("SELECT %1, f.FName, m.MBName FROM (tbl_Brokerage b "
-                                                  "INNER JOIN tbl_Format f ON f.SrNo = b.Issue) "
-                                                  "INNER JOIN tbl_MBMaster m ON m.MBCode = b.Broker "
-                                                  "ORDER BY f.FName COLLATE NOCASE, b.Type DESC, b.SrNo")
-                                       .arg(QLatin1String(RuleColumns)));
+    QSqlQuery query =
+        select(m_db, QStringLiteral("SELECT %1, f.FName, m.MBName FROM (tbl_Brokerage b "
+                                    "INNER JOIN tbl_Format f ON f.SrNo = b.Issue) "
+                                    "INNER JOIN tbl_MBMaster m ON m.MBCode = b.Broker "
+                                    "ORDER BY %2, b.Type DESC, b.SrNo")
+                         .arg(QLatin1String(RuleColumns), Database::caseBlind(QStringLiteral("f.FName"))));
     QList<BrokerageRuleRow> rows;
     while (query.next())
         rows.append({readRule(query), text(query.value(8)), text(query.value(9))});
@@ -182,9 +183,9 @@ BrokerageRuleStore::Outcome BrokerageRuleStore::remove(int srNo)
 
 QStringList BrokerageRuleStore::issueNames() const
 {
-    QSqlQuery query = select(
-        m_db,
-        QStringLiteral("SELECT FName FROM tbl_Format WHERE FName IS NOT NULL ORDER BY FName COLLATE NOCASE"));
+    QSqlQuery query =
+        select(m_db, QStringLiteral("SELECT FName FROM tbl_Format WHERE FName IS NOT NULL ORDER BY %1")
+                         .arg(Database::caseBlind(QStringLiteral("FName"))));
     QStringList names;
     while (query.next())
         names << query.value(0).toString();
@@ -213,11 +214,12 @@ QList<BrokerChoice> BrokerageRuleStore::brokers(const QString &ruleType) const
     const QString brokerType = brokerTypeFor(ruleType);
     if (brokerType.isEmpty())
         return {};
-    QSqlQuery query =
-        select(m_db,
-               QStringLiteral("SELECT MBCode, MBName FROM tbl_MBMaster WHERE Type = ? COLLATE NOCASE "
-                              "AND MBName IS NOT NULL ORDER BY MBName COLLATE NOCASE, MBCode"),
-               {brokerType});
+    QSqlQuery query = select(
+        m_db,
+        QStringLiteral("SELECT MBCode, MBName FROM tbl_MBMaster WHERE %1 = ? "
+                       "AND MBName IS NOT NULL ORDER BY %2, MBCode")
+            .arg(Database::caseBlind(QStringLiteral("Type")), Database::caseBlind(QStringLiteral("MBName"))),
+        {brokerType});
     QList<BrokerChoice> list;
     QHash<QString, int> uses;
     while (query.next()) {
@@ -237,9 +239,10 @@ QList<BrokerChoice> BrokerageRuleStore::brokers(const QString &ruleType) const
 
 std::optional<int> BrokerageRuleStore::issueKey(const QString &name) const
 {
-    QSqlQuery query = select(
-        m_db, QStringLiteral("SELECT SrNo FROM tbl_Format WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
-        {name});
+    QSqlQuery query = select(m_db,
+                             QStringLiteral("SELECT SrNo FROM tbl_Format WHERE %1 = ? ORDER BY SrNo")
+                                 .arg(Database::caseBlind(QStringLiteral("FName"))),
+                             {name});
     if (!query.next())
         return std::nullopt;
     return query.value(0).toInt();
@@ -247,10 +250,11 @@ std::optional<int> BrokerageRuleStore::issueKey(const QString &name) const
 
 std::optional<int> BrokerageRuleStore::brokerKey(const QString &name, const QString &ruleType) const
 {
-    QSqlQuery query = select(m_db,
-                             QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE MBName = ? COLLATE NOCASE "
-                                            "AND Type = ? COLLATE NOCASE ORDER BY MBCode"),
-                             {name, brokerTypeFor(ruleType)});
+    QSqlQuery query = select(
+        m_db,
+        QStringLiteral("SELECT MBCode FROM tbl_MBMaster WHERE %1 = ? AND %2 = ? ORDER BY MBCode")
+            .arg(Database::caseBlind(QStringLiteral("MBName")), Database::caseBlind(QStringLiteral("Type"))),
+        {name, brokerTypeFor(ruleType)});
     if (!query.next())
         return std::nullopt;
     return query.value(0).toInt();

@@ -6,6 +6,7 @@
 #include "core/data/SerialNumbers.h"
 #include "core/data/SqlValues.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <functional>
@@ -322,9 +323,11 @@ QList<Participant> ClientStore::participants(const QString &dpType) const
     // Ordered outside the DISTINCT: a server sorts a distinct list only by
     // what it selects.
     QSqlQuery query = prepare(m_db, QStringLiteral("SELECT DPName, DPID FROM (SELECT DISTINCT DPName, DPID "
-                                                   "FROM tbl_Record WHERE DPType = ? COLLATE NOCASE AND "
+                                                   "FROM tbl_Record WHERE %1 = ? AND "
                                                    "DPName IS NOT NULL) AS pairs "
-                                                   "ORDER BY DPName COLLATE NOCASE, DPID"));
+                                                   "ORDER BY %2, DPID")
+                                        .arg(Database::caseBlind(QStringLiteral("DPType")),
+                                             Database::caseBlind(QStringLiteral("DPName"))));
     query.addBindValue(dpType);
     run(query);
     QList<Participant> out;
@@ -345,15 +348,19 @@ QStringList ClientStore::familyNames() const
 
 std::optional<int> ClientStore::subBrokerCode(const QString &name) const
 {
-    const auto v = firstValue(
-        m_db, QStringLiteral("SELECT SBCode FROM tbl_SBMaster WHERE SBName = ? COLLATE NOCASE"), name);
+    const auto v = firstValue(m_db,
+                              QStringLiteral("SELECT SBCode FROM tbl_SBMaster WHERE %1 = ?")
+                                  .arg(Database::caseBlind(QStringLiteral("SBName"))),
+                              name);
     return v ? std::optional<int>(v->toInt()) : std::nullopt;
 }
 
 std::optional<int> ClientStore::familyCode(const QString &name) const
 {
-    const auto v = firstValue(
-        m_db, QStringLiteral("SELECT FCode FROM tbl_FamilyMaster WHERE FName = ? COLLATE NOCASE"), name);
+    const auto v = firstValue(m_db,
+                              QStringLiteral("SELECT FCode FROM tbl_FamilyMaster WHERE %1 = ?")
+                                  .arg(Database::caseBlind(QStringLiteral("FName"))),
+                              name);
     return v ? std::optional<int>(v->toInt()) : std::nullopt;
 }
 
@@ -370,6 +377,28 @@ std::optional<QString> ClientStore::familyName(int code) const
     return v ? std::optional<QString>(v->toString()) : std::nullopt;
 }
 
+void ClientStore::requireTable(const QString &source) const
+{
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("SELECT * FROM tbl_Record")))
+        Database::fail(source, probe.lastError());
+}
+
+ClientStore::KeyList ClientStore::serialNumbers() const
+{
+    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT SrNo FROM tbl_Record"));
+    query.setForwardOnly(true);
+    run(query);
+    KeyList numbers;
+    while (query.next()) {
+        if (const std::optional<int> key = SqlValues::toKey(query.value(0)))
+            numbers.keys.append(*key);
+        else
+            numbers.notKeys.append(query.value(0).toString());
+    }
+    return numbers;
+}
+
 std::vector<ClientListRow> ClientStore::list(ClientListKind kind) const
 {
     // Text sorts case-blind, as names compare everywhere else in the program.
@@ -381,20 +410,23 @@ std::vector<ClientListRow> ClientStore::list(ClientListKind kind) const
     case ClientListKind::ByName:
         sql = QStringLiteral("SELECT r.FirstName1, COALESCE(f.FName, ''), r.Address, r.SrNo "
                              "FROM tbl_Record r LEFT JOIN tbl_FamilyMaster f ON f.FCode = r.FCode "
-                             "ORDER BY r.FirstName1 COLLATE NOCASE, r.SecondName1 COLLATE NOCASE, "
-                             "r.LastName1 COLLATE NOCASE");
+                             "ORDER BY %1")
+                  .arg(Database::caseBlind(
+                      QStringList{u"r.FirstName1"_s, u"r.SecondName1"_s, u"r.LastName1"_s}));
         break;
     case ClientListKind::ByFamily:
         sql = QStringLiteral("SELECT COALESCE(f.FName, ''), r.FirstName1, r.Address, r.SrNo "
                              "FROM tbl_Record r LEFT JOIN tbl_FamilyMaster f ON f.FCode = r.FCode "
-                             "ORDER BY COALESCE(f.FName, '') COLLATE NOCASE, r.FirstName1 COLLATE NOCASE, "
-                             "r.SecondName1 COLLATE NOCASE, r.LastName1 COLLATE NOCASE");
+                             "ORDER BY %1")
+                  .arg(Database::caseBlind(QStringList{u"COALESCE(f.FName, '')"_s, u"r.FirstName1"_s,
+                                                       u"r.SecondName1"_s, u"r.LastName1"_s}));
         break;
     case ClientListKind::BySubBroker:
         sql = QStringLiteral("SELECT COALESCE(c.DesName, ''), r.FirstName1, r.Address, r.SrNo "
                              "FROM tbl_Record r LEFT JOIN tbl_SBCodeMaster c ON c.SBCode = r.SBCode "
-                             "ORDER BY COALESCE(c.DesName, '') COLLATE NOCASE, r.FirstName1 COLLATE NOCASE, "
-                             "r.SecondName1 COLLATE NOCASE, r.LastName1 COLLATE NOCASE");
+                             "ORDER BY %1")
+                  .arg(Database::caseBlind(QStringList{u"COALESCE(c.DesName, '')"_s, u"r.FirstName1"_s,
+                                                       u"r.SecondName1"_s, u"r.LastName1"_s}));
         break;
     }
     QSqlQuery query = prepare(m_db, sql);

@@ -23,6 +23,11 @@ public:
 
     explicit ClientStore(QSqlDatabase db);
 
+    // Throws QuorvaneError, for `source`, when the database has no client
+    // table, so an office without one fails as it opens rather than at the
+    // first client.
+    void requireTable(const QString &source) const;
+
     // The record with that `SrNo`, or nothing.
     std::optional<ClientRecord> load(int srNo) const;
 
@@ -73,6 +78,16 @@ public:
     // Sorted case-blind by the list's first column, then the applicant's
     // name parts.
     std::vector<ClientListRow> list(ClientListKind kind) const;
+
+    // Every client's serial number, in the table's order. A stored number
+    // that is no key (an old or hand-edited database) is given as stored in
+    // `notKeys`, so a caller can name it rather than drop it.
+    struct KeyList
+    {
+        QList<int> keys;
+        QStringList notKeys;
+    };
+    KeyList serialNumbers() const;
 
 private:
     QSqlDatabase m_db;

@@ -321,6 +321,20 @@ void close(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
+QString caseBlind(const QString &expression)
+{
+    return expression + QStringLiteral(" COLLATE NOCASE");
+}
+
+QString caseBlind(const QStringList &expressions)
+{
+    QStringList terms;
+    terms.reserve(expressions.size());
+    for (const QString &e : expressions)
+        terms << caseBlind(e);
+    return terms.join(QStringLiteral(", "));
+}
+
 void fail(const QString &source, const QSqlError &error)
 {
     QString text = error.databaseText();
@@ -358,6 +372,21 @@ void run(QSqlQuery &query, const QString &source)
 {
     if (!query.exec())
         fail(source, query.lastError());
+}
+
+QSqlQuery prepare(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                  const QString &source)
+{
+    QSqlQuery query = prepare(db, sql, source);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    return query;
+}
+
+void run(const QSqlDatabase &db, const QString &sql, const QVariantList &values, const QString &source)
+{
+    QSqlQuery query = prepare(db, sql, values, source);
+    run(query, source);
 }
 
 LargerCache::LargerCache(const QSqlDatabase &db, int kibibytes)

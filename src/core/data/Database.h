@@ -78,6 +78,14 @@ QStringList problems(const QSqlDatabase &db, bool quick);
 // Closes and forgets a connection opened by `open`.
 void close(const QString &connectionName);
 
+// Names (of formats, masters, clients) compare and sort blind to case, alike
+// on both engines: `caseBlind("FName")` is the term "FName COLLATE NOCASE",
+// for one side of a comparison or an ORDER BY. Statements ask here rather
+// than spell the rule, so it is kept in one place.
+QString caseBlind(const QString &expression);
+// Several ORDER BY terms, each case-blind, joined by commas.
+QString caseBlind(const QStringList &expressions);
+
 // A QuorvaneError from a failed statement or transaction, for `source`.
 [[noreturn]] void fail(const QString &source, const QSqlError &error);
 
@@ -88,6 +96,10 @@ void exec(QSqlDatabase &db, const QString &sql, const QString &source);
 QSqlQuery prepare(const QSqlDatabase &db, const QString &sql, const QString &source);
 // Executes a prepared statement; throws on failure.
 void run(QSqlQuery &query, const QString &source);
+// The same with `values` bound in order; `run` executes it at once.
+QSqlQuery prepare(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                  const QString &source);
+void run(const QSqlDatabase &db, const QString &sql, const QVariantList &values, const QString &source);
 
 // Gives one long query a page cache of `kibibytes` while it lives, then the
 // connection's own again. SQLite sorts within the page cache and spills a

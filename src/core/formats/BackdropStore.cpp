@@ -17,16 +17,12 @@ const QString kSource = QStringLiteral("Backdrop");
 
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery query = Database::prepare(db, sql, kSource);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    return query;
+    return Database::prepare(db, sql, values, kSource);
 }
 
 void run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery query = prepared(db, sql, values);
-    Database::run(query, kSource);
+    Database::run(db, sql, values, kSource);
 }
 
 QString imageName(int srNo, const QString &suffix)

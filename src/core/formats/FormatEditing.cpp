@@ -146,12 +146,10 @@ std::optional<EditOutcome> FormatEditing::checkOnPaper(const QList<FieldRow> &ro
 
 std::optional<EditOutcome> FormatEditing::checkOnPaper(const QList<ElementPlacement> &placements)
 {
-    constexpr double twipsPerInch = 1440.0;
     for (const ElementPlacement &p : placements) {
         const FieldEntry *entry = FieldCatalog::find(p.code);
-        const auto edge = PaperBounds::crossed(p.leftTwips / twipsPerInch, p.topTwips / twipsPerInch,
-                                               p.widthTwips.value_or(0.0) / twipsPerInch,
-                                               p.heightTwips / twipsPerInch);
+        const auto edge = PaperBounds::crossed(p.left.inInches(), p.top.inInches(),
+                                               p.width.value_or(Length()).inInches(), p.height.inInches());
         if (auto refused = offPaper(p.code, entry ? entry->designerCaption : QLatin1String(), edge))
             return refused;
     }
@@ -237,8 +235,8 @@ EditOutcome FormatEditing::designerSaveAs(const HeaderInput &input, const QStrin
         return *refused;
 
     for (ElementPlacement &p : placements) {
-        if (!p.widthTwips)
-            p.widthTwips = 0.0;
+        if (!p.width)
+            p.width = Length();
     }
     FormatHeader h = headerOf(input, 0, false); // a copy is never current
     h.name = newName.trimmed();

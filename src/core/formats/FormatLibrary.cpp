@@ -15,16 +15,12 @@ const QString kSource = QStringLiteral("Format library");
 
 QSqlQuery prepare(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery query = Database::prepare(db, sql, kSource);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    return query;
+    return Database::prepare(db, sql, values, kSource);
 }
 
 void run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery query = prepare(db, sql, values);
-    Database::run(query, kSource);
+    Database::run(db, sql, values, kSource);
 }
 
 double numberOrZero(const QVariant &value)
@@ -79,7 +75,8 @@ FormatLibrary::Layout FormatLibrary::layout() const
 QStringList FormatLibrary::names() const
 {
     QSqlQuery query = prepare(m_db, QStringLiteral("SELECT FName FROM tbl_Format WHERE FName IS NOT NULL "
-                                                   "ORDER BY FName COLLATE NOCASE, SrNo"));
+                                                   "ORDER BY %1, SrNo")
+                                        .arg(Database::caseBlind(QStringLiteral("FName"))));
     Database::run(query, kSource);
     QStringList out;
     while (query.next())
@@ -89,8 +86,10 @@ QStringList FormatLibrary::names() const
 
 QList<FormatLibrary::Listed> FormatLibrary::formats() const
 {
-    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT SrNo, FName FROM tbl_Format WHERE FName IS NOT NULL "
-                                                   "ORDER BY FName COLLATE NOCASE, SrNo"));
+    QSqlQuery query =
+        prepare(m_db, QStringLiteral("SELECT SrNo, FName FROM tbl_Format WHERE FName IS NOT NULL "
+                                     "ORDER BY %1, SrNo")
+                          .arg(Database::caseBlind(QStringLiteral("FName"))));
     Database::run(query, kSource);
     QList<Listed> out;
     while (query.next())
@@ -102,7 +101,8 @@ std::optional<FormatHeader> FormatLibrary::header(const QString &name) const
 {
     return firstHeader(prepare(m_db,
                                QStringLiteral("SELECT SrNo, FName, mTop, mLeft FROM tbl_Format "
-                                              "WHERE FName = ? COLLATE NOCASE ORDER BY SrNo"),
+                                              "WHERE %1 = ? ORDER BY SrNo")
+                                   .arg(Database::caseBlind(QStringLiteral("FName"))),
                                {name}));
 }
 

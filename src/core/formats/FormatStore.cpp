@@ -73,8 +73,8 @@ std::optional<FormatHeader> firstHeader(const QSqlDatabase &db, const QString &w
 // the writing transaction, so two screens saving one name cannot both pass.
 void refuseTakenName(const QSqlDatabase &db, const FormatHeader &h)
 {
-    QSqlQuery query = prepare(db, QStringLiteral("SELECT FName FROM tbl_Format WHERE FName = ? COLLATE NOCASE "
-                                                 "AND SrNo <> ?"));
+    QSqlQuery query = prepare(db, QStringLiteral("SELECT FName FROM tbl_Format WHERE %1 = ? AND SrNo <> ?")
+                                      .arg(Database::caseBlind(QStringLiteral("FName"))));
     query.addBindValue(h.name.trimmed());
     query.addBindValue(h.srNo);
     run(query);
@@ -97,7 +97,7 @@ void insertHeader(const QSqlDatabase &db, const FormatHeader &h, FormatStore::Is
 void deleteFormat(const QSqlDatabase &db, int srNo)
 {
     run(db, QStringLiteral("DELETE FROM tbl_Format WHERE SrNo = ?"), {srNo});
-    run(db, QStringLiteral("DELETE FROM tbl_FormatDetail WHERE fld7 = ?"),
+    run(db, QStringLiteral("DELETE FROM tbl_FormatDetail WHERE %1 = ?").arg(StoredFieldRow::OwnerColumn),
         {StoredFieldRow::encodedOwner(srNo)});
 }
 
@@ -140,9 +140,8 @@ QList<FieldRow> readRows(QSqlQuery &query)
 // The field rows of format `srNo`, selected and ready to read.
 QSqlQuery selectFieldRows(const QSqlDatabase &db, int srNo)
 {
-    QSqlQuery query = prepare(
-        db,
-        QStringLiteral("SELECT %1 FROM tbl_FormatDetail WHERE fld7 = ?").arg(StoredFieldRow::columnList()));
+    QSqlQuery query = prepare(db, QStringLiteral("SELECT %1 FROM tbl_FormatDetail WHERE %2 = ?")
+                                      .arg(StoredFieldRow::columnList(), StoredFieldRow::OwnerColumn));
     query.addBindValue(StoredFieldRow::encodedOwner(srNo));
     run(query);
     return query;
@@ -153,7 +152,8 @@ QSqlQuery selectFieldRows(const QSqlDatabase &db, int srNo)
 // matches nothing.
 QHash<QString, QStringList> workingCodes(const QSqlDatabase &db)
 {
-    QSqlQuery query = prepare(db, QStringLiteral("SELECT DISTINCT fld3 FROM tbl_TempFormat"));
+    QSqlQuery query =
+        prepare(db, QStringLiteral("SELECT DISTINCT %1 FROM tbl_TempFormat").arg(StoredFieldRow::CodeColumn));
     run(query);
     QHash<QString, QStringList> byCode;
     while (query.next()) {
@@ -202,7 +202,8 @@ QList<FormatHeader> FormatStore::headers() const
 QStringList FormatStore::names() const
 {
     QSqlQuery query = prepare(m_db, QStringLiteral("SELECT FName FROM tbl_Format WHERE FName IS NOT NULL "
-                                                   "ORDER BY FName COLLATE NOCASE, SrNo"));
+                                                   "ORDER BY %1, SrNo")
+                                        .arg(Database::caseBlind(QStringLiteral("FName"))));
     run(query);
     QStringList out;
     while (query.next())
@@ -212,7 +213,9 @@ QStringList FormatStore::names() const
 
 std::optional<FormatHeader> FormatStore::findByName(const QString &name) const
 {
-    return firstHeader(m_db, QStringLiteral("FName = ? COLLATE NOCASE ORDER BY SrNo"), {name.trimmed()});
+    return firstHeader(
+        m_db, QStringLiteral("%1 = ? ORDER BY SrNo").arg(Database::caseBlind(QStringLiteral("FName"))),
+        {name.trimmed()});
 }
 
 std::optional<FormatHeader> FormatStore::header(int srNo) const
@@ -357,8 +360,8 @@ int FormatStore::loadWorkingRows(int srNo)
     inTransaction([&] {
         run(m_db, QStringLiteral("DELETE FROM tbl_TempFormat"));
         QSqlQuery query = prepare(m_db, QStringLiteral("INSERT INTO tbl_TempFormat (%1) SELECT %1 "
-                                                       "FROM tbl_FormatDetail WHERE fld7 = ?")
-                                            .arg(StoredFieldRow::columnList()));
+                                                       "FROM tbl_FormatDetail WHERE %2 = ?")
+                                            .arg(StoredFieldRow::columnList(), StoredFieldRow::OwnerColumn));
         query.addBindValue(StoredFieldRow::encodedOwner(srNo));
         run(query);
         copied = query.numRowsAffected();
@@ -380,7 +383,9 @@ void FormatStore::replaceWorkingRow(const FieldRow &row, int srNo)
     const QList<StoredFieldRow::Columns> encoded = encodeRows({row}, srNo);
     inTransaction([&] {
         for (const QString &stored : workingCodes(m_db).value(row.code.toUpper()))
-            run(m_db, QStringLiteral("DELETE FROM tbl_TempFormat WHERE fld3 = ?"), {stored});
+            run(m_db,
+                QStringLiteral("DELETE FROM tbl_TempFormat WHERE %1 = ?").arg(StoredFieldRow::CodeColumn),
+                {stored});
         insertRows(m_db, QStringLiteral("tbl_TempFormat"), encoded);
     });
 }
@@ -402,35 +407,19 @@ std::optional<int> FormatStore::saveWorkingRows(FormatHeader header,
                                                 const QList<ElementPlacement> &placements, bool asNew)
 {
     // Encode every placement first, so that nothing is written when one fails.
-    struct Update
-    {
-        QString code;
-        QVariantList values; // fld6, fld4, fld15[, fld1]
-    };
-    QList<Update> updates;
+    QList<std::pair<QString, StoredFieldRow::PlacementUpdate>> updates;
     updates.reserve(placements.size());
-    for (const ElementPlacement &p : placements) {
-        using FieldValues::number;
-        using FieldValues::storedInches;
-        Update u{p.code,
-                 {StoredTextCodec::encode(number(storedInches(p.leftTwips))),
-                  StoredTextCodec::encode(number(storedInches(p.topTwips))),
-                  StoredTextCodec::encode(number(storedInches(p.heightTwips)))}};
-        if (p.widthTwips)
-            u.values.append(StoredTextCodec::encode(number(storedInches(*p.widthTwips))));
-        updates.append(u);
-    }
+    for (const ElementPlacement &p : placements)
+        updates.append({p.code, StoredFieldRow::placementUpdate(p)});
 
     std::optional<int> savedAs;
     inTransaction([&] {
         const QHash<QString, QStringList> codes = workingCodes(m_db);
-        for (const Update &u : updates) {
-            const QString set = u.values.size() > 3
-                                    ? QStringLiteral("fld6 = ?, fld4 = ?, fld15 = ?, fld1 = ?")
-                                    : QStringLiteral("fld6 = ?, fld4 = ?, fld15 = ?");
-            for (const QString &stored : codes.value(u.code.toUpper()))
-                run(m_db, QStringLiteral("UPDATE tbl_TempFormat SET %1 WHERE fld3 = ?").arg(set),
-                    QVariantList(u.values) << stored);
+        for (const auto &[code, update] : updates) {
+            const QString sql = QStringLiteral("UPDATE tbl_TempFormat SET %1 WHERE %2 = ?")
+                                    .arg(update.assignments, StoredFieldRow::CodeColumn);
+            for (const QString &stored : codes.value(code.toUpper()))
+                run(m_db, sql, QVariantList(update.values) << stored);
         }
         if (workingRowCount() == 0)
             return;
@@ -444,7 +433,8 @@ std::optional<int> FormatStore::saveWorkingRows(FormatHeader header,
         insertHeader(m_db, header, IssueValues::Write);
         const QString owner = StoredFieldRow::encodedOwner(header.srNo);
         // The working rows now belong to the format they were saved under.
-        run(m_db, QStringLiteral("UPDATE tbl_TempFormat SET fld7 = ?"), {owner});
+        run(m_db, QStringLiteral("UPDATE tbl_TempFormat SET %1 = ?").arg(StoredFieldRow::OwnerColumn),
+            {owner});
         run(m_db, QStringLiteral("INSERT INTO tbl_FormatDetail (%1) SELECT %1 FROM tbl_TempFormat")
                       .arg(StoredFieldRow::columnList()));
         savedAs = header.srNo;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/Length.h"
+
 #include <QString>
 
 // The sheet a format lays its fields on: 11 by 17 inches. A field whose box
@@ -9,6 +11,8 @@ namespace PaperBounds {
 
 inline constexpr double WidthInches = 11.0;
 inline constexpr double HeightInches = 17.0;
+inline constexpr Length Width = Length::inches(WidthInches);
+inline constexpr Length Height = Length::inches(HeightInches);
 
 // The paper's edge a box crosses, the first of left, right, top, bottom.
 enum class Edge { None, Left, Right, Top, Bottom };

@@ -135,6 +135,22 @@ QString columnList()
                           "fld13, fld14, fld15, fld16");
 }
 
+PlacementUpdate placementUpdate(const ElementPlacement &placement)
+{
+    using FieldValues::number;
+    auto stored = [](Length length) { return encoded(number(length.inchesAsStored())); };
+    auto column = [](Column c) { return QStringLiteral("fld%1 = ?").arg(c + 1); };
+    PlacementUpdate update;
+    QStringList assignments{column(Left), column(Top), column(Height)};
+    update.values = {stored(placement.left), stored(placement.top), stored(placement.height)};
+    if (placement.width) {
+        assignments << column(Width);
+        update.values << stored(*placement.width);
+    }
+    update.assignments = assignments.join(QStringLiteral(", "));
+    return update;
+}
+
 QString encodedOwner(int srNo)
 {
     return StoredTextCodec::encode(QString::number(srNo));

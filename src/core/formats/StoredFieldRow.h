@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/formats/ElementPlacement.h"
 #include "core/formats/FieldRow.h"
 
 #include <QVariant>
@@ -16,6 +17,22 @@ using Columns = std::array<QVariant, ColumnCount>; // [0] is fld1
 
 // "fld1, fld2, ..., fld16", for statements.
 QString columnList();
+
+// The columns that name a row's format and its field code, for statements
+// that find rows by them (compared with encodedOwner and the encoded code).
+inline const QString OwnerColumn = QStringLiteral("fld7");
+inline const QString CodeColumn = QStringLiteral("fld3");
+
+// What a placement on the designer's sheet changes in a stored row: the
+// assignments of an UPDATE ("fld6 = ?, ...") and their encoded values in
+// order. Positions are stored in inches, rounded as the stored form is; a
+// placement without width leaves the stored width as it is.
+struct PlacementUpdate
+{
+    QString assignments;
+    QVariantList values;
+};
+PlacementUpdate placementUpdate(const ElementPlacement &placement);
 
 // The stored form of `row` under the format `formatSrNo`. Numbers are written
 // in plain decimal form, booleans "True"/"False"; a row without height leaves

@@ -174,11 +174,11 @@ QStringList MasterStore::names() const
 
 std::optional<int> MasterStore::keyForName(const QString &name) const
 {
-    QSqlQuery query =
-        Database::prepare(m_db,
-                          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY %1")
-                              .arg(m_description.keyColumn, m_description.table, m_description.nameColumn),
-                          m_description.table);
+    QSqlQuery query = Database::prepare(
+        m_db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
+            .arg(m_description.keyColumn, m_description.table, Database::caseBlind(m_description.nameColumn)),
+        m_description.table);
     query.addBindValue(name);
     Database::run(query, m_description.table);
     if (!query.next())
@@ -194,8 +194,9 @@ std::optional<QString> MasterStore::nameRefusal(const MasterValues &values,
         return std::nullopt;
     QSqlQuery query = Database::prepare(
         m_db,
-        QStringLiteral("SELECT %1, %3 FROM %2 WHERE TRIM(%3) = ? COLLATE NOCASE AND %1 <> ? ORDER BY %1")
-            .arg(m_description.keyColumn, m_description.table, m_description.nameColumn),
+        QStringLiteral("SELECT %1, %3 FROM %2 WHERE %4 = ? AND %1 <> ? ORDER BY %1")
+            .arg(m_description.keyColumn, m_description.table, m_description.nameColumn,
+                 Database::caseBlind(QStringLiteral("TRIM(%1)").arg(m_description.nameColumn))),
         m_description.table);
     query.addBindValue(name);
     query.addBindValue(editedKey.value_or(std::numeric_limits<int>::min()));

@@ -54,11 +54,10 @@ std::optional<QString> PrintSelection::currentFormat() const
 PrintSelection::IssueDefaults PrintSelection::defaults(const QString &formatName) const
 {
     IssueDefaults d;
-    QSqlQuery query =
-        runQuery(m_db,
-                 QStringLiteral("SELECT IRate, Comm FROM tbl_Format WHERE FName = ? COLLATE NOCASE "
-                                "ORDER BY SrNo"),
-                 {formatName.trimmed()});
+    QSqlQuery query = runQuery(m_db,
+                               QStringLiteral("SELECT IRate, Comm FROM tbl_Format WHERE %1 = ? ORDER BY SrNo")
+                                   .arg(Database::caseBlind(QStringLiteral("FName"))),
+                               {formatName.trimmed()});
     if (!query.next())
         return d;
     auto value = [&](int column) -> std::optional<double> {

@@ -7,6 +7,7 @@
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
+#include "ui/app/RecordMessages.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
 #include "ui/app/Twips.h"
@@ -86,6 +87,6 @@ void FirmDetailsScreen::save()
         messages().failure(QStringLiteral("cmdsave_click"), error);
         return;
     }
-    messages().information(QStringLiteral("Record is Saved"));
+    messages().information(RecordMessages::Saved);
     ScreenWindow::close(this);
 }

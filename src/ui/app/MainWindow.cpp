@@ -3,8 +3,8 @@
 #include "core/app/Session.h"
 #include "core/app/Settings.h"
 #include "core/app/SettingsFiles.h"
+#include "core/clients/ClientStore.h"
 #include "core/common/QuorvaneError.h"
-#include "core/data/Database.h"
 #include "ui/app/Look.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/MnemonicRouter.h"
@@ -31,7 +31,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTimer>
 
@@ -177,9 +176,7 @@ void MainWindow::load(const std::function<void(MainWindow &)> &upgrade)
     setWindowTitle(m_session.title());
 
     // A main database without its client table fails now rather than later.
-    QSqlQuery probe(m_session.mainDb());
-    if (!probe.exec(QStringLiteral("SELECT * FROM tbl_Record")))
-        Database::fail(QStringLiteral("Startup"), probe.lastError());
+    ClientStore(m_session.mainDb()).requireTable(QStringLiteral("Startup"));
 }
 
 void MainWindow::runUpgradeStep(const std::function<void()> &step)

@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/common/QuorvaneError.h"
 #include "ui/app/BusyCursor.h"
+#include "ui/app/CaptionBar.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
@@ -104,19 +105,8 @@ void AssignClientScreen::buildLayout()
     setAutoFillBackground(true);
 
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("ASSIN CLIENTS"), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(8.25);
-    title->setFont(bold);
-    QPalette bar = title->palette();
-    bar.setColor(QPalette::Window, Look::CaptionBar);
-    bar.setColor(QPalette::WindowText, Qt::white);
-    title->setPalette(bar);
-    title->setAutoFillBackground(true);
-    title->setIndent(Twips::toPixelsX(90, this));
-    layout->addWidget(title);
+    layout->addWidget(
+        CaptionBar::forLayout(this, QStringLiteral("ASSIN CLIENTS"), QStringLiteral("lblTitle")));
 
     auto *choice = new QGridLayout;
     m_clientWise = new QRadioButton(tr("&Client Wise"), this);

@@ -43,27 +43,12 @@ QWidget *BrokerageReportScreen::create(MainWindow &main, BrokerageReportDescript
 
 void BrokerageReportScreen::buildLayout()
 {
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new ReportScreenBody(this);
-    layout->addWidget(m_body);
+    m_body = ReportScreenBody::fill(this);
     m_body->viewer()->setCalibration({m_session.programDir(), ReportPrinter::Calibration::Pages::Report});
 
     QWidget *main = m_body->mainArea();
     auto *mainLayout = new QVBoxLayout(main);
-    auto *heading = new QLabel(m_report.heading, main);
-    heading->setObjectName(QStringLiteral("lblHeading"));
-    QFont big = heading->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    heading->setFont(big);
-    heading->setAlignment(Qt::AlignCenter);
-    mainLayout->addWidget(heading);
+    mainLayout->addWidget(m_body->heading(m_report.heading));
 
     m_issues = new TickList(QStringLiteral("Issue List :  "), QStringLiteral("Issue"),
                             QStringLiteral("lstIssue"), QStringLiteral("chkIssueAll"), main);
@@ -92,23 +77,13 @@ void BrokerageReportScreen::buildLayout()
 
 void BrokerageReportScreen::showReport()
 {
-    m_body->beginRun();
-    if (!OfficeReport::exists(m_session.programDir(), m_report.reportFile)) {
-        m_body->fileMissing();
-        messages().error(OfficeReport::fileNotFound(m_session.programDir(), m_report.reportFile));
-        return;
-    }
-    try {
-        const Report report = [&] {
-            const BusyCursor busy(this, tr("Preparing the report"));
-            return BrokerageReportQuery(m_session.mainDb())
-                .prepare(m_session.programDir(), m_report, m_issues->tickedNames(), m_brokers->tickedNames(),
-                         m_session.firmName(), m_session.firmSecondLine());
-        }();
-        m_body->showReport(report, OfficeReport::documentName(m_report.caption, m_issues->tickedNames() +
-                                                                                    m_brokers->tickedNames()));
-    } catch (const QuorvaneError &error) {
-        m_body->endRun();
-        messages().failure(QStringLiteral("cmdok_click"), error);
-    }
+    m_body->run(m_session.programDir(), m_report.reportFile, [this] {
+        const QStringList issues = m_issues->tickedNames();
+        const QStringList brokers = m_brokers->tickedNames();
+        const BusyCursor busy(this, tr("Preparing the report"));
+        return ReportScreenBody::Prepared{BrokerageReportQuery(m_session.mainDb())
+                                              .prepare(m_session.programDir(), m_report, issues, brokers,
+                                                       m_session.firmName(), m_session.firmSecondLine()),
+                                          OfficeReport::documentName(m_report.caption, issues + brokers)};
+    });
 }

@@ -9,6 +9,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/ModeLabel.h"
+#include "ui/app/RecordMessages.h"
 #include "ui/app/ScreenToolBar.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
@@ -39,9 +40,6 @@ const QString BrokerageScreen::ExecutedDeleteText =
 
 namespace {
 
-const QString SavedText = QStringLiteral("Record is Saved");
-const QString UpdatedText = QStringLiteral("Record is Updated");
-const QString DeletedText = QStringLiteral("Record is Deleted");
 const QString SelectFirstText = QStringLiteral("Please Select Record First !");
 const QString DeleteQuestion = QStringLiteral("Are You Sure You Want To Delete Record ?");
 
@@ -367,13 +365,13 @@ void BrokerageScreen::save()
                                     tr("The brokerage rule %1 no longer exists.").arg(rule.srNo));
             default: break;
             }
-            messages().information(UpdatedText);
+            messages().information(RecordMessages::Updated);
         } else {
             if (m_store.add(rule) == BrokerageRuleStore::Outcome::Duplicate) {
                 messages().warning(ExistsText);
                 return;
             }
-            messages().information(SavedText);
+            messages().information(RecordMessages::Saved);
         }
         fillRuleList();
         clearForm();
@@ -401,7 +399,7 @@ void BrokerageScreen::deleteRule()
             return;
         }
         setMode(false);
-        messages().information(DeletedText);
+        messages().information(RecordMessages::Deleted);
         fillRuleList();
         clearForm();
     } catch (const QuorvaneError &error) {

@@ -7,11 +7,13 @@
 #include "core/clients/PanCheck.h"
 #include "core/common/QuorvaneError.h"
 #include "core/masters/QuickAdd.h"
+#include "ui/app/CaptionBar.h"
 #include "ui/app/EnterChain.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/ModeLabel.h"
+#include "ui/app/RecordMessages.h"
 #include "ui/app/ScreenToolBar.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/SelectAllOnEntry.h"
@@ -44,9 +46,6 @@
 #include <QVBoxLayout>
 
 const QString ClientScreen::Caption = QStringLiteral("Form Entry");
-const QString ClientScreen::SavedText = QStringLiteral("Record is Saved");
-const QString ClientScreen::UpdatedText = QStringLiteral("Record is Updated");
-const QString ClientScreen::DeletedText = QStringLiteral("Record is Deleted");
 const QString ClientScreen::SelectFirstText = QStringLiteral("Please Select Record First !");
 const QString ClientScreen::DeleteQuestion = QStringLiteral("Are You Sure You Want To Delete Record ?");
 const QString ClientScreen::ToolBarLabel = QStringLiteral("cmdbtn_click ");
@@ -63,27 +62,10 @@ void paint(QWidget *w, const QColor &colour)
     w->setAutoFillBackground(true);
 }
 
-QLabel *bandCaption(const QString &text, QWidget *parent)
-{
-    auto *caption = new QLabel(text, parent);
-    QFont font = caption->font();
-    font.setBold(true);
-    font.setPointSizeF(8.25);
-    caption->setFont(font);
-    QPalette p = caption->palette();
-    p.setColor(QPalette::Window, Look::CaptionBar);
-    p.setColor(QPalette::WindowText, Qt::white);
-    caption->setPalette(p);
-    caption->setAutoFillBackground(true);
-    caption->setIndent(6);
-    caption->setMinimumHeight(Twips::toPixelsY(285, parent));
-    return caption;
-}
-
 // One captioned band: its caption bar over a grid of captions and fields.
 QGridLayout *band(QVBoxLayout *column, QWidget *parent, const QString &caption)
 {
-    column->addWidget(bandCaption(caption, parent));
+    column->addWidget(CaptionBar::forLayout(parent, caption));
     auto *grid = new QGridLayout;
     grid->setContentsMargins(6, 2, 6, 6);
     grid->setHorizontalSpacing(6);
@@ -705,7 +687,7 @@ void ClientScreen::save()
         ClientRecord record = e.toRecord();
         if (!m_loaded) {
             m_store.add(record);
-            messages().information(SavedText);
+            messages().information(RecordMessages::Saved);
         } else {
             record.srNo = *m_loaded;
             if (!m_nomineeBirthDate->isModified())
@@ -715,7 +697,7 @@ void ClientScreen::save()
             else
                 m_store.update(record);
             setEditing(std::nullopt);
-            messages().information(UpdatedText);
+            messages().information(RecordMessages::Updated);
         }
         clearForNextRecord();
     } catch (const QuorvaneError &error) {
@@ -742,7 +724,7 @@ void ClientScreen::deleteRecord()
             return;
         m_store.remove(*m_loaded);
         setEditing(std::nullopt);
-        messages().information(DeletedText);
+        messages().information(RecordMessages::Deleted);
         clearForNextRecord();
     } catch (const QuorvaneError &error) {
         messages().failure(ToolBarLabel, error);

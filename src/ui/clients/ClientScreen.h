@@ -39,9 +39,6 @@ class ClientScreen : public QWidget
     Q_OBJECT
 public:
     static const QString Caption;
-    static const QString SavedText;
-    static const QString UpdatedText;
-    static const QString DeletedText;
     static const QString SelectFirstText;
     static const QString DeleteQuestion;
     static const QString ToolBarLabel; // "cmdbtn_click " (with its trailing blank)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/formats/PaperBounds.h"
 #include "ui/designer/DesignerElement.h"
 
 #include <QGraphicsScene>
@@ -17,8 +18,8 @@ class DesignerScene : public QGraphicsScene
 {
     Q_OBJECT
 public:
-    static constexpr double SheetWidth = 11 * 1440;
-    static constexpr double SheetHeight = 17 * 1440;
+    static constexpr double SheetWidth = PaperBounds::Width.inTwips();
+    static constexpr double SheetHeight = PaperBounds::Height.inTwips();
     static constexpr double MarkerSize = 75;
 
     // The stacking of the sheet's children, bottom to top. The paper

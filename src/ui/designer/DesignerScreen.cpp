@@ -1,9 +1,11 @@
 #include "ui/designer/DesignerScreen.h"
 
 #include "core/app/Session.h"
+#include "core/common/Length.h"
 #include "core/common/QuorvaneError.h"
 #include "core/formats/FieldCatalog.h"
 #include "core/formats/FieldValues.h"
+#include "core/formats/PaperLimits.h"
 #include "ruler/Graduon.h"
 #include "ui/app/FontList.h"
 #include "ui/app/Look.h"
@@ -20,10 +22,9 @@
 #include "ui/designer/DesignerElement.h"
 #include "ui/designer/DesignerScene.h"
 #include "ui/designer/ElementLayout.h"
-#include "ui/designer/ElementRows.h"
 #include "ui/designer/ElementLook.h"
+#include "ui/designer/ElementRows.h"
 #include "ui/designer/FormattingBox.h"
-#include "ui/designer/PaperLimits.h"
 #include "ui/formats/FormatHeaderPanel.h"
 #include "ui/formats/SaveAsBox.h"
 
@@ -60,7 +61,6 @@ const QString DesignerScreen::SaveChangesQuestion = QStringLiteral("Save changes
 namespace {
 
 const QString kZero = QStringLiteral("0");
-constexpr double kTwipsPerInch = 1440;
 // The rulers' depth across their scale.
 constexpr int kRulerDepthTwips = 330;
 // Scroll ranges and steps of the sheet, in twips, at life size.
@@ -72,6 +72,14 @@ constexpr int kVerticalPage = 22000;
 constexpr double kMinZoom = 0.1;
 constexpr double kMaxZoom = 4.0;
 constexpr double kZoomStep = 1.25;
+
+// Pixels to the twip at life size on `widget`'s screen, from a whole inch's
+// pixels as the rulers count them.
+double pixelsPerTwip(const QWidget *widget)
+{
+    const double inch = Length::inches(1).inTwips();
+    return Twips::toPixelsX(inch, widget) / inch;
+}
 
 QString inchesText(double twips)
 {
@@ -433,7 +441,7 @@ void DesignerScreen::resizeEvent(QResizeEvent *event)
 // Each ruler's scale, inside its edge, is as long as the sheet on screen.
 void DesignerScreen::sizeRulers()
 {
-    const double k = Twips::toPixelsX(kTwipsPerInch, this) / kTwipsPerInch * m_zoom;
+    const double k = pixelsPerTwip(this) * m_zoom;
     const int edgeH = 2 * m_rulerH->frameWidth();
     const int edgeV = 2 * m_rulerV->frameWidth();
     m_rulerH->resize(int(std::ceil(DesignerScene::SheetWidth * k)) + edgeH, m_rulerStripH->height());
@@ -446,7 +454,7 @@ void DesignerScreen::setZoom(double zoom)
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
-    const double k = Twips::toPixelsX(kTwipsPerInch, this) / kTwipsPerInch * m_zoom;
+    const double k = pixelsPerTwip(this) * m_zoom;
     m_view->setTransform(QTransform::fromScale(k, k));
     m_rulerH->setZoom(m_zoom);
     m_rulerV->setZoom(m_zoom);
@@ -461,7 +469,7 @@ void DesignerScreen::setZoom(double zoom)
 // Zoomed in, the ranges grow so that the whole sheet can still be reached.
 void DesignerScreen::updateViewport()
 {
-    const double k = Twips::toPixelsX(kTwipsPerInch, this) / kTwipsPerInch * m_zoom;
+    const double k = pixelsPerTwip(this) * m_zoom;
     if (m_view->transform().m11() != k)
         m_view->setTransform(QTransform::fromScale(k, k));
     const QSize shown = m_view->viewport()->size();
@@ -487,15 +495,15 @@ void DesignerScreen::showFocusedOnRulers()
     if (!focused)
         return;
     const QRectF g = focused->geometry();
-    m_rulerH->MouseMoved(float(g.left()));
-    m_rulerV->MouseMoved(float(g.top()));
+    m_rulerH->mouseMoved(float(g.left()));
+    m_rulerV->mouseMoved(float(g.top()));
     m_scene->followFocused();
 }
 
 void DesignerScreen::showBareSheetOnRulers(const QPointF &at)
 {
-    m_rulerH->MouseMoved(float(at.x()));
-    m_rulerV->MouseMoved(float(at.y()));
+    m_rulerH->mouseMoved(float(at.x()));
+    m_rulerV->mouseMoved(float(at.y()));
 }
 
 void DesignerScreen::showStatus(const DesignerElement *element)
@@ -573,7 +581,7 @@ void DesignerScreen::showElement(DesignerElement *element)
     const double k = m_view->transform().m11();
     const QRectF g = element->geometry();
     const QSize shown = m_view->viewport()->size();
-    const double margin = kTwipsPerInch / 2;
+    const double margin = Length::inches(0.5).inTwips();
     if (g.left() < m_hScroll->value() || g.right() > m_hScroll->value() + shown.width() / k)
         m_hScroll->setValue(int(g.left() - margin));
     if (g.top() < m_vScroll->value() || g.bottom() > m_vScroll->value() + shown.height() / k)
@@ -741,7 +749,10 @@ void DesignerScreen::formattingOk()
         return;
     const FormattingBox::Values v = m_formatBox->values();
     const QRectF g = e->geometry();
-    if (const auto refused = PaperLimits::check({v.top, v.left, v.height, v.width}, g.height(), g.width())) {
+    const PaperLimits::Entered entered{Length::inches(v.top), Length::inches(v.left),
+                                       Length::inches(v.height), Length::inches(v.width)};
+    if (const auto refused =
+            PaperLimits::check(entered, Length::twips(g.height()), Length::twips(g.width()))) {
         messages().error(*refused);
         m_formatBox->topBox()->setFocus();
         return;
@@ -755,8 +766,8 @@ void DesignerScreen::formattingOk()
 
         const DesignerElement::Shown before = e->shown();
         e->setFont(v.font);
-        e->setGeometry(QRectF(v.left * kTwipsPerInch, v.top * kTwipsPerInch,
-                              v.width > 0 ? v.width * kTwipsPerInch : g.width(), v.height * kTwipsPerInch));
+        e->setGeometry(QRectF(entered.left.inTwips(), entered.top.inTwips(),
+                              v.width > 0 ? entered.width.inTwips() : g.width(), entered.height.inTwips()));
         if (v.visible)
             e->showNormal(ink, Look::Background);
         else
@@ -906,7 +917,7 @@ void DesignerScreen::align(Qt::Alignment edge)
 // The whole sheet, or its width, in the view.
 void DesignerScreen::fit(bool widthOnly)
 {
-    const double perTwip = Twips::toPixelsX(kTwipsPerInch, this) / kTwipsPerInch;
+    const double perTwip = pixelsPerTwip(this);
     const QSize shown = m_view->viewport()->size();
     const double across = shown.width() / (DesignerScene::SheetWidth * perTwip);
     const double down = shown.height() / (DesignerScene::SheetHeight * perTwip);

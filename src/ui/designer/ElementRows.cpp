@@ -1,17 +1,12 @@
 #include "ui/designer/ElementRows.h"
 
+#include "core/common/Length.h"
 #include "core/formats/FieldValues.h"
 #include "ui/designer/DesignerElement.h"
 
 #include <cmath>
 
 namespace ElementRows {
-
-namespace {
-
-constexpr double kTwipsPerInch = 1440;
-
-} // namespace
 
 QColor colourOf(quint32 stored)
 {
@@ -28,10 +23,11 @@ void show(DesignerElement *e, const FieldRow &row, const QColor &face)
     // The mark first: moving the element tells the status line, which
     // must read the new format's width, not the last one's.
     e->setZeroWidth(!row.hasWidth());
-    QRectF g(row.left * kTwipsPerInch, row.top * kTwipsPerInch, e->geometry().width(),
-             row.hasHeight() ? *row.height * kTwipsPerInch : e->geometry().height());
+    auto twips = [](double inches) { return Length::inches(inches).inTwips(); };
+    QRectF g(twips(row.left), twips(row.top), e->geometry().width(),
+             row.hasHeight() ? twips(*row.height) : e->geometry().height());
     if (row.hasWidth())
-        g.setWidth(row.width * kTwipsPerInch);
+        g.setWidth(twips(row.width));
     e->setGeometry(g);
     QFont font = e->font();
     if (!row.fontName.isEmpty())
@@ -54,9 +50,10 @@ QList<ElementPlacement> placements(const QList<DesignerElement *> &elements)
     out.reserve(elements.size());
     for (const DesignerElement *e : elements) {
         const QRectF g = e->geometry();
-        ElementPlacement p{e->code(), g.left(), g.top(), g.height(), std::nullopt};
+        ElementPlacement p{e->code(), Length::twips(g.left()), Length::twips(g.top()),
+                           Length::twips(g.height()), std::nullopt};
         if (!e->zeroWidth())
-            p.widthTwips = g.width();
+            p.width = Length::twips(g.width());
         out.append(p);
     }
     return out;

@@ -5,11 +5,13 @@
 #include "core/data/Database.h"
 #include "core/formats/FormatImport.h"
 #include "core/formats/FormatLibrary.h"
+#include "ui/app/CaptionBar.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/Twips.h"
+#include "ui/formats/FormatListFrame.h"
 #include "ui/formats/MessageQuestions.h"
 #include "ui/formats/TickList.h"
 
@@ -28,9 +30,6 @@
 const QString ImportFormScreen::Caption = QStringLiteral("Import Form Format");
 
 namespace {
-
-constexpr int WidthTwips = 4800;
-constexpr int HeightTwips = 5400;
 
 ImportFormScreen::FileChooser &fileChooser()
 {
@@ -54,32 +53,8 @@ ImportFormScreen::ImportFormScreen(QSqlDatabase main, QSqlDatabase library, QWid
     , m_firstLibrary(library)
     , m_library(std::move(library))
 {
-    setObjectName(QStringLiteral("frmImport"));
-    setWindowTitle(Caption);
-    setFixedSize(Twips::toPixelsX(WidthTwips, this), Twips::toPixelsY(HeightTwips, this));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
-
-    auto *layout = new QVBoxLayout(this);
-    const int margin = Twips::toPixelsX(120, this);
-    layout->setContentsMargins(margin, margin, margin, margin);
-
-    auto *heading = new QLabel(tr("IMPORT FORM FORMAT"), this);
-    heading->setObjectName(QStringLiteral("lblHeading"));
-    heading->setIndent(Twips::toPixelsX(90, this));
-    heading->setFixedHeight(Twips::toPixelsY(285, this));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(8.25);
-    heading->setFont(bold);
-    QPalette bar = heading->palette();
-    bar.setColor(QPalette::Window, Look::CaptionBar);
-    bar.setColor(QPalette::WindowText, Qt::white);
-    heading->setPalette(bar);
-    heading->setAutoFillBackground(true);
-    layout->addWidget(heading);
+    QVBoxLayout *layout =
+        FormatListFrame::build(this, QStringLiteral("frmImport"), Caption, tr("IMPORT FORM FORMAT"));
 
     auto *fileRow = new QHBoxLayout;
     auto *fileLabel = new QLabel(tr("Library :"), this);
@@ -97,25 +72,11 @@ ImportFormScreen::ImportFormScreen(QSqlDatabase main, QSqlDatabase library, QWid
     layout->addLayout(fileRow);
     connect(browseButton, &QPushButton::clicked, this, &ImportFormScreen::browse);
 
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("lstImport"));
-    layout->addWidget(m_list, 1);
-
-    auto *importButton = new QPushButton(tr("&Import"), this);
-    importButton->setObjectName(QStringLiteral("cmdImport"));
-    importButton->setDefault(true);
-    auto *exit = new QPushButton(tr("E&xit"), this);
-    exit->setObjectName(QStringLiteral("cmdExit"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(importButton);
-    buttons->addWidget(exit);
-    layout->addLayout(buttons);
-    connect(importButton, &QPushButton::clicked, this, &ImportFormScreen::import);
-    connect(exit, &QPushButton::clicked, this, [this] { ScreenWindow::close(this); });
-
+    const FormatListFrame::Parts parts = FormatListFrame::finish(this, layout, QStringLiteral("lstImport"),
+                                                                 tr("&Import"), QStringLiteral("cmdImport"));
+    m_list = parts.list;
+    connect(parts.action, &QPushButton::clicked, this, &ImportFormScreen::import);
     fill();
-    setFocusProxy(m_list);
 }
 
 ImportFormScreen::~ImportFormScreen()

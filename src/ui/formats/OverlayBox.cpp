@@ -1,5 +1,6 @@
 #include "ui/formats/OverlayBox.h"
 
+#include "ui/app/CaptionBar.h"
 #include "ui/app/Look.h"
 #include "ui/app/Twips.h"
 
@@ -24,19 +25,7 @@ OverlayBox::OverlayBox(const QString &objectName, const QString &caption, QWidge
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
 
-    m_caption = new QLabel(caption, this);
-    m_caption->setObjectName(objectName + QStringLiteral("Caption"));
-    m_caption->setIndent(Twips::toPixelsX(90, this));
-    m_caption->setFixedHeight(Twips::toPixelsY(285, this));
-    QFont captionFont = m_caption->font();
-    captionFont.setBold(true);
-    captionFont.setPointSizeF(8.25);
-    m_caption->setFont(captionFont);
-    QPalette bar = m_caption->palette();
-    bar.setColor(QPalette::Window, Look::CaptionBar);
-    bar.setColor(QPalette::WindowText, Qt::white);
-    m_caption->setPalette(bar);
-    m_caption->setAutoFillBackground(true);
+    m_caption = CaptionBar::forLayout(this, caption, objectName + QStringLiteral("Caption"));
     layout->addWidget(m_caption);
 
     m_body = new QWidget(this);

@@ -4,6 +4,7 @@
 #include "core/common/QuorvaneError.h"
 #include "core/formats/FieldValues.h"
 #include "core/formats/GridCellRules.h"
+#include "ui/app/CaptionBar.h"
 #include "ui/app/EnterChain.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
@@ -46,23 +47,6 @@ const QString PositionScreen::DropTypedQuestion =
 namespace {
 
 const QString kZero = QStringLiteral("0");
-
-QLabel *captionBar(const QString &text, QWidget *parent)
-{
-    auto *bar = new QLabel(text, parent);
-    bar->setIndent(Twips::toPixelsX(90, parent));
-    bar->setFixedHeight(Twips::toPixelsY(285, parent));
-    QFont font = bar->font();
-    font.setBold(true);
-    font.setPointSizeF(8.25);
-    bar->setFont(font);
-    QPalette look = bar->palette();
-    look.setColor(QPalette::Window, Look::CaptionBar);
-    look.setColor(QPalette::WindowText, Qt::white);
-    bar->setPalette(look);
-    bar->setAutoFillBackground(true);
-    return bar;
-}
 
 bool isNumber(const QLineEdit *box)
 {
@@ -143,7 +127,7 @@ void PositionScreen::buildLayout()
 
     layout->addWidget(buildHeader());
 
-    auto *gridCaption = captionBar(tr("Setting Position of Fields :"), this);
+    auto *gridCaption = CaptionBar::forLayout(this, tr("Setting Position of Fields :"));
     gridCaption->setObjectName(QStringLiteral("lblGridCaption"));
     layout->addWidget(gridCaption);
     m_grid = new PositionGrid([this] { return m_top->text(); }, this);

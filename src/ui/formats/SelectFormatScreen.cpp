@@ -2,11 +2,13 @@
 
 #include "core/app/Session.h"
 #include "core/common/QuorvaneError.h"
+#include "ui/app/CaptionBar.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/ScreenWindow.h"
 #include "ui/app/Twips.h"
+#include "ui/formats/FormatListFrame.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,62 +22,18 @@
 const QString SelectFormatScreen::Caption = QStringLiteral("Select Form Format");
 const QString SelectFormatScreen::SelectFirstText = QStringLiteral("Please Select Form Format First !");
 
-namespace {
-
-constexpr int WidthTwips = 4800;
-constexpr int HeightTwips = 5400;
-
-} // namespace
-
 SelectFormatScreen::SelectFormatScreen(QSqlDatabase db, QWidget *parent)
     : QWidget(parent)
     , m_store(db)
 {
-    setObjectName(QStringLiteral("frmSelFrmt"));
-    setWindowTitle(Caption);
-    setFixedSize(Twips::toPixelsX(WidthTwips, this), Twips::toPixelsY(HeightTwips, this));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
-
-    auto *layout = new QVBoxLayout(this);
-    const int margin = Twips::toPixelsX(120, this);
-    layout->setContentsMargins(margin, margin, margin, margin);
-
-    auto *heading = new QLabel(tr("SELECT FORM FORMAT"), this);
-    heading->setObjectName(QStringLiteral("lblHeading"));
-    heading->setIndent(Twips::toPixelsX(90, this));
-    heading->setFixedHeight(Twips::toPixelsY(285, this));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(8.25);
-    heading->setFont(bold);
-    QPalette bar = heading->palette();
-    bar.setColor(QPalette::Window, Look::CaptionBar);
-    bar.setColor(QPalette::WindowText, Qt::white);
-    heading->setPalette(bar);
-    heading->setAutoFillBackground(true);
-    layout->addWidget(heading);
-
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("lstFormat"));
+    QVBoxLayout *layout =
+        FormatListFrame::build(this, QStringLiteral("frmSelFrmt"), Caption, tr("SELECT FORM FORMAT"));
+    const FormatListFrame::Parts parts = FormatListFrame::finish(this, layout, QStringLiteral("lstFormat"),
+                                                                 tr("&Save"), QStringLiteral("cmdSave"));
+    m_list = parts.list;
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->installEventFilter(this);
-    layout->addWidget(m_list, 1);
-
-    auto *save = new QPushButton(tr("&Save"), this);
-    save->setObjectName(QStringLiteral("cmdSave"));
-    save->setDefault(true);
-    auto *exit = new QPushButton(tr("E&xit"), this);
-    exit->setObjectName(QStringLiteral("cmdExit"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(exit);
-    layout->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, &SelectFormatScreen::save);
-    connect(exit, &QPushButton::clicked, this, [this] { ScreenWindow::close(this); });
+    connect(parts.action, &QPushButton::clicked, this, &SelectFormatScreen::save);
 
     // Sorted by name, as every other list of formats is, so an office with
     // many issues finds one by its name. Where two formats carry the mark,
@@ -90,7 +48,6 @@ SelectFormatScreen::SelectFormatScreen(QSqlDatabase db, QWidget *parent)
         if (current && h.srNo == current->srNo)
             m_list->setCurrentItem(item);
     }
-    setFocusProxy(m_list);
 }
 
 QWidget *SelectFormatScreen::create(MainWindow &main)

@@ -4,11 +4,13 @@
 #include "core/common/QuorvaneError.h"
 #include "core/masters/MasterSearch.h"
 #include "core/masters/QuickAdd.h"
+#include "ui/app/CaptionBar.h"
 #include "ui/app/EnterChain.h"
 #include "ui/app/Look.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/MessageService.h"
 #include "ui/app/ModeLabel.h"
+#include "ui/app/RecordMessages.h"
 #include "ui/app/RowPointer.h"
 #include "ui/app/ScreenToolBar.h"
 #include "ui/app/ScreenWindow.h"
@@ -31,9 +33,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-const QString MasterScreen::SavedText = QStringLiteral("Record is Saved");
-const QString MasterScreen::UpdatedText = QStringLiteral("Record is Updated");
-const QString MasterScreen::DeletedText = QStringLiteral("Record is Deleted");
 const QString MasterScreen::SelectFirstText = QStringLiteral("Please Select Record First !");
 const QString MasterScreen::DeleteQuestion = QStringLiteral("Are You Sure You Want To Delete Record ?");
 
@@ -156,20 +155,7 @@ void MasterScreen::buildLayout()
     frame->setPalette(inner);
     frame->setAutoFillBackground(true);
 
-    auto *captionBar = new QLabel(d.detailsCaption, frame);
-    captionBar->setObjectName(QStringLiteral("lblCaption"));
-    captionBar->setGeometry(1, 1, frame->width() - 2, Twips::toPixelsY(CaptionHeight, this));
-    captionBar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    captionBar->setIndent(Twips::toPixelsX(90, this));
-    QFont captionFont = captionBar->font();
-    captionFont.setBold(true);
-    captionFont.setPointSizeF(8.25);
-    captionBar->setFont(captionFont);
-    QPalette bar = captionBar->palette();
-    bar.setColor(QPalette::Window, Look::CaptionBar);
-    bar.setColor(QPalette::WindowText, Qt::white);
-    captionBar->setPalette(bar);
-    captionBar->setAutoFillBackground(true);
+    CaptionBar::create(frame, d.detailsCaption, QStringLiteral("lblCaption"), CaptionHeight);
 
     m_mode = new ModeLabel(frame);
     m_mode->setGeometry(
@@ -486,7 +472,7 @@ void MasterScreen::save()
         if (!m_loadedKey) {
             const int key = m_store.add(values);
             keyBox()->setText(QString::number(key));
-            messages().information(SavedText);
+            messages().information(RecordMessages::Saved);
             if (QuickAdd::isPending(d.quickAdd)) {
                 QuickAdd::hand(d.quickAdd, QString::number(key), values.value(d.nameColumn).toString());
                 m_unsaved->markClean();
@@ -504,7 +490,7 @@ void MasterScreen::save()
         }
         m_store.update(*m_loadedKey, values);
         setMode(false);
-        messages().information(UpdatedText);
+        messages().information(RecordMessages::Updated);
         refresh(d.focusAfterSave);
     } catch (const QuorvaneError &error) {
         messages().failure(d.labels.save, error);
@@ -526,7 +512,7 @@ void MasterScreen::deleteEntry()
             return;
         m_store.remove(*m_loadedKey);
         setMode(false);
-        messages().information(DeletedText);
+        messages().information(RecordMessages::Deleted);
         refresh(m_description.focusAfterDelete);
     } catch (const QuorvaneError &error) {
         messages().failure(m_description.labels.toolBar, error);

@@ -29,9 +29,6 @@ class MasterScreen : public QWidget
 {
     Q_OBJECT
 public:
-    static const QString SavedText;
-    static const QString UpdatedText;
-    static const QString DeletedText;
     static const QString SelectFirstText;
     static const QString DeleteQuestion;
 

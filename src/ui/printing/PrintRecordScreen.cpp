@@ -48,27 +48,12 @@ QWidget *PrintRecordScreen::create(MainWindow &main)
 
 void PrintRecordScreen::buildLayout()
 {
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new ReportScreenBody(this);
-    layout->addWidget(m_body);
+    m_body = ReportScreenBody::fill(this);
     m_body->viewer()->setCalibration({m_session.programDir(), ReportPrinter::Calibration::Pages::Report});
 
     QWidget *main = m_body->mainArea();
     auto *grid = new QGridLayout(main);
-    auto *heading = new QLabel(QStringLiteral("RECORD OF PRINTED NEW ISSUE FORM"), main);
-    heading->setObjectName(QStringLiteral("lblHeading"));
-    QFont big = heading->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    heading->setFont(big);
-    heading->setAlignment(Qt::AlignCenter);
-    grid->addWidget(heading, 0, 0, 1, 4);
+    grid->addWidget(m_body->heading(QStringLiteral("RECORD OF PRINTED NEW ISSUE FORM")), 0, 0, 1, 4);
 
     auto dateBox = [main](const char *name) {
         auto *box = new QDateEdit(main);
@@ -104,22 +89,13 @@ void PrintRecordScreen::buildLayout()
 
 void PrintRecordScreen::showReport()
 {
-    m_body->beginRun();
-    if (!OfficeReport::exists(m_session.programDir(), PrintRecordQuery::ReportFile)) {
-        m_body->fileMissing();
-        messages().error(OfficeReport::fileNotFound(m_session.programDir(), PrintRecordQuery::ReportFile));
-        return;
-    }
     const std::optional<QString> issue =
         m_issue->currentIndex() <= 0 ? std::nullopt : std::optional(m_issue->currentText());
-    try {
-        const Report report = PrintRecordQuery(m_session.mainDb())
-                                  .prepare(m_session.programDir(), m_from->date(), m_to->date(), issue,
-                                           m_session.firmName(), m_session.firmSecondLine());
-        m_body->showReport(report, OfficeReport::documentName(windowTitle(), issue ? QStringList{*issue}
-                                                                                   : QStringList()));
-    } catch (const QuorvaneError &error) {
-        m_body->endRun();
-        messages().failure(QStringLiteral("cmdok_click"), error);
-    }
+    m_body->run(m_session.programDir(), PrintRecordQuery::ReportFile, [&] {
+        return ReportScreenBody::Prepared{
+            PrintRecordQuery(m_session.mainDb())
+                .prepare(m_session.programDir(), m_from->date(), m_to->date(), issue, m_session.firmName(),
+                         m_session.firmSecondLine()),
+            OfficeReport::documentName(windowTitle(), issue ? QStringList{*issue} : QStringList())};
+    });
 }

@@ -1,14 +1,18 @@
 #include "ui/report/ReportScreenBody.h"
 
+#include "core/common/QuorvaneError.h"
 #include "core/report/OfficeReport.h"
+#include "ui/app/Look.h"
+#include "ui/app/MessageService.h"
 #include "ui/app/Twips.h"
 #include "ui/report/ReportViewer.h"
 
-#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 ReportScreenBody::ReportScreenBody(QWidget *parent)
     : QWidget(parent)
@@ -47,6 +51,46 @@ ReportScreenBody::ReportScreenBody(QWidget *parent)
             m_returnFocus->setFocus();
         emit viewerClosed();
     });
+}
+
+ReportScreenBody *ReportScreenBody::fill(QWidget *screen)
+{
+    Look::paint(screen, Look::Background);
+    auto *layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *body = new ReportScreenBody(screen);
+    layout->addWidget(body);
+    return body;
+}
+
+QLabel *ReportScreenBody::heading(const QString &text) const
+{
+    auto *label = new QLabel(text, m_main);
+    label->setObjectName(QStringLiteral("lblHeading"));
+    QFont big = label->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    label->setFont(big);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+void ReportScreenBody::run(const QString &programDir, const QString &reportFile,
+                           const std::function<Prepared()> &prepare)
+{
+    beginRun();
+    if (!OfficeReport::exists(programDir, reportFile)) {
+        fileMissing();
+        messages().error(OfficeReport::fileNotFound(programDir, reportFile));
+        return;
+    }
+    try {
+        const Prepared prepared = prepare();
+        showReport(prepared.report, prepared.documentName);
+    } catch (const QuorvaneError &error) {
+        endRun();
+        messages().failure(QStringLiteral("cmdok_click"), error);
+    }
 }
 
 void ReportScreenBody::beginRun()

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/report/Report.h"
+
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
-class Report;
 class ReportViewer;
 
 // The body shared by the report screens: the main area with the screen's
@@ -17,12 +20,31 @@ class ReportScreenBody : public QWidget
 public:
     explicit ReportScreenBody(QWidget *parent = nullptr);
 
+    // A body filling `screen`, edge to edge, on the background colour.
+    static ReportScreenBody *fill(QWidget *screen);
+
     // The screen lays its controls out in here (objectName fraMain); Escape
     // there clicks its button cmdExit.
     QWidget *mainArea() const { return m_main; }
     ReportViewer *viewer() const { return m_viewer; }
     QLabel *notice() const { return m_notice; }
     QWidget *viewerFrame() const { return m_viewerFrame; }
+
+    // The screen's heading for the main area: large, bold and centred
+    // (`lblHeading`).
+    QLabel *heading(const QString &text) const;
+
+    // A report ready to show, and the name a saved copy is offered under.
+    struct Prepared
+    {
+        Report report;
+        QString documentName;
+    };
+    // One press of the screen's OK: the notice while `prepare` runs, then
+    // the report in the viewer. A missing report file (`reportFile` of the
+    // office in `programDir`) is told and leaves the main area disabled; a
+    // failure (QuorvaneError) is told and leaves the screen as it was.
+    void run(const QString &programDir, const QString &reportFile, const std::function<Prepared()> &prepare);
 
     // Shows the notice, forgets the viewer's report and switches on its
     // display options.

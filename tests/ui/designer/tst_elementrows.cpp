@@ -94,10 +94,10 @@ private slots:
         const QList<ElementPlacement> placed = ElementRows::placements({&element});
         QCOMPARE(placed.size(), 1);
         QCOMPARE(placed[0].code, stored.code);
-        QCOMPARE(placed[0].leftTwips, shown.left());
-        QCOMPARE(placed[0].topTwips, shown.top());
-        QCOMPARE(placed[0].heightTwips, shown.height());
-        QCOMPARE(placed[0].widthTwips.has_value(), !zeroWidth);
+        QCOMPARE(placed[0].left.inTwips(), shown.left());
+        QCOMPARE(placed[0].top.inTwips(), shown.top());
+        QCOMPARE(placed[0].height.inTwips(), shown.height());
+        QCOMPARE(placed[0].width.has_value(), !zeroWidth);
 
         const FormattingBox::Values values = ElementRows::formattingValues(&element, stored);
         QCOMPARE(ElementRows::fromFormatting(stored.code, values), back);
