@@ -323,7 +323,7 @@ void ApplicationScreen::commit(const ApplicationRow &typed)
         if (isNew)
             row.key = m_store.add(*chosen(m_issueNo), *chosen(m_brokerCode), row);
         else if (row.key)
-            m_store.update(*row.key, *chosen(m_issueNo), *chosen(m_brokerCode), row);
+            m_store.update(*row.key, *chosen(m_issueNo), *chosen(m_brokerCode), row, m_model->row(index));
     } catch (const QuorvaneError &error) {
         // The list keeps showing what is stored, never what failed to store.
         closeEditor();

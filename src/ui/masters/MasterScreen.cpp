@@ -475,7 +475,7 @@ void MasterScreen::save()
             messages().error(refusal->join(QStringLiteral("\r\n")));
             return;
         }
-        m_store.update(*m_loadedKey, values);
+        m_store.update(*m_loadedKey, values, m_asRead);
         setMode(false);
         messages().information(UpdatedText);
         refresh(d.focusAfterSave);
@@ -564,6 +564,7 @@ void MasterScreen::loadRow(int row)
             }
         }
         m_loadedKey = key;
+        m_asRead = *values;
         setMode(true);
         control(m_description.focusAfterLoad)->setFocus();
         m_unsaved->markClean();
