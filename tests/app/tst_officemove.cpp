@@ -7,6 +7,7 @@
 #include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/DatabaseCopy.h"
 #include "support/CliRun.h"
 #include "support/TestServer.h"
 
@@ -138,6 +139,27 @@ private slots:
         }
         // Config.ini says what it said before.
         QCOMPARE(ServerSettings::read(dir.path()).has_value(), onServerAlready);
+        TestServer::drop(address);
+    }
+
+    // The file copies of SQLite (taken before an upgrade, of a format
+    // library) have no form on a server: refused, no file made.
+    void aServerDatabaseIsNotCopiedAsAFile()
+    {
+        QTemporaryDir dir;
+        const Server::Address address = TestServer::createDatabase();
+        const QString copy = dir.filePath("Backup/Data.mdb");
+        {
+            const QSqlDatabase db = Server::open(address, "officemove.copy");
+            try {
+                DatabaseCopy::writeTo(db, copy);
+                QFAIL("a server's database was copied as a file");
+            } catch (const QuorvaneError &e) {
+                QVERIFY2(e.description().contains("pg_dump"), qPrintable(e.description()));
+            }
+        }
+        Database::close("officemove.copy");
+        QVERIFY(!QFileInfo::exists(copy));
         TestServer::drop(address);
     }
 
