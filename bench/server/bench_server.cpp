@@ -3,7 +3,8 @@
 // issue-wise report over 100,000 entries (bench_brokerage and
 // bench_brokeragereport, run once per engine), then 4 desks saving clients at
 // once, each its own process and connection: saves per second and the slowest
-// save. Goal so far: the server within 3x of SQLite on one desk.
+// save; and the bulk client import of 20,000 clients. Goal so far: the server
+// within 3x of SQLite on one desk.
 //
 // bench_server [SAVES_PER_DESK]. The server is the one whose socket folder
 // QUORVANE_BENCH_SERVER names (superuser `quorvane`); without it the program
@@ -12,6 +13,7 @@
 
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
+#include "core/clients/ClientCsvImport.h"
 #include "core/clients/ClientStore.h"
 #include "core/common/QuorvaneError.h"
 
@@ -144,6 +146,48 @@ WriterFigures runWriters(const QString &socket, int saves)
     return figures;
 }
 
+// The bulk client import of a file of `lines` clients into a new office:
+// the whole import's time in ms.
+double runImport(const QString &socket, int lines)
+{
+    QTemporaryDir dir;
+    OfficeSetup::init(dir.path());
+    qputenv("QUORVANE_BENCH_SERVER", socket.toLocal8Bit());
+    const QString database = BenchServer::moveToServer(dir.path());
+    QFile csv(dir.filePath(QStringLiteral("clients.csv")));
+    if (!csv.open(QIODevice::WriteOnly))
+        return -1;
+    QStringList header;
+    for (int i = 0; i < ClientCsvImport::FieldCount; ++i)
+        header << ClientCsvImport::fieldColumn(i);
+    csv.write(header.join(u',').toUtf8() + "\n");
+    for (int n = 1; n <= lines; ++n) {
+        QStringList f(ClientCsvImport::FieldCount);
+        f[1] = QStringLiteral("CLIENT %1").arg(n);
+        f[7] = QStringLiteral("SHAH");
+        f[14] = QStringLiteral("HDFC BANK");
+        f[15] = QStringLiteral("IN%1").arg(300000 + n);
+        f[16] = QString::number(10000000 + n);
+        f[17] = QStringLiteral("\"%1 MG ROAD, FORT\"").arg(n);
+        f[18] = QStringLiteral("MUMBAI");
+        f[24] = QStringLiteral("ABCDE%1F").arg(n % 10000, 4, 10, QLatin1Char('0'));
+        csv.write(f.join(u',').toUtf8() + "\n");
+    }
+    csv.close();
+    double ms = -1;
+    {
+        const std::unique_ptr<Session> session = Startup::start(dir.path(), {4, 0, 0});
+        QElapsedTimer timer;
+        timer.start();
+        const ClientCsvImport::Summary summary = ClientCsvImport(session->mainDb()).run(csv.fileName());
+        ms = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("  %lld clients imported in %.0f ms\n", static_cast<long long>(summary.imported), ms);
+    }
+    BenchServer::drop(database);
+    qunsetenv("QUORVANE_BENCH_SERVER");
+    return ms;
+}
+
 void ratio(const char *what, double sqlite, double server)
 {
     if (sqlite > 0 && server > 0)
@@ -185,6 +229,11 @@ int main(int argc, char *argv[])
     const double reportSqlite = runBench(BENCH_BROKERAGE_REPORT, {}, report);
     std::printf("issue-wise report, PostgreSQL:\n");
     const double reportServer = runBench(BENCH_BROKERAGE_REPORT, socket, report);
+    constexpr int kImported = 20000;
+    std::printf("import of %d clients, SQLite:\n", kImported);
+    const double importSqlite = runImport({}, kImported);
+    std::printf("import of %d clients, PostgreSQL:\n", kImported);
+    const double importServer = runImport(socket, kImported);
     std::printf("%d desks saving %d clients each, SQLite:\n", kDesks, saves);
     const WriterFigures writersSqlite = runWriters({}, saves);
     std::printf("%d desks saving %d clients each, PostgreSQL:\n", kDesks, saves);
@@ -193,6 +242,7 @@ int main(int argc, char *argv[])
     std::printf("\nPostgreSQL against SQLite (goal: within 3x):\n");
     ratio("brokerage calculation, ms", calcSqlite, calcServer);
     ratio("issue-wise report, ms", reportSqlite, reportServer);
+    ratio("client import, ms", importSqlite, importServer);
     ratio("mean save with 4 desks, us", writersSqlite.meanMs * 1000, writersServer.meanMs * 1000);
     ratio("slowest save with 4 desks, us", writersSqlite.slowestMs * 1000, writersServer.slowestMs * 1000);
     if (writersServer.savesPerSecond > 0)
