@@ -232,16 +232,23 @@ bool ApplicationStore::update(int key, int issue, int broker, const ApplicationR
     return query.numRowsAffected() > 0;
 }
 
+std::optional<ApplicationRow> ApplicationStore::row(int key, int issue, int broker) const
+{
+    const std::vector<ApplicationRow> found = select(issue, broker, key);
+    if (found.size() != 1)
+        return std::nullopt;
+    return found.front();
+}
+
 bool ApplicationStore::update(int key, int issue, int broker, const ApplicationRow &row, const ApplicationRow &asRead)
 {
     bool updated = false;
     Database::inTransaction(m_db, kSource, [&] {
         RowGuard::holdUnchanged(m_db, QStringLiteral("tbl_Application"), QStringLiteral("SrNo"), key, kSource, [&] {
-            const std::vector<ApplicationRow> stored = select(issue, broker, key);
+            const std::optional<ApplicationRow> stored = this->row(key, issue, broker);
             // The client's name is the client's, not this entry's: a name
             // changed on the client screen meanwhile is no change here.
-            return stored.size() == 1 && stored.front().key == asRead.key &&
-                   stored.front().withoutName() == asRead.withoutName();
+            return stored && stored->withoutName() == asRead.withoutName();
         });
         updated = update(key, issue, broker, row);
     });

@@ -55,6 +55,9 @@ public:
     // it since), nothing is written and a QuorvaneError says
     // RowGuard::ChangedElsewhere.
     bool update(int key, int issue, int broker, const ApplicationRow &row, const ApplicationRow &asRead);
+    // The row with that key as the list reads it, when it is in that issue
+    // under that broker.
+    std::optional<ApplicationRow> row(int key, int issue, int broker) const;
     void remove(int key);
 
 private:
