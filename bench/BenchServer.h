@@ -30,8 +30,8 @@ inline void runAsAdmin(const QString &sql)
 {
     const QString name = QStringLiteral("bench-server.admin");
     {
-        QSqlDatabase db = Server::open({*socketFolder(), 5432, QStringLiteral("postgres"), QStringLiteral("quorvane"), {}},
-                                       name);
+        QSqlDatabase db = Server::open(
+            {*socketFolder(), 5432, QStringLiteral("postgres"), QStringLiteral("quorvane"), {}}, name);
         QSqlQuery query(db);
         if (!query.exec(sql)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(query.lastError().text()));
@@ -55,8 +55,9 @@ inline QString moveToServer(const QString &dir)
         return {};
     const QString name = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
     runAsAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    runAsAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                   .arg(name));
+    runAsAdmin(
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+            .arg(name));
     OfficeMove::toServer(dir, {*socketFolder(), 5432, name, QStringLiteral("quorvane"), {}});
     return name;
 }

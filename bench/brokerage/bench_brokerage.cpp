@@ -1,12 +1,12 @@
 // The brokerage calculation's figures: every rule of 20 issues (2 receivable
 // and 3 payable rules each) over 100,000 application rows, with 5,000 clients
 // assigned to the sub-brokers. Targets: 1 s for the whole run, 100 MB.
+#include "BenchServer.h"
+#include "PeakMemory.h"
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/brokerage/BrokerageCalculation.h"
 #include "core/brokerage/BrokerageRuleStore.h"
-#include "BenchServer.h"
-#include "PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 // The issue-wise brokerage report over 100,000 application entries (20
 // issues, 40 brokers) into a PDF, as "&OK" and `quorvane-cli report` build
 // it. Targets: 3 s in all, 200 MB peak.
-#include "core/common/Allocator.h"
+#include "BenchServer.h"
+#include "PeakMemory.h"
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/brokerage/BrokerageReportQuery.h"
+#include "core/common/Allocator.h"
 #include "core/report/ReportPainter.h"
-#include "BenchServer.h"
-#include "PeakMemory.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -54,7 +54,8 @@ int writer(const QString &dir, const QString &tag, int count)
             clients.add(client);
             slowest = std::max(slowest, one.nsecsElapsed());
         }
-        std::printf("saved %d in %lld us, slowest %lld us\n", count, static_cast<long long>(all.nsecsElapsed() / 1000),
+        std::printf("saved %d in %lld us, slowest %lld us\n", count,
+                    static_cast<long long>(all.nsecsElapsed() / 1000),
                     static_cast<long long>(slowest / 1000));
         return 0;
     } catch (const QuorvaneError &error) {
@@ -109,8 +110,9 @@ WriterFigures runWriters(const QString &socket, int saves)
     wall.start();
     for (int d = 0; d < kDesks; ++d) {
         desks[d].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        desks[d].start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--writer"), dir.path(), QStringLiteral("D%1").arg(d), QString::number(saves)});
+        desks[d].start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--writer"), dir.path(), QStringLiteral("D%1").arg(d), QString::number(saves)});
     }
     static const QRegularExpression line(QStringLiteral("saved (\\d+) in (\\d+) us, slowest (\\d+) us"));
     WriterFigures figures;
@@ -118,7 +120,8 @@ WriterFigures runWriters(const QString &socket, int saves)
     double busyUs = 0;
     for (QProcess &desk : desks) {
         desk.waitForFinished(-1);
-        const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(desk.readAllStandardOutput()));
+        const QRegularExpressionMatch match =
+            line.match(QString::fromLocal8Bit(desk.readAllStandardOutput()));
         if (desk.exitCode() != 0 || !match.hasMatch()) {
             std::printf("  a desk failed\n");
             continue;
@@ -136,10 +139,11 @@ WriterFigures runWriters(const QString &socket, int saves)
         QSqlQuery q(session->mainDb());
         q.exec(QStringLiteral("SELECT count(*), count(DISTINCT SrNo), max(SrNo) FROM tbl_Record"));
         q.next();
-        std::printf("  %lld saves by %d desks in %.2f s (office start included): %.0f saves/s, mean save %.2f ms, "
-                    "slowest save %.1f ms; %d clients stored, %d numbers, largest %d\n",
-                    static_cast<long long>(savedAll), kDesks, seconds, figures.savesPerSecond, figures.meanMs,
-                    figures.slowestMs, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt());
+        std::printf(
+            "  %lld saves by %d desks in %.2f s (office start included): %.0f saves/s, mean save %.2f ms, "
+            "slowest save %.1f ms; %d clients stored, %d numbers, largest %d\n",
+            static_cast<long long>(savedAll), kDesks, seconds, figures.savesPerSecond, figures.meanMs,
+            figures.slowestMs, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt());
     }
     BenchServer::drop(database);
     qunsetenv("QUORVANE_BENCH_SERVER");
@@ -246,8 +250,8 @@ int main(int argc, char *argv[])
     ratio("mean save with 4 desks, us", writersSqlite.meanMs * 1000, writersServer.meanMs * 1000);
     ratio("slowest save with 4 desks, us", writersSqlite.slowestMs * 1000, writersServer.slowestMs * 1000);
     if (writersServer.savesPerSecond > 0)
-        std::printf("saves per second with 4 desks: SQLite %.0f, PostgreSQL %.0f\n", writersSqlite.savesPerSecond,
-                    writersServer.savesPerSecond);
+        std::printf("saves per second with 4 desks: SQLite %.0f, PostgreSQL %.0f\n",
+                    writersSqlite.savesPerSecond, writersServer.savesPerSecond);
 
     if (own)
         QProcess::execute(QStringLiteral(BENCH_SERVER_SCRIPT), {QStringLiteral("stop"), link});

@@ -18,7 +18,8 @@
 const CommandSyntax upgradeSyntax{
     "upgrade",
     "DIR",
-    "bring the database in DIR to the current schema, as the program does at start (an office on a server: check "
+    "bring the database in DIR to the current schema, as the program does at start (an office on a server: "
+    "check "
     "that its schema is current)",
     "usage: quorvane-cli upgrade DIR\n",
     {},
@@ -34,7 +35,8 @@ namespace {
 // (upgrading it would only make it look current beside the server's data).
 int upgradeServerOffice(const QString &dir, const Server::Address &server, QTextStream &out, QTextStream &err)
 {
-    const QString connection = QStringLiteral("upgrade-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString connection =
+        QStringLiteral("upgrade-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QStringList problems;
     try {
         const QSqlDatabase db = Server::open(server, connection, Database::Access::ReadOnly);
@@ -48,7 +50,8 @@ int upgradeServerOffice(const QString &dir, const Server::Address &server, QText
     if (!problems.isEmpty()) {
         err << "quorvane-cli upgrade: the office's data lie on the " << Server::describe(server)
             << ", which is not an office's current schema (" << problems.mid(0, 3).join(QStringLiteral("; "))
-            << "); nothing was changed. An office's database on a server is made by quorvane-cli move-to-server.\n";
+            << "); nothing was changed. An office's database on a server is made by quorvane-cli "
+               "move-to-server.\n";
         return 1;
     }
     out << "The office's data lie on the " << Server::describe(server)

@@ -141,9 +141,15 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("user");
-        QTest::newRow("plain") << "db.example" << "office" << "clerk";
-        QTest::newRow("connection string as database") << "db.example" << "office password=secret" << "clerk";
-        QTest::newRow("values like options") << "-h" << "--file=/tmp/evil" << "-Uroot";
+        QTest::newRow("plain") << "db.example"
+                               << "office"
+                               << "clerk";
+        QTest::newRow("connection string as database") << "db.example"
+                                                       << "office password=secret"
+                                                       << "clerk";
+        QTest::newRow("values like options") << "-h"
+                                             << "--file=/tmp/evil"
+                                             << "-Uroot";
     }
 
     void serverBackupNamesTheServerOnlyInTheEnvironment()
@@ -156,9 +162,10 @@ private slots:
         const QString record = bin.filePath("record");
         QFile fake(bin.filePath("pg_dump"));
         QVERIFY(fake.open(QIODevice::WriteOnly));
-        fake.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.args'\n"
-                                  "printf '%s\\n' \"$PGHOST\" \"$PGPORT\" \"$PGDATABASE\" \"$PGUSER\" \"$PGSSLMODE\" > "
-                                  "'%1.env'\nprintf 'the copy'\n")
+        fake.write(QStringLiteral(
+                       "#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.args'\n"
+                       "printf '%s\\n' \"$PGHOST\" \"$PGPORT\" \"$PGDATABASE\" \"$PGUSER\" \"$PGSSLMODE\" > "
+                       "'%1.env'\nprintf 'the copy'\n")
                        .arg(record)
                        .toLocal8Bit());
         fake.close();
@@ -179,8 +186,9 @@ private slots:
 
         auto lines = [](const QString &file) {
             QFile f(file);
-            return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).split('\n', Qt::SkipEmptyParts)
-                                               : QStringList{"(not run)"};
+            return f.open(QIODevice::ReadOnly)
+                       ? QString::fromLocal8Bit(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                       : QStringList{"(not run)"};
         };
         QCOMPARE(lines(record + ".args"), QStringList({"--format=custom", "--no-password"}));
         QCOMPARE(lines(record + ".env"), QStringList({host, "5433", database, user, "require"}));

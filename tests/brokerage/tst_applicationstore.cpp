@@ -145,13 +145,15 @@ private slots:
         QTest::addColumn<QString>("qtyAfter"); // empty: not in issue 1 under broker 1 any more
         QTest::newRow("nothing changed meanwhile") << "" << true << "200";
         QTest::newRow("the quantity changed") << "UPDATE tbl_Application SET Qty = 300" << false << "300";
-        QTest::newRow("the allotment changed") << "UPDATE tbl_Application SET AllotedQty = 10" << false << "100";
+        QTest::newRow("the allotment changed")
+            << "UPDATE tbl_Application SET AllotedQty = 10" << false << "100";
         QTest::newRow("moved to another issue") << "UPDATE tbl_Application SET ISrNo = 2" << false << "";
         QTest::newRow("deleted") << "DELETE FROM tbl_Application" << false << "";
         // The name is the client's, shown beside the row, not the row's own.
-        QTest::newRow("the client renamed") << "UPDATE tbl_Record SET FirstName1 = 'ANILKUMAR' WHERE SrNo = 7"
-                                            << true << "200";
-        QTest::newRow("the calculation's amounts") << "UPDATE tbl_Application SET AmtR = 12.5" << true << "200";
+        QTest::newRow("the client renamed")
+            << "UPDATE tbl_Record SET FirstName1 = 'ANILKUMAR' WHERE SrNo = 7" << true << "200";
+        QTest::newRow("the calculation's amounts")
+            << "UPDATE tbl_Application SET AmtR = 12.5" << true << "200";
     }
 
     void updateOverAnotherDesksSave()

@@ -201,7 +201,8 @@ private slots:
         QTest::newRow("the date changed") << "UPDATE tbl_Brokerage SET Dt = '2025-01-01'" << -1 << 10.0;
         QTest::newRow("executed") << "UPDATE tbl_Brokerage SET Executed = 'Y'"
                                   << int(BrokerageRuleStore::Outcome::Executed) << 10.0;
-        QTest::newRow("deleted") << "DELETE FROM tbl_Brokerage" << int(BrokerageRuleStore::Outcome::Missing) << -1.0;
+        QTest::newRow("deleted") << "DELETE FROM tbl_Brokerage" << int(BrokerageRuleStore::Outcome::Missing)
+                                 << -1.0;
     }
 
     void updateOverAnotherDesksSave()

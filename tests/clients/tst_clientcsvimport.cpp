@@ -445,7 +445,8 @@ private slots:
         QFETCH(int, refusedAt);
         QFETCH(QString, told);
         TestOffice office;
-        office.refuse("refuse_nowhere", "BEFORE INSERT ON tbl_Record", "NEW.City = 'NOWHERE'", "no such city");
+        office.refuse("refuse_nowhere", "BEFORE INSERT ON tbl_Record", "NEW.City = 'NOWHERE'",
+                      "no such city");
         QList<QByteArray> lines;
         for (int n = 1; n <= 450; ++n)
             lines << (n == refusedAt ? line(n, {{18, "NOWHERE"}}) : line(n));

@@ -162,7 +162,8 @@ private slots:
     // current mark, which any screen may set, is no change of the format.
     void replaceOverAnotherDesksSave_data()
     {
-        QTest::addColumn<int>("otherDesk"); // 0 nothing, 1 margins, 2 a field row, 3 marked current, 4 deleted
+        QTest::addColumn<int>(
+            "otherDesk"); // 0 nothing, 1 margins, 2 a field row, 3 marked current, 4 deleted
         QTest::addColumn<bool>("saved");
         QTest::newRow("nothing meanwhile") << 0 << true;
         QTest::newRow("new margins") << 1 << false;
@@ -182,8 +183,14 @@ private slots:
         Format theirs = *store.load(QStringLiteral("ISSUE"));
         FormatStore other(office.db());
         switch (otherDesk) {
-        case 1: theirs.header.topMargin = 2.0; other.replace(theirs); break;
-        case 2: theirs.rows[3].left += 1.0; other.replace(theirs); break;
+        case 1:
+            theirs.header.topMargin = 2.0;
+            other.replace(theirs);
+            break;
+        case 2:
+            theirs.rows[3].left += 1.0;
+            other.replace(theirs);
+            break;
         case 3: other.markCurrent(QStringLiteral("ISSUE")); break;
         case 4: other.remove(srNo); break;
         default: break;

@@ -80,13 +80,13 @@ private slots:
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("nameAfter"); // empty: no entry 2
         QTest::newRow("nothing changed meanwhile") << "" << true << "KOTAK SEC";
-        QTest::newRow("the name changed") << "UPDATE tbl_MBMaster SET MBName = 'KOTAK LTD' WHERE MBCode = 2" << false
-                                          << "KOTAK LTD";
-        QTest::newRow("the type changed") << "UPDATE tbl_MBMaster SET Type = 'Main' WHERE MBCode = 2" << false
-                                          << "KOTAK";
+        QTest::newRow("the name changed")
+            << "UPDATE tbl_MBMaster SET MBName = 'KOTAK LTD' WHERE MBCode = 2" << false << "KOTAK LTD";
+        QTest::newRow("the type changed")
+            << "UPDATE tbl_MBMaster SET Type = 'Main' WHERE MBCode = 2" << false << "KOTAK";
         QTest::newRow("deleted") << "DELETE FROM tbl_MBMaster WHERE MBCode = 2" << false << "";
-        QTest::newRow("another entry changed") << "UPDATE tbl_MBMaster SET MBName = 'X' WHERE MBCode = 1" << true
-                                               << "KOTAK SEC";
+        QTest::newRow("another entry changed")
+            << "UPDATE tbl_MBMaster SET MBName = 'X' WHERE MBCode = 1" << true << "KOTAK SEC";
     }
 
     void updateOverAnotherDesksSave()

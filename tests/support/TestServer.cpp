@@ -80,7 +80,8 @@ Server::Address moveNewOffice(const QString &dir)
         OfficeMove::toServer(first.path(), *model);
     }
     static std::atomic<int> next{0};
-    const QString name = QStringLiteral("office_%1_copy_%2").arg(QCoreApplication::applicationPid()).arg(next++);
+    const QString name =
+        QStringLiteral("office_%1_copy_%2").arg(QCoreApplication::applicationPid()).arg(next++);
     runAsAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, model->database));
     const Server::Address address{*socketFolder(), 5432, name, kUser, {}};
     ServerSettings::write(dir, address);

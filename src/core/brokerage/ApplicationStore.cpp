@@ -240,16 +240,18 @@ std::optional<ApplicationRow> ApplicationStore::row(int key, int issue, int brok
     return found.front();
 }
 
-bool ApplicationStore::update(int key, int issue, int broker, const ApplicationRow &row, const ApplicationRow &asRead)
+bool ApplicationStore::update(int key, int issue, int broker, const ApplicationRow &row,
+                              const ApplicationRow &asRead)
 {
     bool updated = false;
     Database::inTransaction(m_db, kSource, [&] {
-        RowGuard::holdUnchanged(m_db, QStringLiteral("tbl_Application"), QStringLiteral("SrNo"), key, kSource, [&] {
-            const std::optional<ApplicationRow> stored = this->row(key, issue, broker);
-            // The client's name is the client's, not this entry's: a name
-            // changed on the client screen meanwhile is no change here.
-            return stored && stored->withoutName() == asRead.withoutName();
-        });
+        RowGuard::holdUnchanged(
+            m_db, QStringLiteral("tbl_Application"), QStringLiteral("SrNo"), key, kSource, [&] {
+                const std::optional<ApplicationRow> stored = this->row(key, issue, broker);
+                // The client's name is the client's, not this entry's: a name
+                // changed on the client screen meanwhile is no change here.
+                return stored && stored->withoutName() == asRead.withoutName();
+            });
         updated = update(key, issue, broker, row);
     });
     return updated;

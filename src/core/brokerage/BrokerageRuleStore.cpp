@@ -149,8 +149,8 @@ BrokerageRuleStore::Outcome BrokerageRuleStore::update(const BrokerageRule &rule
     Outcome outcome = Outcome::Done;
     Database::inTransaction(m_db, Source, [&] {
         if (asRead)
-            RowGuard::holdUnchanged(m_db, QStringLiteral("tbl_Brokerage"), QStringLiteral("SrNo"), rule.srNo, Source,
-                                    [&] {
+            RowGuard::holdUnchanged(m_db, QStringLiteral("tbl_Brokerage"), QStringLiteral("SrNo"), rule.srNo,
+                                    Source, [&] {
                                         const std::optional<BrokerageRule> stored = find(rule.srNo);
                                         // A rule deleted or executed meanwhile is told
                                         // as before, below.

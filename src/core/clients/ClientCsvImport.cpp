@@ -658,8 +658,9 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
                 try {
                     insert->add(record.line);
                 } catch (const QuorvaneError &e) {
-                    throw QuorvaneError(e.number(), Source,
-                                        QStringLiteral("line %1: %2").arg(insert->refusedTag()).arg(e.description()));
+                    throw QuorvaneError(
+                        e.number(), Source,
+                        QStringLiteral("line %1: %2").arg(insert->refusedTag()).arg(e.description()));
                 }
             }
         }
@@ -667,8 +668,9 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
             try {
                 insert->finish();
             } catch (const QuorvaneError &e) {
-                throw QuorvaneError(e.number(), Source,
-                                    QStringLiteral("line %1: %2").arg(insert->refusedTag()).arg(e.description()));
+                throw QuorvaneError(
+                    e.number(), Source,
+                    QStringLiteral("line %1: %2").arg(insert->refusedTag()).arg(e.description()));
             }
         }
         if (progress && !progress(done, total))

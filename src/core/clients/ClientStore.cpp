@@ -270,8 +270,8 @@ void ClientStore::update(const ClientRecord &record, const ClientRecord &asRead)
             }
             return true;
         };
-        RowGuard::holdUnchanged(m_db, QStringLiteral("tbl_Record"), QStringLiteral("SrNo"), record.srNo, kSource,
-                                unchanged, ChangedElsewhere);
+        RowGuard::holdUnchanged(m_db, QStringLiteral("tbl_Record"), QStringLiteral("SrNo"), record.srNo,
+                                kSource, unchanged, ChangedElsewhere);
         update(record);
     });
 }

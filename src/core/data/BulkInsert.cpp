@@ -41,7 +41,8 @@ BulkInsert::BulkInsert(const QSqlDatabase &db, const QString &table, const QStri
         // sent ServerBatch at a time, as one INSERT of many rows, prepared
         // once for a full batch.
         m_serverDb = db;
-        m_insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+        m_insertHead =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
         m_server.emplace(Database::prepare(db, serverInsert(ServerBatch), source));
         m_values.resize(m_columns);
         m_batch.reserve(qsizetype(m_columns) * ServerBatch);
@@ -139,7 +140,8 @@ void BulkInsert::finish()
 
 QString BulkInsert::serverInsert(int rows) const
 {
-    const QString row = QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(u',') + QLatin1Char(')');
+    const QString row =
+        QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(u',') + QLatin1Char(')');
     return m_insertHead + QStringList(rows, row).join(u',');
 }
 

@@ -16,10 +16,11 @@ void writeTo(const QSqlDatabase &db, const QString &path)
     // A server's database is no file to copy into another: its copies are
     // pg_dump's, taken by the daily backup and by quorvane-cli backup.
     if (Dialect::onServer(db)) {
-        throw QuorvaneError(ErrorNumber::InvalidArgument, source,
-                            QStringLiteral("The file \"%1\" was not written: the database is on a PostgreSQL server, "
-                                           "whose copies pg_dump takes (quorvane-cli backup).")
-                                .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+        throw QuorvaneError(
+            ErrorNumber::InvalidArgument, source,
+            QStringLiteral("The file \"%1\" was not written: the database is on a PostgreSQL server, "
+                           "whose copies pg_dump takes (quorvane-cli backup).")
+                .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
     }
     if (target.exists()) {
         throw QuorvaneError(ErrorNumber::InvalidArgument, source,

@@ -227,7 +227,8 @@ EditOutcome FormatEditing::designerSave(const HeaderInput &input, bool editing, 
     // A new format starts not current; a stored one keeps the mark the
     // database holds at the moment of saving.
     const FormatHeader h = headerOf(input, srNo, false);
-    const std::optional<int> stored = m_store.saveWorkingRows(h, placements, !editing, editing ? asRead : std::nullopt);
+    const std::optional<int> stored =
+        m_store.saveWorkingRows(h, placements, !editing, editing ? asRead : std::nullopt);
     return saved(QStringLiteral("Format Saved."), stored.value_or(srNo), !editing && stored);
 }
 

@@ -335,7 +335,8 @@ void ApplicationScreen::commit(const ApplicationRow &typed)
     // As stored and read back ("0100" is 100 there): the row as read is
     // what the next edit of it is compared with.
     try {
-        m_model->setRow(index, m_store.row(*row.key, *chosen(m_issueNo), *chosen(m_brokerCode)).value_or(row));
+        m_model->setRow(index,
+                        m_store.row(*row.key, *chosen(m_issueNo), *chosen(m_brokerCode)).value_or(row));
     } catch (const QuorvaneError &) {
         m_model->setRow(index, row);
     }
