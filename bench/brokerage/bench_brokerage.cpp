@@ -1,11 +1,12 @@
 // The brokerage calculation's figures: every rule of 20 issues (2 receivable
 // and 3 payable rules each) over 100,000 application rows, with 5,000 clients
 // assigned to the sub-brokers. Targets: 1 s for the whole run, 100 MB.
+#include "BenchServer.h"
+#include "PeakMemory.h"
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/brokerage/BrokerageCalculation.h"
 #include "core/brokerage/BrokerageRuleStore.h"
-#include "PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -103,7 +104,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     OfficeSetup::init(dir.path());
-    const auto session = Startup::start(dir.path(), {4, 0, 0});
+    const QString serverDatabase = BenchServer::moveToServer(dir.path());
+    auto session = Startup::start(dir.path(), {4, 0, 0});
     QSqlDatabase db = session->mainDb();
     // bench_brokerage [APPLICATIONS] [ISSUES] [ASSIGNED]: other sizes for a profiler.
     const int applications = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
@@ -126,6 +128,7 @@ int main(int argc, char *argv[])
     QSqlQuery check(db);
     check.exec("SELECT count(*), sum(AmtR), sum(AmtP), count(SubBroker) FROM tbl_Application");
     check.next();
+    std::printf("engine: %s\n", BenchServer::engine());
     std::printf("applications: %d over %d issues, %d assigned clients, %lld rules (%d calculated)\n",
                 applications, issues, assigned, static_cast<long long>(rows.size()), calculated);
     std::printf("whole calculation: %lld ms (panel list %lld ms, apply %lld ms), %.2f ms a rule\n",
@@ -136,5 +139,9 @@ int main(int argc, char *argv[])
     std::printf("sum AmtR %.2f, sum AmtP %.2f, rows with a sub-broker %d\n", check.value(1).toDouble(),
                 check.value(2).toDouble(), check.value(3).toInt());
     std::printf("peak RSS: %.1f MB\n", peakRssMb());
+    check = QSqlQuery();
+    db = QSqlDatabase();
+    session.reset();
+    BenchServer::drop(serverDatabase);
     return 0;
 }

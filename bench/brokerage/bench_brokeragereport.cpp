@@ -1,12 +1,13 @@
 // The issue-wise brokerage report over 100,000 application entries (20
 // issues, 40 brokers) into a PDF, as "&OK" and `quorvane-cli report` build
 // it. Targets: 3 s in all, 200 MB peak.
-#include "core/common/Allocator.h"
+#include "BenchServer.h"
+#include "PeakMemory.h"
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/brokerage/BrokerageReportQuery.h"
+#include "core/common/Allocator.h"
 #include "core/report/ReportPainter.h"
-#include "PeakMemory.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -76,7 +77,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     OfficeSetup::init(dir.path());
-    const auto session = Startup::start(dir.path(), {4, 0, 0});
+    const QString serverDatabase = BenchServer::moveToServer(dir.path());
+    auto session = Startup::start(dir.path(), {4, 0, 0});
     // bench_brokeragereport [ENTRIES]: fewer for a run under a profiler.
     const int entries = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     addEntries(session->mainDb(), entries);
@@ -96,6 +98,7 @@ int main(int argc, char *argv[])
     const qint64 counted = timer.elapsed();
     ReportPainter::writePdf(filled, dir.filePath(QStringLiteral("report.pdf")));
     const qint64 total = timer.elapsed();
+    std::printf("engine: %s\n", BenchServer::engine());
     std::printf("%s, %lld rows, %lld pages into a PDF: %lld ms (query %lld ms, count the pages %lld ms, "
                 "lay out and paint %lld ms; target 3000 ms)\n",
                 qPrintable(report.reportFile), static_cast<long long>(filled.recordCount()),
@@ -103,5 +106,7 @@ int main(int argc, char *argv[])
                 static_cast<long long>(prepared), static_cast<long long>(counted - prepared),
                 static_cast<long long>(total - counted));
     std::printf("peak RSS: %.1f MB (%.1f MB after filling the database)\n", peakRssMb(), setupMb);
+    session.reset();
+    BenchServer::drop(serverDatabase);
     return 0;
 }

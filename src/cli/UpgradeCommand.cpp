@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include "core/app/OfficeSetup.h"
+#include "core/app/ServerSettings.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
@@ -17,12 +18,50 @@
 const CommandSyntax upgradeSyntax{
     "upgrade",
     "DIR",
-    "bring the database in DIR to the current schema, as the program does at start",
+    "bring the database in DIR to the current schema, as the program does at start (an office on a server: "
+    "check "
+    "that its schema is current)",
     "usage: quorvane-cli upgrade DIR\n",
     {},
     "quorvane-cli upgrade ~/Quorvane",
     true,
 };
+
+namespace {
+
+// An office on a server got the current schema on the server when it moved
+// there, and no later schema exists yet: nothing on the server is upgraded,
+// and the Data.mdb kept from before the move is neither read nor changed
+// (upgrading it would only make it look current beside the server's data).
+int upgradeServerOffice(const QString &dir, const Server::Address &server, QTextStream &out, QTextStream &err)
+{
+    const QString connection =
+        QStringLiteral("upgrade-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QStringList problems;
+    try {
+        const QSqlDatabase db = Server::open(server, connection, Database::Access::ReadOnly);
+        problems = Database::problems(db, true);
+    } catch (const QuorvaneError &error) {
+        Database::close(connection);
+        err << "quorvane-cli upgrade: " << error.description() << '\n';
+        return 1;
+    }
+    Database::close(connection);
+    if (!problems.isEmpty()) {
+        err << "quorvane-cli upgrade: the office's data lie on the " << Server::describe(server)
+            << ", which is not an office's current schema (" << problems.mid(0, 3).join(QStringLiteral("; "))
+            << "); nothing was changed. An office's database on a server is made by quorvane-cli "
+               "move-to-server.\n";
+        return 1;
+    }
+    out << "The office's data lie on the " << Server::describe(server)
+        << ": its schema is current, no upgrade is due there.\n"
+        << "The " << Database::DataFile << " in " << QDir::toNativeSeparators(dir)
+        << ", kept from before the move to the server, was left as it was.\n";
+    return 0;
+}
+
+} // namespace
 
 int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -30,6 +69,13 @@ int runUpgrade(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!line.parse(args) || line.plain().size() != 1)
         return line.refuse(err, {});
     const QString dir = QDir(line.plain().first()).absolutePath();
+    try {
+        if (const std::optional<Server::Address> server = ServerSettings::read(dir))
+            return upgradeServerOffice(dir, *server, out, err);
+    } catch (const QuorvaneError &error) {
+        err << "quorvane-cli upgrade: " << error.description() << '\n';
+        return 1;
+    }
     const QString connection =
         QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool failed = false;

@@ -131,6 +131,72 @@ private slots:
         Database::close("lib");
         Database::close("main");
     }
+
+    // pg_dump learns which server and database to copy from libpq's
+    // environment only: nothing of them on its command line, where any user
+    // can read them, where a value starting with '-' would be an option and a
+    // database name holding '=' a connection string.
+    void serverBackupNamesTheServerOnlyInTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("plain") << "db.example"
+                               << "office"
+                               << "clerk";
+        QTest::newRow("connection string as database") << "db.example"
+                                                       << "office password=secret"
+                                                       << "clerk";
+        QTest::newRow("values like options") << "-h"
+                                             << "--file=/tmp/evil"
+                                             << "-Uroot";
+    }
+
+    void serverBackupNamesTheServerOnlyInTheEnvironment()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        QTemporaryDir bin;
+        QTemporaryDir office;
+        const QString record = bin.filePath("record");
+        QFile fake(bin.filePath("pg_dump"));
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write(QStringLiteral(
+                       "#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.args'\n"
+                       "printf '%s\\n' \"$PGHOST\" \"$PGPORT\" \"$PGDATABASE\" \"$PGUSER\" \"$PGSSLMODE\" > "
+                       "'%1.env'\nprintf 'the copy'\n")
+                       .arg(record)
+                       .toLocal8Bit());
+        fake.close();
+        QVERIFY(fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        QString written;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "unopened");
+            db.setHostName(host);
+            db.setPort(5433);
+            db.setDatabaseName(database);
+            db.setUserName(user);
+            written = Backups::dumpServer(db, office.path(), QDate(2026, 12, 15), true, "require");
+        }
+        QSqlDatabase::removeDatabase("unopened");
+        qputenv("PATH", path);
+
+        auto lines = [](const QString &file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly)
+                       ? QString::fromLocal8Bit(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                       : QStringList{"(not run)"};
+        };
+        QCOMPARE(lines(record + ".args"), QStringList({"--format=custom", "--no-password"}));
+        QCOMPARE(lines(record + ".env"), QStringList({host, "5433", database, user, "require"}));
+        QCOMPARE(written, office.filePath("Backup/Data-2026-12-15.dump"));
+        QFile copy(written);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("the copy"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseFiles)

@@ -7,6 +7,8 @@
 #include "core/app/Startup.h"
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/DatabaseCopy.h"
+#include "support/CliRun.h"
 #include "support/TestServer.h"
 
 #include <QDir>
@@ -137,6 +139,65 @@ private slots:
         }
         // Config.ini says what it said before.
         QCOMPARE(ServerSettings::read(dir.path()).has_value(), onServerAlready);
+        TestServer::drop(address);
+    }
+
+    // The file copies of SQLite (taken before an upgrade, of a format
+    // library) have no form on a server: refused, no file made.
+    void aServerDatabaseIsNotCopiedAsAFile()
+    {
+        QTemporaryDir dir;
+        const Server::Address address = TestServer::createDatabase();
+        const QString copy = dir.filePath("Backup/Data.mdb");
+        {
+            const QSqlDatabase db = Server::open(address, "officemove.copy");
+            try {
+                DatabaseCopy::writeTo(db, copy);
+                QFAIL("a server's database was copied as a file");
+            } catch (const QuorvaneError &e) {
+                QVERIFY2(e.description().contains("pg_dump"), qPrintable(e.description()));
+            }
+        }
+        Database::close("officemove.copy");
+        QVERIFY(!QFileInfo::exists(copy));
+        TestServer::drop(address);
+    }
+
+    // `upgrade` on an office on a server checks the server's schema and
+    // leaves the Data.mdb kept from before the move alone: it would otherwise
+    // mark that stale file current (updateVer4.00.ini, removed here first).
+    void upgradeOfAServerOffice_data()
+    {
+        QTest::addColumn<QString>("before"); // SQL on the server's database first
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("current") << "" << 0 << "its schema is current, no upgrade is due there";
+        QTest::newRow("a table missing") << "DROP TABLE tbl_Brokerage CASCADE" << 1 << "tbl_brokerage";
+    }
+
+    void upgradeOfAServerOffice()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, status);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        OfficeSetup::init(dir.path());
+        const Server::Address address = TestServer::createDatabase();
+        OfficeMove::toServer(dir.path(), address);
+        if (!before.isEmpty()) {
+            {
+                QSqlDatabase db = Server::open(address, "officemove.before");
+                run(db, before);
+            }
+            Database::close("officemove.before");
+        }
+        const QString marker = QDir(dir.path()).filePath("updateVer4.00.ini");
+        QVERIFY(QFile::remove(marker));
+
+        const CliRun upgrade = CliRun::of({"upgrade", dir.path()});
+        CLI_ENDS_WITH(upgrade, status, told);
+        QVERIFY2(!QFileInfo::exists(marker), "the kept Data.mdb was upgraded");
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("Backup")));
         TestServer::drop(address);
     }
 };

@@ -1,4 +1,6 @@
 #include "core/brokerage/ApplicationStore.h"
+#include "core/common/QuorvaneError.h"
+#include "core/data/RowGuard.h"
 #include "support/TestOffice.h"
 
 #include <QTest>
@@ -132,6 +134,55 @@ private slots:
 
         QVERIFY(!store.update(key + 1, 1, 1, changed));
         QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Application").toInt(), 1);
+    }
+
+    // Two desks: a row of the list changed, moved or deleted meanwhile on
+    // another desk is not written over with the values this list read.
+    void updateOverAnotherDesksSave_data()
+    {
+        QTest::addColumn<QString>("otherDesk"); // what the other desk did meanwhile; empty: nothing
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("qtyAfter"); // empty: not in issue 1 under broker 1 any more
+        QTest::newRow("nothing changed meanwhile") << "" << true << "200";
+        QTest::newRow("the quantity changed") << "UPDATE tbl_Application SET Qty = 300" << false << "300";
+        QTest::newRow("the allotment changed")
+            << "UPDATE tbl_Application SET AllotedQty = 10" << false << "100";
+        QTest::newRow("moved to another issue") << "UPDATE tbl_Application SET ISrNo = 2" << false << "";
+        QTest::newRow("deleted") << "DELETE FROM tbl_Application" << false << "";
+        // The name is the client's, shown beside the row, not the row's own.
+        QTest::newRow("the client renamed")
+            << "UPDATE tbl_Record SET FirstName1 = 'ANILKUMAR' WHERE SrNo = 7" << true << "200";
+        QTest::newRow("the calculation's amounts")
+            << "UPDATE tbl_Application SET AmtR = 12.5" << true << "200";
+    }
+
+    void updateOverAnotherDesksSave()
+    {
+        QFETCH(QString, otherDesk);
+        QFETCH(bool, saved);
+        QFETCH(QString, qtyAfter);
+        TestOffice office;
+        seed(office);
+        ApplicationStore store(office.db());
+        const int key = store.add(1, 1, typed("7"));
+        const ApplicationRow asRead = store.rows(1, 1).front();
+        if (!otherDesk.isEmpty())
+            office.exec(otherDesk);
+        ApplicationRow mine = asRead;
+        mine.qty = "200";
+        try {
+            QVERIFY(store.update(key, 1, 1, mine, asRead));
+            QVERIFY2(saved, "a row changed on another desk was written over");
+        } catch (const QuorvaneError &e) {
+            QVERIFY2(!saved, qPrintable(e.description()));
+            QCOMPARE(e.description(), RowGuard::ChangedElsewhere);
+        }
+        const std::vector<ApplicationRow> after = store.rows(1, 1);
+        QCOMPARE(after.empty() ? QString() : after.front().qty, qtyAfter);
+        // No transaction is left open either way.
+        const int stored = office.scalar("SELECT count(*) FROM tbl_Application").toInt();
+        store.add(1, 1, typed("4"));
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Application").toInt(), stored + 1);
     }
 
     void removeByKey()

@@ -3,6 +3,8 @@
 #include "core/brokerage/BrokerageRuleChecks.h"
 #include "core/brokerage/BrokerageRuleModel.h"
 #include "core/brokerage/BrokerageRuleStore.h"
+#include "core/common/QuorvaneError.h"
+#include "core/data/RowGuard.h"
 
 #include <QTest>
 
@@ -183,6 +185,53 @@ private slots:
         QCOMPARE(store.update(rule),
                  refused ? BrokerageRuleStore::Outcome::Duplicate : BrokerageRuleStore::Outcome::Done);
         QCOMPARE(store.find(edited)->val, refused ? 10.0 : 7.0);
+    }
+
+    // Two desks: a rule opened from the list on this desk and changed
+    // meanwhile on another is not written over with the values this desk
+    // read; one executed or deleted meanwhile is told as before.
+    void updateOverAnotherDesksSave_data()
+    {
+        QTest::addColumn<QString>("otherDesk"); // what the other desk did meanwhile; empty: nothing
+        QTest::addColumn<int>("outcome");       // -1: refused as changed on another desk
+        QTest::addColumn<double>("valAfter");   // -1: no rule any more
+        const int done = int(BrokerageRuleStore::Outcome::Done);
+        QTest::newRow("nothing changed meanwhile") << "" << done << 7.0;
+        QTest::newRow("the value changed") << "UPDATE tbl_Brokerage SET Val = 9" << -1 << 9.0;
+        QTest::newRow("the date changed") << "UPDATE tbl_Brokerage SET Dt = '2025-01-01'" << -1 << 10.0;
+        QTest::newRow("executed") << "UPDATE tbl_Brokerage SET Executed = 'Y'"
+                                  << int(BrokerageRuleStore::Outcome::Executed) << 10.0;
+        QTest::newRow("deleted") << "DELETE FROM tbl_Brokerage" << int(BrokerageRuleStore::Outcome::Missing)
+                                 << -1.0;
+    }
+
+    void updateOverAnotherDesksSave()
+    {
+        QFETCH(QString, otherDesk);
+        QFETCH(int, outcome);
+        QFETCH(double, valAfter);
+        BrokerageOffice office;
+        BrokerageRuleStore store(office.db());
+        const int key = office.addRule(1, 1, BrokerageRule::Payable, BrokerageRule::PerApplication, 10);
+        // As the screen reads it: from the list.
+        const BrokerageRule asRead = store.list().front().rule;
+        QCOMPARE(asRead, *store.find(key));
+        if (!otherDesk.isEmpty())
+            office.exec(otherDesk);
+        BrokerageRule mine = asRead;
+        mine.val = 7;
+        try {
+            QCOMPARE(int(store.update(mine, asRead)), outcome);
+        } catch (const QuorvaneError &e) {
+            QVERIFY2(outcome == -1, qPrintable(e.description()));
+            QCOMPARE(e.description(), RowGuard::ChangedElsewhere);
+        }
+        const std::optional<BrokerageRule> after = store.find(key);
+        QCOMPARE(after ? after->val : -1.0, valAfter);
+        // No transaction is left open either way.
+        const int stored = office.scalar("SELECT count(*) FROM tbl_Brokerage").toInt();
+        office.addRule(2, 1, BrokerageRule::Payable, BrokerageRule::PerApplication, 1);
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_Brokerage").toInt(), stored + 1);
     }
 
     void executedRulesRefuseEditAndDelete()

@@ -428,6 +428,41 @@ private slots:
         QCOMPARE(clientCount(office), 1);
     }
 
+    // A file longer than the rows a server takes in one statement: every
+    // client in file order under consecutive numbers, and a refused row in a
+    // later batch named by its own line, nothing of the file kept.
+    void aLongFileGoesInWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<int>("refusedAt"); // the client refused; 0: none
+        QTest::addColumn<QString>("told");
+        QTest::newRow("every row") << 0 << "";
+        QTest::newRow("a row in the second batch") << 321 << "line 322: no such city";
+        QTest::newRow("the last row") << 450 << "line 451: no such city";
+    }
+
+    void aLongFileGoesInWholeOrNotAtAll()
+    {
+        QFETCH(int, refusedAt);
+        QFETCH(QString, told);
+        TestOffice office;
+        office.refuse("refuse_nowhere", "BEFORE INSERT ON tbl_Record", "NEW.City = 'NOWHERE'",
+                      "no such city");
+        QList<QByteArray> lines;
+        for (int n = 1; n <= 450; ++n)
+            lines << (n == refusedAt ? line(n, {{18, "NOWHERE"}}) : line(n));
+        QCOMPARE(refusal(office, CsvFile(lines)), told);
+        if (refusedAt) {
+            QCOMPARE(clientCount(office), 0);
+            return;
+        }
+        const QStringList stored = clients(office);
+        QCOMPARE(stored.size(), 450);
+        QCOMPARE(stored.first(), QString("1:CLIENT 1"));
+        QCOMPARE(stored.at(200), QString("201:CLIENT 201"));
+        QCOMPARE(stored.last(), QString("450:CLIENT 450"));
+        QCOMPARE(office.scalar("SELECT count(DISTINCT AccNo) FROM tbl_Record").toInt(), 450);
+    }
+
     void aRowTheDatabaseRefusesStoresNothing()
     {
         TestOffice office;

@@ -1,4 +1,5 @@
 #include "core/common/QuorvaneError.h"
+#include "core/data/RowGuard.h"
 #include "core/formats/FieldCatalog.h"
 #include "core/formats/FormatEditing.h"
 #include "core/formats/FormatStore.h"
@@ -155,6 +156,64 @@ private slots:
         QCOMPARE(store.load(QStringLiteral("ISSUE"))->rows, changed.rows);
         QCOMPARE(store.header(srNo)->topMargin, 1.5);
         QCOMPARE(rowsOf(office, srNo), 96);
+    }
+
+    // Two desks: a format read by an editor here and saved meanwhile on
+    // another desk is not written over with what this editor read; the
+    // current mark, which any screen may set, is no change of the format.
+    void replaceOverAnotherDesksSave_data()
+    {
+        QTest::addColumn<int>(
+            "otherDesk"); // 0 nothing, 1 margins, 2 a field row, 3 marked current, 4 deleted
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("nothing meanwhile") << 0 << true;
+        QTest::newRow("new margins") << 1 << false;
+        QTest::newRow("a field moved") << 2 << false;
+        QTest::newRow("marked current") << 3 << true;
+        QTest::newRow("deleted") << 4 << false;
+    }
+
+    void replaceOverAnotherDesksSave()
+    {
+        QFETCH(int, otherDesk);
+        QFETCH(bool, saved);
+        TestOffice office;
+        FormatStore store(office.db());
+        const int srNo = store.create({header(QStringLiteral("ISSUE")), catalogRows()});
+        const FormatStore::Version asRead = store.version(srNo);
+        Format theirs = *store.load(QStringLiteral("ISSUE"));
+        FormatStore other(office.db());
+        switch (otherDesk) {
+        case 1:
+            theirs.header.topMargin = 2.0;
+            other.replace(theirs);
+            break;
+        case 2:
+            theirs.rows[3].left += 1.0;
+            other.replace(theirs);
+            break;
+        case 3: other.markCurrent(QStringLiteral("ISSUE")); break;
+        case 4: other.remove(srNo); break;
+        default: break;
+        }
+        const FormatStore::Version before = store.version(srNo);
+
+        Format mine = theirs;
+        mine.header = header(QStringLiteral("ISSUE"), 0.75);
+        mine.header.srNo = srNo;
+        mine.rows = catalogRows(1);
+        try {
+            store.replace(mine, asRead);
+            QVERIFY2(saved, "a format saved on another desk was written over");
+        } catch (const QuorvaneError &e) {
+            QVERIFY2(!saved, qPrintable(e.description()));
+            QCOMPARE(e.description(), RowGuard::ChangedElsewhere);
+            QVERIFY(store.version(srNo) == before);
+            return;
+        }
+        QCOMPARE(store.header(srNo)->topMargin, 0.75);
+        QCOMPARE(store.fieldRows(srNo), catalogRows(1));
+        QCOMPARE(store.header(srNo)->current, otherDesk == 3);
     }
 
     void unstorableTextChangesNothing()

@@ -1,4 +1,5 @@
 #include "core/common/QuorvaneError.h"
+#include "core/data/RowGuard.h"
 #include "core/masters/MasterSearch.h"
 #include "core/masters/MasterStore.h"
 #include "core/masters/QuickAdd.h"
@@ -69,6 +70,51 @@ private slots:
         store.remove(2);
         QVERIFY(!store.find(2));
         QCOMPARE(store.proposeKey(), 2);
+    }
+
+    // Two desks: an entry opened on this desk and saved or deleted meanwhile
+    // on another is not written over with the values this desk read.
+    void updateOverAnotherDesksSave_data()
+    {
+        QTest::addColumn<QString>("otherDesk"); // what the other desk did meanwhile; empty: nothing
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("nameAfter"); // empty: no entry 2
+        QTest::newRow("nothing changed meanwhile") << "" << true << "KOTAK SEC";
+        QTest::newRow("the name changed")
+            << "UPDATE tbl_MBMaster SET MBName = 'KOTAK LTD' WHERE MBCode = 2" << false << "KOTAK LTD";
+        QTest::newRow("the type changed")
+            << "UPDATE tbl_MBMaster SET Type = 'Main' WHERE MBCode = 2" << false << "KOTAK";
+        QTest::newRow("deleted") << "DELETE FROM tbl_MBMaster WHERE MBCode = 2" << false << "";
+        QTest::newRow("another entry changed")
+            << "UPDATE tbl_MBMaster SET MBName = 'X' WHERE MBCode = 1" << true << "KOTAK SEC";
+    }
+
+    void updateOverAnotherDesksSave()
+    {
+        QFETCH(QString, otherDesk);
+        QFETCH(bool, saved);
+        QFETCH(QString, nameAfter);
+        TestOffice office;
+        MasterStore store = storeOf(office, MasterKind::Broker);
+        office.exec("INSERT INTO tbl_MBMaster (MBCode, MBName, Type) VALUES (1, 'FIRST', 'Main'), "
+                    "(2, 'KOTAK', 'Sub')");
+        const MasterValues asRead = *store.find(2);
+        if (!otherDesk.isEmpty())
+            office.exec(otherDesk);
+        const MasterValues mine{{"MBCode", "2"}, {"MBName", "KOTAK SEC"}, {"Type", "Sub"}};
+        try {
+            store.update(2, mine, asRead);
+            QVERIFY2(saved, "an entry changed on another desk was written over");
+        } catch (const QuorvaneError &e) {
+            QVERIFY2(!saved, qPrintable(e.description()));
+            QCOMPARE(e.description(), RowGuard::ChangedElsewhere);
+        }
+        const std::optional<MasterValues> after = store.find(2);
+        QCOMPARE(after ? after->value("MBName").toString() : QString(), nameAfter);
+        // No transaction is left open either way.
+        const int stored = office.scalar("SELECT count(*) FROM tbl_MBMaster").toInt();
+        store.add({{"MBName", "NEXT"}, {"Type", "Main"}});
+        QCOMPARE(office.scalar("SELECT count(*) FROM tbl_MBMaster").toInt(), stored + 1);
     }
 
     void codeMasterGrid()

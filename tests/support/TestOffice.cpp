@@ -12,10 +12,8 @@ TestOffice::TestOffice(Formats formats)
     : m_dirPath(m_dir.path())
 {
     OfficeSetup::init(m_dirPath);
-    if (TestServer::active()) {
-        m_server = TestServer::createDatabase();
-        OfficeMove::toServer(m_dirPath, *m_server);
-    }
+    if (TestServer::active())
+        m_server = TestServer::moveNewOffice(m_dirPath);
     m_session = Startup::start(m_dirPath, {4, 0, 0});
     if (formats == Formats::None) {
         exec(QStringLiteral("DELETE FROM tbl_FormatDetail"));

@@ -1,11 +1,15 @@
 #include "support/TestServer.h"
 
+#include "core/app/OfficeMove.h"
+#include "core/app/OfficeSetup.h"
+#include "core/app/ServerSettings.h"
 #include "core/data/Database.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <cstdio>
@@ -64,6 +68,24 @@ Server::Address createDatabase()
     runAsAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
                    .arg(name));
     return {*socketFolder(), 5432, name, kUser, {}};
+}
+
+Server::Address moveNewOffice(const QString &dir)
+{
+    static std::optional<Server::Address> model;
+    if (!model) {
+        QTemporaryDir first;
+        OfficeSetup::init(first.path());
+        model = createDatabase();
+        OfficeMove::toServer(first.path(), *model);
+    }
+    static std::atomic<int> next{0};
+    const QString name =
+        QStringLiteral("office_%1_copy_%2").arg(QCoreApplication::applicationPid()).arg(next++);
+    runAsAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, model->database));
+    const Server::Address address{*socketFolder(), 5432, name, kUser, {}};
+    ServerSettings::write(dir, address);
+    return address;
 }
 
 void drop(const Server::Address &address)

@@ -23,6 +23,12 @@ bool active();
 
 // A new empty database on the server, dropped by `drop`.
 Server::Address createDatabase();
+
+// The office in `dir`, new from OfficeSetup::init, put on a database of its
+// own: a copy of the first such office of this run, moved once (as
+// `move-to-server` does) and kept as the template of the others, which is
+// much quicker than moving each. Dropped by `drop`.
+Server::Address moveNewOffice(const QString &dir);
 void drop(const Server::Address &address);
 
 } // namespace TestServer

@@ -22,4 +22,11 @@ struct ApplicationRow
     QString amount;     // "Amount"
 
     bool operator==(const ApplicationRow &) const = default;
+
+    ApplicationRow withoutName() const
+    {
+        ApplicationRow row = *this;
+        row.name.clear();
+        return row;
+    }
 };

@@ -2,6 +2,7 @@
 
 #include "core/brokerage/ApplicationChecks.h"
 #include "core/data/Database.h"
+#include "core/data/RowGuard.h"
 #include "core/data/SerialNumbers.h"
 #include "core/data/SqlValues.h"
 
@@ -135,15 +136,23 @@ std::optional<double> ApplicationStore::issueRate(const QString &issueName) cons
 
 std::vector<ApplicationRow> ApplicationStore::rows(int issue, int broker) const
 {
+    return select(issue, broker, std::nullopt);
+}
+
+std::vector<ApplicationRow> ApplicationStore::select(int issue, int broker, std::optional<int> key) const
+{
     QSqlQuery query = Database::prepare(
         m_db,
         QStringLiteral(
             "SELECT a.SrNo, r.FirstName1, a.CSrNo, a.Qty, a.Rate, a.ChNo, a.PDt, a.Bank, a.AppFormNo, "
             "a.AllotedQty, a.Amount FROM tbl_Application a INNER JOIN tbl_Record r ON a.CSrNo = r.SrNo "
-            "WHERE a.ISrNo = ? AND a.MBCode = ? ORDER BY a.SrNo"),
+            "WHERE a.ISrNo = ? AND a.MBCode = ?%1 ORDER BY a.SrNo")
+            .arg(key ? QStringLiteral(" AND a.SrNo = ?") : QString()),
         kSource);
     query.addBindValue(issue);
     query.addBindValue(broker);
+    if (key)
+        query.addBindValue(*key);
     Database::run(query, kSource);
     std::vector<ApplicationRow> rows;
     while (query.next()) {
@@ -226,6 +235,31 @@ bool ApplicationStore::update(int key, int issue, int broker, const ApplicationR
     query.addBindValue(key);
     Database::run(query, kSource);
     return query.numRowsAffected() > 0;
+}
+
+std::optional<ApplicationRow> ApplicationStore::row(int key, int issue, int broker) const
+{
+    const std::vector<ApplicationRow> found = select(issue, broker, key);
+    if (found.size() != 1)
+        return std::nullopt;
+    return found.front();
+}
+
+bool ApplicationStore::update(int key, int issue, int broker, const ApplicationRow &row,
+                              const ApplicationRow &asRead)
+{
+    bool updated = false;
+    Database::inTransaction(m_db, kSource, [&] {
+        RowGuard::holdUnchanged(
+            m_db, QStringLiteral("tbl_Application"), QStringLiteral("SrNo"), key, kSource, [&] {
+                const std::optional<ApplicationRow> stored = this->row(key, issue, broker);
+                // The client's name is the client's, not this entry's: a name
+                // changed on the client screen meanwhile is no change here.
+                return stored && stored->withoutName() == asRead.withoutName();
+            });
+        updated = update(key, issue, broker, row);
+    });
+    return updated;
 }
 
 void ApplicationStore::remove(int key)

@@ -50,9 +50,18 @@ public:
     // shows them: a date that is not a date and an allotted quantity that is
     // not a number are stored as null. False when no row has that key.
     bool update(int key, int issue, int broker, const ApplicationRow &row);
+    // The same, for a list that read the row as `asRead`: when it no longer
+    // reads so in this issue and broker (another desk saved, moved or deleted
+    // it since), nothing is written and a QuorvaneError says
+    // RowGuard::ChangedElsewhere.
+    bool update(int key, int issue, int broker, const ApplicationRow &row, const ApplicationRow &asRead);
+    // The row with that key as the list reads it, when it is in that issue
+    // under that broker.
+    std::optional<ApplicationRow> row(int key, int issue, int broker) const;
     void remove(int key);
 
 private:
+    std::vector<ApplicationRow> select(int issue, int broker, std::optional<int> key) const;
     // The first column of the first row that `sql` finds for one bound name.
     std::optional<int> firstIntFor(const QString &sql, const QString &name) const;
 

@@ -26,6 +26,7 @@ struct BrokerageRule
     static inline const QString NotExecuted = QStringLiteral("N");
 
     bool isExecuted() const { return executed == Executed; }
+    bool operator==(const BrokerageRule &) const = default;
 };
 
 // A rule as the rule list shows it: with the names of its issue and broker.

@@ -1,6 +1,7 @@
 #include "core/brokerage/BrokerageRuleStore.h"
 
 #include "core/data/Database.h"
+#include "core/data/RowGuard.h"
 #include "core/data/SerialNumbers.h"
 #include "core/data/SqlValues.h"
 
@@ -135,8 +136,27 @@ BrokerageRuleStore::Outcome BrokerageRuleStore::add(BrokerageRule &rule)
 
 BrokerageRuleStore::Outcome BrokerageRuleStore::update(const BrokerageRule &rule)
 {
+    return update(rule, std::nullopt);
+}
+
+BrokerageRuleStore::Outcome BrokerageRuleStore::update(const BrokerageRule &rule, const BrokerageRule &asRead)
+{
+    return update(rule, std::optional(asRead));
+}
+
+BrokerageRuleStore::Outcome BrokerageRuleStore::update(const BrokerageRule &rule,
+                                                       const std::optional<BrokerageRule> &asRead)
+{
     Outcome outcome = Outcome::Done;
     Database::inTransaction(m_db, Source, [&] {
+        if (asRead)
+            RowGuard::holdUnchanged(m_db, QStringLiteral("tbl_Brokerage"), QStringLiteral("SrNo"), rule.srNo,
+                                    Source, [&] {
+                                        const std::optional<BrokerageRule> stored = find(rule.srNo);
+                                        // A rule deleted or executed meanwhile is told
+                                        // as before, below.
+                                        return !stored || stored->isExecuted() || *stored == *asRead;
+                                    });
         const std::optional<QString> executed = storedExecuted(rule.srNo);
         if (!executed) {
             outcome = Outcome::Missing;

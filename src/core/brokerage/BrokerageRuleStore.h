@@ -57,6 +57,10 @@ public:
     // calculation again ("N"). Refuses an executed rule, and a duplicate of
     // another rule.
     Outcome update(const BrokerageRule &rule);
+    // The same, for a screen that read the rule as `asRead` (from `list` or
+    // `find`): when another desk has changed it since, nothing is written and
+    // a QuorvaneError says RowGuard::ChangedElsewhere.
+    Outcome update(const BrokerageRule &rule, const BrokerageRule &asRead);
     // Refuses an executed rule.
     Outcome remove(int srNo);
 
@@ -78,6 +82,7 @@ public:
     static QString brokerTypeFor(const QString &ruleType);
 
 private:
+    Outcome update(const BrokerageRule &rule, const std::optional<BrokerageRule> &asRead);
     std::optional<QString> storedExecuted(int srNo) const;
 
     QSqlDatabase m_db;

@@ -656,11 +656,21 @@ ClientCsvImport::Summary ClientCsvImport::run(const QString &path, Mode mode, co
                     insert->setText(1, dtText);
                 insert->setText(2, ""); // SBACode: empty, not null
                 try {
-                    insert->add();
+                    insert->add(record.line);
                 } catch (const QuorvaneError &e) {
-                    throw QuorvaneError(e.number(), Source,
-                                        QStringLiteral("line %1: %2").arg(record.line).arg(e.description()));
+                    throw QuorvaneError(
+                        e.number(), Source,
+                        QStringLiteral("line %1: %2").arg(insert->refusedTag()).arg(e.description()));
                 }
+            }
+        }
+        if (insert) {
+            try {
+                insert->finish();
+            } catch (const QuorvaneError &e) {
+                throw QuorvaneError(
+                    e.number(), Source,
+                    QStringLiteral("line %1: %2").arg(insert->refusedTag()).arg(e.description()));
             }
         }
         if (progress && !progress(done, total))

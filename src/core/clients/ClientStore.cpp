@@ -2,6 +2,7 @@
 
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/RowGuard.h"
 #include "core/data/Schema.h"
 #include "core/data/SerialNumbers.h"
 #include "core/data/SqlValues.h"
@@ -260,18 +261,18 @@ const QString ClientStore::ChangedElsewhere =
 void ClientStore::update(const ClientRecord &record, const ClientRecord &asRead)
 {
     Database::inTransaction(m_db, kSource, [&] {
-        // Changing the row to itself holds it (a row lock on a server, the
-        // write lock in SQLite) until the comparison and the write are done.
-        QSqlQuery hold = prepare(m_db, QStringLiteral("UPDATE tbl_Record SET SrNo = SrNo WHERE SrNo = ?"));
-        hold.addBindValue(record.srNo);
-        run(hold);
-        const std::optional<ClientRecord> stored = load(record.srNo);
-        if (!stored)
-            throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, recordNotFound(record.srNo));
-        for (const ColumnMap &c : columns()) {
-            if (c.screen && c.get(*stored) != c.get(asRead))
-                throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, ChangedElsewhere);
-        }
+        const auto unchanged = [&] {
+            const std::optional<ClientRecord> stored = load(record.srNo);
+            if (!stored)
+                throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource, recordNotFound(record.srNo));
+            for (const ColumnMap &c : columns()) {
+                if (c.screen && c.get(*stored) != c.get(asRead))
+                    return false;
+            }
+            return true;
+        };
+        RowGuard::holdUnchanged(m_db, QStringLiteral("tbl_Record"), QStringLiteral("SrNo"), record.srNo,
+                                kSource, unchanged, ChangedElsewhere);
         update(record);
     });
 }

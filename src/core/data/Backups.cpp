@@ -127,18 +127,24 @@ QString dumpServer(const QSqlDatabase &db, const QString &officeDir, const QDate
                                 .arg(QDir::toNativeSeparators(dir.path())));
     OfficeFiles::makePrivate(dir.path());
     QProcess dump;
+    // The server is named to pg_dump only through libpq's environment, never
+    // on its command line: a command line is readable by every user of the
+    // machine, a value there that starts with '-' would be taken as an
+    // option, and a database name holding '=' as a connection string (with
+    // whatever password it might carry). The password itself comes, as for
+    // the program, from ~/.pgpass or PGPASSWORD.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!sslmode.isEmpty())
-        environment.insert(QStringLiteral("PGSSLMODE"), sslmode);
+    const auto name = [&](const char *variable, const QString &value) {
+        if (!value.isEmpty())
+            environment.insert(QString::fromLatin1(variable), value);
+    };
+    name("PGDATABASE", db.databaseName());
+    name("PGHOST", db.hostName());
+    name("PGPORT", db.port() > 0 ? QString::number(db.port()) : QString());
+    name("PGUSER", db.userName());
+    name("PGSSLMODE", sslmode);
     dump.setProcessEnvironment(environment);
-    QStringList arguments{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
-                          QStringLiteral("--dbname=") + db.databaseName()};
-    if (!db.hostName().isEmpty())
-        arguments << QStringLiteral("--host=") + db.hostName();
-    if (db.port() > 0)
-        arguments << QStringLiteral("--port=") + QString::number(db.port());
-    if (!db.userName().isEmpty())
-        arguments << QStringLiteral("--username=") + db.userName();
+    const QStringList arguments{QStringLiteral("--format=custom"), QStringLiteral("--no-password")};
     dump.start(pgDump, arguments);
     // The copy comes on pg_dump's output and is written whole or not at all.
     const bool finished = dump.waitForFinished(-1);

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
 
 QString quoted(const QString &name)
@@ -35,14 +37,15 @@ BulkInsert::BulkInsert(const QSqlDatabase &db, const QString &table, const QStri
     , m_source(source)
 {
     if (Dialect::onServer(db)) {
-        // On a server a statement prepared once runs per row; each row
-        // crosses to the server as it is added.
-        QStringList placeholders(columns.size(), QStringLiteral("?"));
-        m_server.emplace(Database::prepare(
-            db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(u',')),
-            source));
+        // On a server each statement is a round trip: rows are kept and
+        // sent ServerBatch at a time, as one INSERT of many rows, prepared
+        // once for a full batch.
+        m_serverDb = db;
+        m_insertHead =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+        m_server.emplace(Database::prepare(db, serverInsert(ServerBatch), source));
         m_values.resize(m_columns);
+        m_batch.reserve(qsizetype(m_columns) * ServerBatch);
         return;
     }
     const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
@@ -104,14 +107,17 @@ void BulkInsert::setNull(int column)
     check(sqlite3_bind_null(m_statement, column + 1));
 }
 
-void BulkInsert::add()
+void BulkInsert::add(qsizetype tag)
 {
+    m_refusedTag = tag;
     if (m_server) {
+        m_batchTags.append(tag);
         for (int i = 0; i < m_columns; ++i) {
-            m_server->bindValue(i, m_values.at(i));
+            m_batch.append(m_values.at(i));
             m_values[i] = QVariant();
         }
-        Database::run(*m_server, m_source);
+        if (++m_batchRows == ServerBatch)
+            sendBatch();
         return;
     }
     const int result = sqlite3_step(m_statement);
@@ -124,6 +130,57 @@ void BulkInsert::add()
     }
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+}
+
+void BulkInsert::finish()
+{
+    if (m_server)
+        sendBatch();
+}
+
+QString BulkInsert::serverInsert(int rows) const
+{
+    const QString row =
+        QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(u',') + QLatin1Char(')');
+    return m_insertHead + QStringList(rows, row).join(u',');
+}
+
+void BulkInsert::sendBatch()
+{
+    if (m_batchRows == 0)
+        return;
+    const int rows = m_batchRows;
+    const QVariantList values = std::exchange(m_batch, {});
+    const QList<qsizetype> tags = std::exchange(m_batchTags, {});
+    m_batchRows = 0;
+    std::optional<QSqlQuery> last;
+    if (rows != ServerBatch)
+        last.emplace(Database::prepare(m_serverDb, serverInsert(rows), m_source));
+    QSqlQuery &query = last ? *last : *m_server;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i));
+    // A refused batch is taken back to the savepoint and its rows sent one
+    // by one, so that the refusal names its own row, as on SQLite.
+    const auto run = [&](const QString &sql) {
+        QSqlQuery step(m_serverDb);
+        if (!step.exec(sql))
+            Database::fail(m_source, step.lastError());
+    };
+    run(QStringLiteral("SAVEPOINT bulk_insert"));
+    try {
+        Database::run(query, m_source);
+    } catch (const QuorvaneError &) {
+        run(QStringLiteral("ROLLBACK TO SAVEPOINT bulk_insert"));
+        QSqlQuery one = Database::prepare(m_serverDb, serverInsert(1), m_source);
+        for (int r = 0; r < rows; ++r) {
+            m_refusedTag = tags.at(r);
+            for (int c = 0; c < m_columns; ++c)
+                one.bindValue(c, values.at(qsizetype(r) * m_columns + c));
+            Database::run(one, m_source);
+        }
+        throw;
+    }
+    run(QStringLiteral("RELEASE SAVEPOINT bulk_insert"));
 }
 
 void BulkInsert::check(int result) const

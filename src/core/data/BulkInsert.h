@@ -47,16 +47,34 @@ public:
 
     // Stores the row made so far, then starts the next one with every column
     // null. Throws QuorvaneError with SQLite's words when the row is refused.
-    void add();
+    // On a server the row may wait for the next ones (ServerBatch rows go in
+    // one statement), so a refusal may come at a later `add` or at `finish`:
+    // `refusedTag` then says which row it was, by the `tag` it was added with.
+    void add(qsizetype tag = 0);
+    // Sends the rows still waiting to the server; call it after the last
+    // `add`, inside the transaction. Nothing to do on SQLite.
+    void finish();
+    // The tag of the row whose refusal the last exception reported.
+    qsizetype refusedTag() const { return m_refusedTag; }
+
+    static constexpr int ServerBatch = 200;
 
 private:
     void check(int result) const;
+    QString serverInsert(int rows) const;
+    void sendBatch();
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     int m_columns = 0;
     QString m_source;
     // On a PostgreSQL server: the prepared statement and the row being made.
-    std::optional<QSqlQuery> m_server;
+    std::optional<QSqlQuery> m_server; // the INSERT of a full batch
+    QSqlDatabase m_serverDb;
+    QString m_insertHead;
     QVariantList m_values;
+    QVariantList m_batch; // the rows waiting, column after column
+    int m_batchRows = 0;
+    QList<qsizetype> m_batchTags;
+    qsizetype m_refusedTag = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/Dialect.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,15 @@ void writeTo(const QSqlDatabase &db, const QString &path)
 {
     const QString source = QStringLiteral("Database copy");
     const QFileInfo target(path);
+    // A server's database is no file to copy into another: its copies are
+    // pg_dump's, taken by the daily backup and by quorvane-cli backup.
+    if (Dialect::onServer(db)) {
+        throw QuorvaneError(
+            ErrorNumber::InvalidArgument, source,
+            QStringLiteral("The file \"%1\" was not written: the database is on a PostgreSQL server, "
+                           "whose copies pg_dump takes (quorvane-cli backup).")
+                .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+    }
     if (target.exists()) {
         throw QuorvaneError(ErrorNumber::InvalidArgument, source,
                             QStringLiteral("The file \"%1\" already exists; it has been left untouched.")

@@ -168,7 +168,8 @@ QList<FieldRow> FormatEditing::withStoredHeights(QList<FieldRow> rows, int srNo)
     return rows;
 }
 
-EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows)
+EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows,
+                                    const std::optional<FormatStore::Version> &asRead)
 {
     if (auto refused = checkSave(input, editing ? srNo : 0, NoNameText))
         return *refused;
@@ -181,7 +182,10 @@ EditOutcome FormatEditing::gridSave(const HeaderInput &input, bool editing, int 
     if (editing) {
         // The mark stays as the database holds it: another screen may have
         // marked a format current since this one was loaded.
-        m_store.replace({headerOf(input, srNo, false), rows});
+        if (asRead)
+            m_store.replace({headerOf(input, srNo, false), rows}, *asRead);
+        else
+            m_store.replace({headerOf(input, srNo, false), rows});
         return saved(QStringLiteral("Form's Field Position Updated"), srNo, false);
     }
     const int created = m_store.create({headerOf(input, 0, false), rows});
@@ -209,7 +213,8 @@ EditOutcome FormatEditing::gridSaveAs(const HeaderInput &input, const QString &n
 }
 
 EditOutcome FormatEditing::designerSave(const HeaderInput &input, bool editing, int srNo,
-                                        const QList<ElementPlacement> &placements)
+                                        const QList<ElementPlacement> &placements,
+                                        const std::optional<FormatStore::Version> &asRead)
 {
     if (auto refused = checkSave(input, editing ? srNo : 0, NoneSelectedText))
         return *refused;
@@ -222,7 +227,8 @@ EditOutcome FormatEditing::designerSave(const HeaderInput &input, bool editing, 
     // A new format starts not current; a stored one keeps the mark the
     // database holds at the moment of saving.
     const FormatHeader h = headerOf(input, srNo, false);
-    const std::optional<int> stored = m_store.saveWorkingRows(h, placements, !editing);
+    const std::optional<int> stored =
+        m_store.saveWorkingRows(h, placements, !editing, editing ? asRead : std::nullopt);
     return saved(QStringLiteral("Format Saved."), stored.value_or(srNo), !editing && stored);
 }
 

@@ -3,6 +3,7 @@
 #include "core/formats/EditOutcome.h"
 #include "core/formats/ElementPlacement.h"
 #include "core/formats/FieldRow.h"
+#include "core/formats/FormatStore.h"
 #include "core/formats/HeaderInput.h"
 
 #include <QList>
@@ -79,7 +80,8 @@ public:
     // otherwise a new format is created, not current ("Form's Field
     // Postition is Saved"). Font sizes are rounded to whole points. The grid
     // shows no heights: a replaced format keeps the heights stored for it.
-    EditOutcome gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows);
+    EditOutcome gridSave(const HeaderInput &input, bool editing, int srNo, QList<FieldRow> rows,
+                         const std::optional<FormatStore::Version> &asRead = std::nullopt);
 
     // Grid editor, Save As box "&OK": a copy under `newName`, not current,
     // without quantity or amount, font sizes as they stand, after checkCopy
@@ -91,9 +93,12 @@ public:
 
     // Designer, "&Save": the working rows take the elements' places and are
     // stored with the header, under `srNo` when `editing`, else under the
-    // next serial number. "Format Saved." in every case.
+    // next serial number. "Format Saved." in every case. An editor that read
+    // the stored format as `asRead` is refused (QuorvaneError) when another
+    // desk has saved it since.
     EditOutcome designerSave(const HeaderInput &input, bool editing, int srNo,
-                             const QList<ElementPlacement> &placements);
+                             const QList<ElementPlacement> &placements,
+                             const std::optional<FormatStore::Version> &asRead = std::nullopt);
 
     // Designer, Save As box "&OK": after checkCopy and the fields' places,
     // as designerSave, as a new format named `newName`, not current; an

@@ -2,6 +2,7 @@
 
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
+#include "core/data/RowGuard.h"
 #include "core/data/SerialNumbers.h"
 #include "core/data/SqlValues.h"
 #include "core/formats/BackdropStore.h"
@@ -276,13 +277,39 @@ std::optional<Format> FormatStore::loadCurrent() const
     return Format{*h, fieldRows(h->srNo)};
 }
 
+FormatStore::Version FormatStore::version(int srNo) const
+{
+    Version v{header(srNo), fieldRows(srNo)};
+    if (v.header)
+        v.header->current = false;
+    return v;
+}
+
+void FormatStore::holdUnchanged(int srNo, const std::optional<Version> &asRead)
+{
+    if (asRead)
+        RowGuard::holdUnchanged(m_db, QStringLiteral("tbl_Format"), QStringLiteral("SrNo"), srNo, kSource,
+                                [&] { return version(srNo) == *asRead; });
+}
+
+void FormatStore::replace(const Format &format, const Version &asRead)
+{
+    replace(format, std::optional(asRead));
+}
+
 void FormatStore::replace(const Format &format)
+{
+    replace(format, std::nullopt);
+}
+
+void FormatStore::replace(const Format &format, const std::optional<Version> &asRead)
 {
     const int srNo = format.header.srNo;
     // Encode before touching anything: a text the code page cannot hold
     // fails the save with nothing deleted.
     const QList<StoredFieldRow::Columns> rows = encodeRows(format.rows, srNo);
     inTransaction([&] {
+        holdUnchanged(srNo, asRead);
         FormatHeader h = format.header;
         h.current = storedMark(srNo).value_or(h.current);
         deleteFormat(m_db, srNo);
@@ -404,7 +431,8 @@ int FormatStore::workingRowCount() const
 }
 
 std::optional<int> FormatStore::saveWorkingRows(FormatHeader header,
-                                                const QList<ElementPlacement> &placements, bool asNew)
+                                                const QList<ElementPlacement> &placements, bool asNew,
+                                                const std::optional<Version> &asRead)
 {
     // Encode every placement first, so that nothing is written when one fails.
     QList<std::pair<QString, StoredFieldRow::PlacementUpdate>> updates;
@@ -427,6 +455,7 @@ std::optional<int> FormatStore::saveWorkingRows(FormatHeader header,
         if (asNew) {
             header.srNo = nextSerialNumber();
         } else {
+            holdUnchanged(header.srNo, asRead);
             header.current = storedMark(header.srNo).value_or(header.current);
             deleteFormat(m_db, header.srNo);
         }

@@ -61,6 +61,21 @@ public:
     // moment of saving (the header's own mark counts only when nothing was
     // stored under that number).
     void replace(const Format &format);
+
+    // A stored format as an editor read it, to tell at its save whether
+    // another desk saved it in between. The current mark is left out:
+    // another screen may set it at any time, and a save keeps the stored one.
+    struct Version
+    {
+        std::optional<FormatHeader> header;
+        QList<FieldRow> rows;
+        bool operator==(const Version &) const = default;
+    };
+    Version version(int srNo) const;
+    // `replace` for an editor that read the format as `asRead`: when it no
+    // longer reads so, nothing is written and a QuorvaneError says
+    // RowGuard::ChangedElsewhere.
+    void replace(const Format &format, const Version &asRead);
     // Stores `format` as a new format under the next serial number, which it
     // returns. The header's `srNo` is ignored.
     int create(const Format &format, IssueValues issueValues = IssueValues::Write);
@@ -100,12 +115,14 @@ public:
     // serial number stored under, or nothing when there were no working rows
     // and nothing was stored.
     std::optional<int> saveWorkingRows(FormatHeader header, const QList<ElementPlacement> &placements,
-                                       bool asNew);
+                                       bool asNew, const std::optional<Version> &asRead = std::nullopt);
 
 private:
     template <typename Work> void inTransaction(Work &&work);
     // The current mark stored under `srNo`; nothing when no header is.
     std::optional<bool> storedMark(int srNo) const;
+    void holdUnchanged(int srNo, const std::optional<Version> &asRead);
+    void replace(const Format &format, const std::optional<Version> &asRead);
 
     QSqlDatabase m_db;
 };

@@ -3,6 +3,7 @@
 #include "core/common/QuorvaneError.h"
 #include "core/data/Database.h"
 #include "core/data/Dialect.h"
+#include "core/data/RowGuard.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -112,6 +113,15 @@ void MasterStore::update(int key, const MasterValues &values)
         query.addBindValue(stored(column, values));
     query.addBindValue(key);
     Database::run(query, m_description.table);
+}
+
+void MasterStore::update(int key, const MasterValues &values, const MasterValues &asRead)
+{
+    Database::inTransaction(m_db, m_description.table, [&] {
+        RowGuard::holdUnchanged(m_db, m_description.table, m_description.keyColumn, key, m_description.table,
+                                [&] { return find(key) == asRead; });
+        update(key, values);
+    });
 }
 
 void MasterStore::remove(int key)

@@ -40,6 +40,10 @@ public:
     int add(const MasterValues &values);
     // Writes the fields of the entry with that key (the key stays).
     void update(int key, const MasterValues &values);
+    // The same, for a screen that read the entry as `asRead` (by `find`):
+    // when it no longer reads so (another desk saved or deleted it since),
+    // nothing is written and a QuorvaneError says RowGuard::ChangedElsewhere.
+    void update(int key, const MasterValues &values, const MasterValues &asRead);
     void remove(int key);
 
     // The message lines of the first delete guard that finds the key in use.

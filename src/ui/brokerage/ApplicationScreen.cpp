@@ -324,7 +324,7 @@ void ApplicationScreen::commit(const ApplicationRow &typed)
         if (isNew)
             row.key = m_store.add(*chosen(m_issueNo), *chosen(m_brokerCode), row);
         else if (row.key)
-            m_store.update(*row.key, *chosen(m_issueNo), *chosen(m_brokerCode), row);
+            m_store.update(*row.key, *chosen(m_issueNo), *chosen(m_brokerCode), row, m_model->row(index));
     } catch (const QuorvaneError &error) {
         // The list keeps showing what is stored, never what failed to store.
         closeEditor();
@@ -333,7 +333,14 @@ void ApplicationScreen::commit(const ApplicationRow &typed)
         messages().failure(QStringLiteral("Hide Frame"), error);
         return;
     }
-    m_model->setRow(index, row);
+    // As stored and read back ("0100" is 100 there): the row as read is
+    // what the next edit of it is compared with.
+    try {
+        m_model->setRow(index,
+                        m_store.row(*row.key, *chosen(m_issueNo), *chosen(m_brokerCode)).value_or(row));
+    } catch (const QuorvaneError &) {
+        m_model->setRow(index, row);
+    }
     closeEditor();
 }
 

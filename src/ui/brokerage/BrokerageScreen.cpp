@@ -357,7 +357,7 @@ void BrokerageScreen::save()
         rule.val = BrokerageRuleChecks::leadingNumber(entry.value);
         if (m_loaded) {
             rule.srNo = *m_loaded;
-            switch (m_store.update(rule)) {
+            switch (m_store.update(rule, m_asRead)) {
             case BrokerageRuleStore::Outcome::Executed: messages().warning(ExecutedEditText); return;
             case BrokerageRuleStore::Outcome::Duplicate: messages().warning(ExistsText); return;
             case BrokerageRuleStore::Outcome::Missing:
@@ -473,6 +473,7 @@ void BrokerageScreen::loadRule(int row)
     m_issueKey->setText(QString::number(r.rule.issue));
     m_brokerKey->setText(QString::number(r.rule.broker));
     m_loaded = r.rule.srNo;
+    m_asRead = r.rule;
     setMode(true);
     m_date->setFocus();
     m_unsaved->markClean();

@@ -81,6 +81,7 @@ private:
     QSqlDatabase m_db;
     BrokerageRuleModel *m_model;
     std::optional<int> m_loaded; // the rule number of the loaded rule
+    BrokerageRule m_asRead;      // the loaded rule as read, to tell another desk's save
     std::unique_ptr<UnsavedChanges> m_unsaved;
 
     QToolBar *m_toolBar = nullptr;

@@ -620,6 +620,7 @@ void DesignerScreen::selectFormat()
         } else {
             const FormatHeader &h = *found;
             m_srNo = h.srNo;
+            m_asRead = m_store.version(h.srNo);
             m_header->showHeader(h);
             m_current = h.current;
             if (m_store.loadWorkingRows(h.srNo) > 0) {
@@ -680,7 +681,7 @@ void DesignerScreen::saveAsOk()
 
 EditOutcome DesignerScreen::storeRows(const HeaderInput &input)
 {
-    return m_rules.designerSave(input, m_state == State::Edit, m_srNo, placements());
+    return m_rules.designerSave(input, m_state == State::Edit, m_srNo, placements(), m_asRead);
 }
 
 EditOutcome DesignerScreen::storeCopy(const HeaderInput &input, const QString &newName)
@@ -701,6 +702,7 @@ void DesignerScreen::saved(const EditOutcome &outcome, const QString &, bool)
         m_srNo = outcome.srNo;
         m_current = false;
     }
+    m_asRead = m_store.version(m_srNo);
     setState(State::Edit);
     startClean();
 }

@@ -151,6 +151,7 @@ private:
     FormatEditing m_rules;
     State m_state = State::NothingSelected;
     int m_srNo = 0;
+    std::optional<FormatStore::Version> m_asRead; // the format as read, to tell another desk's save
     bool m_current = false;
     double m_zoom = 1.0;
 

@@ -333,6 +333,7 @@ void PositionScreen::showFormat(const Format &format)
 {
     const FormatHeader &h = format.header;
     m_srNo = h.srNo;
+    m_asRead = m_store.version(h.srNo);
     m_header->showHeader(h);
     m_current = h.current;
     m_grid->showFormat(format.rows);
@@ -376,7 +377,7 @@ void PositionScreen::settleRows()
 
 EditOutcome PositionScreen::storeRows(const HeaderInput &input)
 {
-    return m_rules.gridSave(input, m_editing, m_srNo, m_grid->fieldRows());
+    return m_rules.gridSave(input, m_editing, m_srNo, m_grid->fieldRows(), m_asRead);
 }
 
 EditOutcome PositionScreen::storeCopy(const HeaderInput &input, const QString &newName)
@@ -409,6 +410,7 @@ void PositionScreen::saved(const EditOutcome &outcome, const QString &name, bool
         m_current = false;
         m_shownName = name;
     }
+    m_asRead = m_store.version(m_srNo);
     // A copy is stored without quantity and amount, and the screen shows
     // what is stored.
     if (copy) {

@@ -115,6 +115,7 @@ private:
     FormatStore m_store;
     FormatEditing m_rules;
     int m_srNo = 0;
+    std::optional<FormatStore::Version> m_asRead; // the format as read, to tell another desk's save
     bool m_editing = false;
     bool m_current = false;
     bool m_typed = false;

@@ -488,7 +488,7 @@ void MasterScreen::save()
             messages().error(refusal->join(QStringLiteral("\r\n")));
             return;
         }
-        m_store.update(*m_loadedKey, values);
+        m_store.update(*m_loadedKey, values, m_asRead);
         setMode(false);
         messages().information(RecordMessages::Updated);
         refresh(d.focusAfterSave);
@@ -577,6 +577,7 @@ void MasterScreen::loadRow(int row)
             }
         }
         m_loadedKey = key;
+        m_asRead = *values;
         setMode(true);
         control(m_description.focusAfterLoad)->setFocus();
         m_unsaved->markClean();

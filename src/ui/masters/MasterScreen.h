@@ -80,6 +80,7 @@ private:
     std::unique_ptr<MasterStore> m_subBrokers; // the code master's list of sub-brokers
     MasterStore::Grid m_grid;
     std::optional<int> m_loadedKey;
+    MasterValues m_asRead; // the loaded entry as read, to tell another desk's save
     bool m_shownOnce = false;
     std::unique_ptr<UnsavedChanges> m_unsaved;
 
