@@ -46,8 +46,8 @@ int writer(const QString &dir, const QString &tag, int count)
         all.start();
         for (int i = 1; i <= count; ++i) {
             ClientRecord client;
-            client.firstName1 = QStringLiteral("%1 CLIENT %2").arg(tag).arg(i);
-            client.pan1 = QStringLiteral("ABCDE%1F").arg(i % 10000, 4, 10, QLatin1Char('0'));
+            client.applicant1Name = QStringLiteral("%1 CLIENT %2").arg(tag).arg(i);
+            client.applicant2Pan = QStringLiteral("ABCDE%1F").arg(i % 10000, 4, 10, QLatin1Char('0'));
             client.city = QStringLiteral("MUMBAI");
             QElapsedTimer one;
             one.start();

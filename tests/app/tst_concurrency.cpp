@@ -130,7 +130,7 @@ private slots:
         for (; (running() || rounds < 5) && !bound.hasExpired(); ++rounds) {
             try {
                 ClientRecord client;
-                client.firstName1 = QStringLiteral("PROGRAM %1").arg(rounds);
+                client.applicant1Name = QStringLiteral("PROGRAM %1").arg(rounds);
                 client.city = QStringLiteral("TOWN %1").arg(rounds);
                 const int srNo = clients.add(client);
                 ours << srNo;
@@ -143,7 +143,7 @@ private slots:
 
                 PaymentRow payment;
                 payment.srNo = srNo;
-                payment.name = client.firstName1;
+                payment.name = client.applicant1Name;
                 payment.qty = QString::number(10 + rounds);
                 payment.price = QStringLiteral("100");
                 payment.amount = QString::number((10 + rounds) * 100);
@@ -190,10 +190,10 @@ private slots:
         for (int r = 0; r < rounds; ++r) {
             const std::optional<ClientRecord> client = clients.load(ours.at(r));
             QVERIFY(client);
-            QCOMPARE(client->firstName1, QStringLiteral("PROGRAM %1").arg(r));
+            QCOMPARE(client->applicant1Name, QStringLiteral("PROGRAM %1").arg(r));
             QCOMPARE(client->city, QStringLiteral("TOWN %1").arg(r));
             QCOMPARE(client->qty, std::optional<double>(10 + r));
-            QCOMPARE(client->chNo, QString::number(500000 + r));
+            QCOMPARE(client->chequeNo, QString::number(500000 + r));
             const std::optional<Format> format = formats.load(QStringLiteral("ISSUE %1").arg(r));
             QVERIFY(format);
             QCOMPARE(format->rows.size(), standard->rows.size());

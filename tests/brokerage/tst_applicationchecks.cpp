@@ -13,7 +13,7 @@ RowInput goodRow()
 {
     RowInput row;
     row.qty = "100";
-    row.chNo = "123456";
+    row.chequeNo = "123456";
     row.dateEmpty = false;
     row.date = QDate(2024, 8, 15);
     row.bank = "HDFC BANK";
@@ -164,7 +164,7 @@ private slots:
             row.dateEmpty = value.isEmpty();
             row.date = QDate::fromString(value, "dd/MM/yyyy");
         } else if (member == "noCheque") {
-            row.chNo = "";
+            row.chequeNo = "";
             row.bank = "";
             row.dateEmpty = true;
             row.date = {};

@@ -24,7 +24,7 @@ ApplicationRow typed(const QString &cSrNo)
     row.cSrNo = cSrNo;
     row.qty = "100";
     row.rate = "120";
-    row.chNo = "445566";
+    row.chequeNo = "445566";
     row.date = "15/08/2024";
     row.bank = "HDFC BANK";
     row.appFormNo = "A-17";
@@ -99,7 +99,7 @@ private slots:
         ApplicationRow row = typed("7");
         row.allotedQty = "";
         row.date = "";
-        row.chNo = "";
+        row.chequeNo = "";
         row.amount = "0";
         store.add(1, 1, row);
         QVERIFY(office.scalar("SELECT AllotedQty FROM tbl_Application").isNull());

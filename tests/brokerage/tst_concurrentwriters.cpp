@@ -30,13 +30,13 @@ int desk(const QString &dir, const QString &tag, int count)
         ApplicationStore applications(session->mainDb());
         for (int i = 1; i <= count; ++i) {
             ClientRecord client;
-            client.firstName1 = QStringLiteral("%1 %2").arg(tag).arg(i);
+            client.applicant1Name = QStringLiteral("%1 %2").arg(tag).arg(i);
             const int srNo = clients.add(client);
             ApplicationRow row;
             row.cSrNo = QString::number(srNo);
             row.qty = QStringLiteral("10");
             row.rate = QStringLiteral("100");
-            row.appFormNo = client.firstName1;
+            row.appFormNo = client.applicant1Name;
             applications.add(1, 1, row);
         }
         return 0;

@@ -19,7 +19,7 @@ ClientEntry validEntry(int dpTypeIndex)
     e.fCode = "7";
     e.dt = "15/08/2024";
     e.status = ClientLists::statuses().first();
-    e.firstName1 = "RAMESH KUMAR";
+    e.applicant1Name = "RAMESH KUMAR";
     e.dpTypeIndex = dpTypeIndex;
     e.dpType = ClientLists::depositoryTypes().at(dpTypeIndex);
     e.dpName = "HDFC BANK";
@@ -43,7 +43,7 @@ void set(ClientEntry &e, const QString &member, const QString &value)
     else if (member == "status")
         e.status = value;
     else if (member == "firstName1")
-        e.firstName1 = value;
+        e.applicant1Name = value;
     else if (member == "dpTypeIndex")
         e.dpTypeIndex = value.toInt();
     else if (member == "dpName")
@@ -59,13 +59,13 @@ void set(ClientEntry &e, const QString &member, const QString &value)
     else if (member == "categoryIndex")
         e.categoryIndex = value.toInt();
     else if (member == "nbDt")
-        e.nbDt = value;
+        e.nomineeBirthDate = value;
     else if (member == "firstName2")
-        e.firstName2 = value;
+        e.applicant2Name = value;
     else if (member == "panNo")
-        e.panNo = value;
+        e.applicant1Pan = value;
     else if (member == "birthDt1")
-        e.birthDt1 = value;
+        e.applicant1BirthDate = value;
     else if (member == "none") {
     } else
         qFatal("unknown member %s", qPrintable(member));
@@ -288,25 +288,25 @@ private slots:
     {
         ClientEntry e = validEntry(ClientLists::Nsdl);
         e.eMail = "Ravi.K@Example.COM";
-        e.firstName2 = "  SITA  ";
-        e.birthDt1 = "05/11/1972";
-        e.nbDt = MaskedDate::Empty;
+        e.applicant2Name = "  SITA  ";
+        e.applicant1BirthDate = "05/11/1972";
+        e.nomineeBirthDate = MaskedDate::Empty;
         ClientRecord r = e.toRecord();
         QCOMPARE(r.eMail, QStringLiteral("ravi.k@example.com"));
-        QCOMPARE(r.firstName2, QStringLiteral("  SITA  ")); // written as it stands
+        QCOMPARE(r.applicant2Name, QStringLiteral("  SITA  ")); // written as it stands
         QCOMPARE(r.sbCode, std::optional<int>(3));
         QCOMPARE(r.fCode, std::optional<int>(7));
         QCOMPARE(r.dt, QDate(2024, 8, 15));
-        QCOMPARE(r.birthDt1, QDate(1972, 11, 5));
-        QVERIFY(!r.birthDt2.isValid()); // empty box: not written
-        QCOMPARE(r.nbDt, QString());    // empty mask: stored as the empty text
+        QCOMPARE(r.applicant1BirthDate, QDate(1972, 11, 5));
+        QVERIFY(!r.applicant2BirthDate.isValid()); // empty box: not written
+        QCOMPARE(r.nomineeBirthDate, QString());    // empty mask: stored as the empty text
 
-        e.nbDt = "01/02/2010";
-        QCOMPARE(e.toRecord().nbDt, QStringLiteral("01/02/2010"));
+        e.nomineeBirthDate = "01/02/2010";
+        QCOMPARE(e.toRecord().nomineeBirthDate, QStringLiteral("01/02/2010"));
 
-        e.birthDt2 = "31/02/2001";
+        e.applicant2BirthDate = "31/02/2001";
         QVERIFY_THROWS_EXCEPTION(QuorvaneError, e.toRecord());
-        e.birthDt2 = MaskedDate::Empty;
+        e.applicant2BirthDate = MaskedDate::Empty;
         e.sbCode = "X1";
         QVERIFY_THROWS_EXCEPTION(QuorvaneError, e.toRecord());
     }
@@ -315,24 +315,24 @@ private slots:
     {
         ClientEntry e = validEntry(ClientLists::Cdsl);
         e.srNo = "41";
-        e.birthDt1 = "05/11/1972";
-        e.occu = "Farmer";
-        e.nbDt = "01/02/2010";
+        e.applicant1BirthDate = "05/11/1972";
+        e.occupation = "Farmer";
+        e.nomineeBirthDate = "01/02/2010";
         e.eMail = "x@y.in";
         QCOMPARE(ClientEntry::fromRecord(e.toRecord()), e);
 
         ClientRecord r = e.toRecord();
-        r.occu = "ASTRONAUT";
-        r.nbDt = "1/2/2010";
-        r.birthDt1 = QDate();
+        r.occupation = "ASTRONAUT";
+        r.nomineeBirthDate = "1/2/2010";
+        r.applicant1BirthDate = QDate();
         r.dpType = "Some Other Depository";
         const ClientEntry shown = ClientEntry::fromRecord(r);
-        QCOMPARE(shown.occu, QString());
-        QCOMPARE(shown.nbDt, QStringLiteral("01/02/2010"));
-        QCOMPARE(shown.birthDt1, MaskedDate::Empty);
+        QCOMPARE(shown.occupation, QString());
+        QCOMPARE(shown.nomineeBirthDate, QStringLiteral("01/02/2010"));
+        QCOMPARE(shown.applicant1BirthDate, MaskedDate::Empty);
         QCOMPARE(shown.dpTypeIndex, -1);
-        r.nbDt = "NOT A DATE";
-        QCOMPARE(ClientEntry::fromRecord(r).nbDt, MaskedDate::Empty);
+        r.nomineeBirthDate = "NOT A DATE";
+        QCOMPARE(ClientEntry::fromRecord(r).nomineeBirthDate, MaskedDate::Empty);
     }
 
     void accountLengthFollowsDepository()

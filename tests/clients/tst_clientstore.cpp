@@ -19,13 +19,13 @@ ClientRecord sample()
     r.fCode = 2;
     r.dt = QDate(2024, 8, 15);
     r.status = ClientLists::statuses().at(1);
-    r.firstName1 = "RAMESH KUMAR";
-    r.firstName2 = "SITA DEVI";
-    r.lastName1 = "MOHAN LAL";
-    r.panNo = "ABCDE1234F";
-    r.pan1 = "PQRSX9876Z";
-    r.birthDt1 = QDate(1970, 1, 31);
-    r.birthDt2 = QDate(1975, 6, 1);
+    r.applicant1Name = "RAMESH KUMAR";
+    r.applicant2Name = "SITA DEVI";
+    r.fatherOrHusbandName = "MOHAN LAL";
+    r.applicant1Pan = "ABCDE1234F";
+    r.applicant2Pan = "PQRSX9876Z";
+    r.applicant1BirthDate = QDate(1970, 1, 31);
+    r.applicant2BirthDate = QDate(1975, 6, 1);
     r.dpType = ClientLists::depositoryTypes().at(ClientLists::Nsdl);
     r.dpName = "HDFC BANK";
     r.dpId = "IN3001";
@@ -34,13 +34,13 @@ ClientRecord sample()
     r.city = "PUNE";
     r.pinCode = "411001";
     r.category = ClientLists::categories().first();
-    r.occu = "Farmer";
+    r.occupation = "Farmer";
     r.eMail = "r@k.in";
-    r.nName = "ANIL";
-    r.nbDt = "01/02/2010";
-    r.bName = "SBI";
+    r.nomineeName = "ANIL";
+    r.nomineeBirthDate = "01/02/2010";
+    r.bankName = "SBI";
     r.rtgs = "SBIN000RTGS";
-    r.ifci = "SBIN0000123";
+    r.ifsc = "SBIN0000123";
     return r;
 }
 
@@ -131,26 +131,26 @@ private slots:
             {r.srNo});
 
         r.sbaCode = "A7";
-        r.firstName2.clear(); // second applicant removed on the screen:
-        r.birthDt2 = QDate(); // its empty birth-date box is not written
-        r.pan1.clear();
-        r.nbDt.clear(); // an update can clear the nominee's date
+        r.applicant2Name.clear(); // second applicant removed on the screen:
+        r.applicant2BirthDate = QDate(); // its empty birth-date box is not written
+        r.applicant2Pan.clear();
+        r.nomineeBirthDate.clear(); // an update can clear the nominee's date
         r.city = "MUMBAI";
         r.eMail = "new@k.in";
         store.update(r);
 
         const ClientRecord back = *store.load(r.srNo);
-        QCOMPARE(back.birthDt2, QDate(1975, 6, 1));
-        QCOMPARE(back.firstName2, QString());
-        QCOMPARE(back.pan1, QString());
-        QCOMPARE(back.nbDt, QString());
+        QCOMPARE(back.applicant2BirthDate, QDate(1975, 6, 1));
+        QCOMPARE(back.applicant2Name, QString());
+        QCOMPARE(back.applicant2Pan, QString());
+        QCOMPARE(back.nomineeBirthDate, QString());
         QVERIFY(!row(office, "tbl_Record", r.srNo).value("nbdt").isNull());
         QCOMPARE(back.city, QStringLiteral("MUMBAI"));
         QCOMPARE(back.eMail, QStringLiteral("new@k.in"));
         QCOMPARE(back.sbaCode, QStringLiteral("A7"));
         QCOMPARE(back.qty, std::optional<double>(100));
-        QCOMPARE(back.qtyW, QStringLiteral("ONE HUNDRED"));
-        QCOMPARE(back.pDt, QDate(2024, 9, 1));
+        QCOMPARE(back.quantityInWords, QStringLiteral("ONE HUNDRED"));
+        QCOMPARE(back.paymentDate, QDate(2024, 9, 1));
     }
 
     void updateOfAVanishedRecordFails()

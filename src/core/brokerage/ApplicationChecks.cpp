@@ -59,7 +59,7 @@ std::optional<Failure> check(const RowInput &row)
     const double alloted = numericValue(row.allotedQty);
     const double qty = numericValue(row.qty);
     const bool dateValid = row.date.isValid();
-    const bool withCheque = !row.chNo.trimmed().isEmpty();
+    const bool withCheque = !row.chequeNo.trimmed().isEmpty();
 
     if (alloted < 0)
         return Failure{BelowZeroText, Field::AllotedQty};

@@ -26,7 +26,7 @@ struct Failure
 struct RowInput
 {
     QString qty;
-    QString chNo;
+    QString chequeNo;
     bool dateEmpty = true; // the date box shows the empty mask
     QDate date;            // what the date box reads as; invalid for a bad date
     QString bank;

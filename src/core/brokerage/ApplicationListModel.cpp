@@ -74,7 +74,7 @@ QVariant ApplicationListModel::data(const QModelIndex &index, int role) const
     case CSrNo: return r.cSrNo;
     case Qty: return r.qty;
     case Rate: return r.rate;
-    case ChequeNo: return r.chNo;
+    case ChequeNo: return r.chequeNo;
     case Date: return r.date;
     case Bank: return r.bank;
     case AppNo: return r.appFormNo;

@@ -49,7 +49,7 @@ void bindColumns(QSqlQuery &query, int issue, int broker, const ApplicationRow &
     query.addBindValue(numericValue(row.rate));
     query.addBindValue(numericValue(row.qty));
     query.addBindValue(numericValue(row.amount));
-    query.addBindValue(typedText(row.chNo));
+    query.addBindValue(typedText(row.chequeNo));
     query.addBindValue(typedText(row.bank));
     query.addBindValue(typedText(row.appFormNo));
 }
@@ -162,7 +162,7 @@ std::vector<ApplicationRow> ApplicationStore::select(int issue, int broker, std:
         row.cSrNo = text(query.value(2));
         row.qty = text(query.value(3));
         row.rate = text(query.value(4));
-        row.chNo = text(query.value(5));
+        row.chequeNo = text(query.value(5));
         const QDate date = SqlValues::toDate(query.value(6));
         row.date = date.isValid() ? date.toString(kListDate) : QString();
         row.bank = text(query.value(7));

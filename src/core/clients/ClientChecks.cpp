@@ -28,7 +28,7 @@ std::optional<ValidationFailure> checkValidation(const ClientEntry &e)
         return ValidationFailure{QStringLiteral("Select Family is Required..."), F::Family};
     if (blank(e.status))
         return ValidationFailure{QStringLiteral("Status is Required..."), F::Status};
-    if (blank(e.firstName1))
+    if (blank(e.applicant1Name))
         return ValidationFailure{QStringLiteral("Sole/First Applicant's First Name is Required..."),
                                  F::FirstName1};
     if (e.dpTypeIndex < 0)
@@ -46,7 +46,7 @@ std::optional<ValidationFailure> checkValidation(const ClientEntry &e)
         return ValidationFailure{QStringLiteral("City is Required..."), F::City};
     if (e.categoryIndex < 0)
         return ValidationFailure{QStringLiteral("Category is Required..."), F::Category};
-    if (!MaskedDate::isAcceptable(e.nbDt))
+    if (!MaskedDate::isAcceptable(e.nomineeBirthDate))
         return ValidationFailure{
             withHint(QStringLiteral("Enter Correct Nomini Birth Date or Leave it Blank..."), BirthDateHint),
             F::NomineeBirthDate};

@@ -16,21 +16,21 @@ struct ClientEntry
     QString dt = MaskedDate::Empty;
     QString sbaCode;
     QString status;
-    QString firstName1;
-    QString firstName2;
-    QString firstName3;
+    QString applicant1Name;
+    QString applicant2Name;
+    QString applicant3Name;
     QString secondName1;
     QString secondName2;
     QString secondName3;
-    QString lastName1;
+    QString fatherOrHusbandName;
     QString lastName2;
     QString lastName3;
-    QString panNo;
-    QString pan1;
-    QString pan2;
-    QString birthDt1 = MaskedDate::Empty;
-    QString birthDt2 = MaskedDate::Empty;
-    QString birthDt3 = MaskedDate::Empty;
+    QString applicant1Pan;
+    QString applicant2Pan;
+    QString applicant3Pan;
+    QString applicant1BirthDate = MaskedDate::Empty;
+    QString applicant2BirthDate = MaskedDate::Empty;
+    QString applicant3BirthDate = MaskedDate::Empty;
     int dpTypeIndex = -1;
     QString dpType;
     QString dpName;
@@ -41,17 +41,17 @@ struct ClientEntry
     QString pinCode;
     int categoryIndex = -1;
     QString category;
-    QString occu;
+    QString occupation;
     QString telNo;
     QString faxNo;
     QString eMail;
-    QString nName;
-    QString gName;
-    QString nbDt = MaskedDate::Empty;
-    QString nAddress;
-    QString bName;
+    QString nomineeName;
+    QString guardianName;
+    QString nomineeBirthDate = MaskedDate::Empty;
+    QString nomineeAddress;
+    QString bankName;
     QString rtgs;
-    QString ifci;
+    QString ifsc;
 
     // The record as a save writes it: texts untrimmed, e-mail in lower case,
     // the nominee's birth date as typed (empty for the empty mask), the other

@@ -16,18 +16,18 @@ struct ClientRecord
     QDate dt;
     QString sbaCode;
     QString status;
-    QString firstName1;
-    QString firstName2;
-    QString firstName3;
+    QString applicant1Name;
+    QString applicant2Name;
+    QString applicant3Name;
     QString secondName1;
     QString secondName2;
     QString secondName3;
-    QString lastName1;
+    QString fatherOrHusbandName;
     QString lastName2;
     QString lastName3;
-    QDate birthDt1;
-    QDate birthDt2;
-    QDate birthDt3;
+    QDate applicant1BirthDate;
+    QDate applicant2BirthDate;
+    QDate applicant3BirthDate;
     QString dpType;
     QString dpName;
     QString dpId;
@@ -39,28 +39,28 @@ struct ClientRecord
     QString telNo;
     QString faxNo;
     QString eMail;
-    QString panNo;
-    QString pan1;
-    QString pan2;
-    QString occu;
-    QString nName;
-    QString gName;
-    QString nbDt; // the nominee's birth date is kept as typed, "dd/MM/yyyy"
-    QString nAddress;
+    QString applicant1Pan;
+    QString applicant2Pan;
+    QString applicant3Pan;
+    QString occupation;
+    QString nomineeName;
+    QString guardianName;
+    QString nomineeBirthDate; // the nominee's birth date is kept as typed, "dd/MM/yyyy"
+    QString nomineeAddress;
     // Written by the print run only; the client screen carries them untouched.
     std::optional<double> qty;
-    QString qtyW;
+    QString quantityInWords;
     std::optional<double> price;
-    QString priceW;
-    std::optional<double> pAmt;
-    QString pAmtW;
-    QString pType;
-    QString chNo;
-    QDate pDt;
+    QString priceInWords;
+    std::optional<double> amount;
+    QString amountInWords;
+    QString paymentMode;
+    QString chequeNo;
+    QDate paymentDate;
     // Written by both the client screen and the print run.
-    QString bName;
+    QString bankName;
     QString rtgs;
-    QString ifci;
+    QString ifsc;
 
     bool operator==(const ClientRecord &) const = default;
 };

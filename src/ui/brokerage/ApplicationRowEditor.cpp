@@ -86,7 +86,7 @@ void ApplicationRowEditor::open(const ApplicationRow &row, bool isNew, const QLi
     m_name->setText(row.name);
     m_qty->setText(row.qty);
     m_rate->setText(row.rate);
-    m_chNo->setText(row.chNo);
+    m_chNo->setText(row.chequeNo);
     // A row without a date shows the empty mask: a date left over from the
     // row edited before would otherwise be stored with this one.
     m_date->setMaskedText(row.date);
@@ -136,7 +136,7 @@ ApplicationRow ApplicationRowEditor::values() const
         row.name = m_clients->currentData(NameRole).toString();
     row.qty = m_qty->text();
     row.rate = m_rate->text();
-    row.chNo = m_chNo->text();
+    row.chequeNo = m_chNo->text();
     const QDate date = MaskedDate::toDate(m_date->maskedText());
     row.date = date.isValid() ? MaskedDate::fromDate(date) : QString();
     row.bank = m_bank->text();
@@ -173,7 +173,7 @@ bool ApplicationRowEditor::checkAndCommit()
 {
     ApplicationChecks::RowInput input;
     input.qty = m_qty->text();
-    input.chNo = m_chNo->text();
+    input.chequeNo = m_chNo->text();
     input.dateEmpty = m_date->isEmptyMask();
     input.date = MaskedDate::toDate(m_date->maskedText());
     input.bank = m_bank->text();

@@ -598,21 +598,21 @@ ClientEntry ClientScreen::entry() const
     e.dt = m_date->maskedText();
     e.sbaCode = m_sbaCode->text();
     e.status = m_status->currentIndex() < 0 ? QString() : m_status->currentText();
-    e.firstName1 = m_applicants[0].name->text();
-    e.firstName2 = m_applicants[1].name->text();
-    e.firstName3 = m_applicants[2].name->text();
+    e.applicant1Name = m_applicants[0].name->text();
+    e.applicant2Name = m_applicants[1].name->text();
+    e.applicant3Name = m_applicants[2].name->text();
     e.secondName1 = m_secondNames[0]->text();
     e.secondName2 = m_secondNames[1]->text();
     e.secondName3 = m_secondNames[2]->text();
-    e.lastName1 = m_fatherName->text();
+    e.fatherOrHusbandName = m_fatherName->text();
     e.lastName2 = m_lastName2->text();
     e.lastName3 = m_lastName3->text();
-    e.panNo = m_applicants[0].pan->text();
-    e.pan1 = m_applicants[1].pan->text();
-    e.pan2 = m_applicants[2].pan->text();
-    e.birthDt1 = m_applicants[0].birthDate->maskedText();
-    e.birthDt2 = m_applicants[1].birthDate->maskedText();
-    e.birthDt3 = m_applicants[2].birthDate->maskedText();
+    e.applicant1Pan = m_applicants[0].pan->text();
+    e.applicant2Pan = m_applicants[1].pan->text();
+    e.applicant3Pan = m_applicants[2].pan->text();
+    e.applicant1BirthDate = m_applicants[0].birthDate->maskedText();
+    e.applicant2BirthDate = m_applicants[1].birthDate->maskedText();
+    e.applicant3BirthDate = m_applicants[2].birthDate->maskedText();
     e.dpTypeIndex = m_dpType->currentIndex();
     e.dpType = e.dpTypeIndex < 0 ? QString() : m_dpType->currentText();
     e.dpName = m_dpName->currentText();
@@ -623,17 +623,17 @@ ClientEntry ClientScreen::entry() const
     e.pinCode = m_pinCode->text();
     e.categoryIndex = m_category->currentIndex();
     e.category = e.categoryIndex < 0 ? QString() : m_category->currentText();
-    e.occu = m_occupation->currentIndex() < 0 ? QString() : m_occupation->currentText();
+    e.occupation = m_occupation->currentIndex() < 0 ? QString() : m_occupation->currentText();
     e.telNo = m_telNo->text();
     e.faxNo = m_faxNo->text();
     e.eMail = m_eMail->text();
-    e.nName = m_nomineeName->text();
-    e.gName = m_guardianName->text();
-    e.nbDt = m_nomineeBirthDate->maskedText();
-    e.nAddress = m_nomineeAddress->toPlainText();
-    e.bName = m_bank->text();
+    e.nomineeName = m_nomineeName->text();
+    e.guardianName = m_guardianName->text();
+    e.nomineeBirthDate = m_nomineeBirthDate->maskedText();
+    e.nomineeAddress = m_nomineeAddress->toPlainText();
+    e.bankName = m_bank->text();
     e.rtgs = m_rtgs->text();
-    e.ifci = m_ifsc->text();
+    e.ifsc = m_ifsc->text();
     return e;
 }
 
@@ -691,7 +691,7 @@ void ClientScreen::save()
         } else {
             record.srNo = *m_loaded;
             if (!m_nomineeBirthDate->isModified())
-                record.nbDt = m_loadedNomineeDate;
+                record.nomineeBirthDate = m_loadedNomineeDate;
             if (m_asRead && m_asRead->srNo == record.srNo)
                 m_store.update(record, *m_asRead);
             else
@@ -799,7 +799,7 @@ void ClientScreen::loadRecord(int srNo)
             return;
         const ClientEntry e = ClientEntry::fromRecord(*record);
         m_srNo->setText(e.srNo);
-        m_loadedNomineeDate = record->nbDt;
+        m_loadedNomineeDate = record->nomineeBirthDate;
         m_asRead = record;
 
         // The list shows the master's name; the code stays the record's own.
@@ -843,9 +843,9 @@ void ClientScreen::showEntry(const ClientEntry &e)
     m_date->setMaskedText(e.dt);
     m_sbaCode->setText(e.sbaCode);
     m_status->setCurrentIndex(m_status->findText(e.status));
-    const QString names[] = {e.firstName1, e.firstName2, e.firstName3};
-    const QString pans[] = {e.panNo, e.pan1, e.pan2};
-    const QString births[] = {e.birthDt1, e.birthDt2, e.birthDt3};
+    const QString names[] = {e.applicant1Name, e.applicant2Name, e.applicant3Name};
+    const QString pans[] = {e.applicant1Pan, e.applicant2Pan, e.applicant3Pan};
+    const QString births[] = {e.applicant1BirthDate, e.applicant2BirthDate, e.applicant3BirthDate};
     const QString seconds[] = {e.secondName1, e.secondName2, e.secondName3};
     for (int i = 0; i < 3; ++i) {
         Applicant &a = m_applicants[size_t(i)];
@@ -854,7 +854,7 @@ void ClientScreen::showEntry(const ClientEntry &e)
         a.birthDate->setMaskedText(births[i]);
         m_secondNames[size_t(i)]->setText(seconds[i]);
     }
-    m_fatherName->setText(e.lastName1);
+    m_fatherName->setText(e.fatherOrHusbandName);
     m_lastName2->setText(e.lastName2);
     m_lastName3->setText(e.lastName3);
     // The depository refills the participants before the participant is
@@ -873,18 +873,18 @@ void ClientScreen::showEntry(const ClientEntry &e)
     m_pinCode->setText(e.pinCode);
     m_category->setCurrentIndex(e.categoryIndex);
     m_occupation->setCurrentIndex(-1);
-    m_occupation->setCurrentIndex(m_occupation->findText(e.occu));
+    m_occupation->setCurrentIndex(m_occupation->findText(e.occupation));
     m_telNo->setText(e.telNo);
     m_faxNo->setText(e.faxNo);
     m_eMail->setText(e.eMail);
-    m_nomineeName->setText(e.nName);
-    m_guardianName->setText(e.gName);
-    m_nomineeBirthDate->setMaskedText(e.nbDt);
+    m_nomineeName->setText(e.nomineeName);
+    m_guardianName->setText(e.guardianName);
+    m_nomineeBirthDate->setMaskedText(e.nomineeBirthDate);
     m_nomineeBirthDate->setModified(false);
-    m_nomineeAddress->setPlainText(e.nAddress);
-    m_bank->setText(e.bName);
+    m_nomineeAddress->setPlainText(e.nomineeAddress);
+    m_bank->setText(e.bankName);
     m_rtgs->setText(e.rtgs);
-    m_ifsc->setText(e.ifci);
+    m_ifsc->setText(e.ifsc);
 }
 
 // Clears the record's own fields after a save, a delete or Cancel. The

@@ -51,13 +51,13 @@ ClientRecord storedClient()
     r.dt = QDate(2023, 3, 4);
     r.sbaCode = "OLD AGENT";
     r.status = ClientLists::statuses().at(2);
-    r.firstName1 = "RAVI SHAH";
-    r.firstName2 = "SITA SHAH";
+    r.applicant1Name = "RAVI SHAH";
+    r.applicant2Name = "SITA SHAH";
     r.secondName2 = "OLD PART";
-    r.panNo = "ABCDE1234F";
-    r.pan1 = "PQRST6789Z";
-    r.birthDt1 = QDate(1970, 1, 31);
-    r.birthDt2 = QDate(1975, 6, 1);
+    r.applicant1Pan = "ABCDE1234F";
+    r.applicant2Pan = "PQRST6789Z";
+    r.applicant1BirthDate = QDate(1970, 1, 31);
+    r.applicant2BirthDate = QDate(1975, 6, 1);
     r.dpType = ClientLists::depositoryTypes().at(ClientLists::Cdsl);
     r.dpName = "AXIS BANK";
     r.dpId = "12345";
@@ -65,12 +65,12 @@ ClientRecord storedClient()
     r.address = "FLAT 4\nSHANTI NIWAS";
     r.city = "SURAT";
     r.category = ClientLists::categories().at(1);
-    r.occu = "Business";
+    r.occupation = "Business";
     r.eMail = "ravi@shah.in";
-    r.nbDt = "01/02/2010";
-    r.bName = "SBI";
+    r.nomineeBirthDate = "01/02/2010";
+    r.bankName = "SBI";
     r.rtgs = "R1";
-    r.ifci = "SBIN0000123";
+    r.ifsc = "SBIN0000123";
     return r;
 }
 
@@ -191,19 +191,19 @@ private slots:
         QCOMPARE(r.sbCode, std::optional<int>(7));
         QCOMPARE(r.fCode, std::optional<int>(9));
         QCOMPARE(r.status, QStringLiteral("[FI] Banks & Financial Institutions"));
-        QCOMPARE(r.firstName1, QStringLiteral("RAMESH KUMAR"));
-        QCOMPARE(r.panNo, QStringLiteral("ABCDE1234F"));
-        QCOMPARE(r.birthDt1, QDate(1972, 11, 5));
-        QVERIFY(!r.birthDt2.isValid());
+        QCOMPARE(r.applicant1Name, QStringLiteral("RAMESH KUMAR"));
+        QCOMPARE(r.applicant1Pan, QStringLiteral("ABCDE1234F"));
+        QCOMPARE(r.applicant1BirthDate, QDate(1972, 11, 5));
+        QVERIFY(!r.applicant2BirthDate.isValid());
         QCOMPARE(r.dt, QDate::currentDate());
         QCOMPARE(r.eMail, QStringLiteral("ravi@shah.in"));
-        QCOMPARE(r.occu, QStringLiteral("Farmer"));
+        QCOMPARE(r.occupation, QStringLiteral("Farmer"));
         QCOMPARE(r.category, QStringLiteral("QIB Bidder(s)"));
         QCOMPARE(r.dpName, QStringLiteral("HDFC BANK"));
-        QCOMPARE(r.ifci, QStringLiteral("SBIN0000123"));
+        QCOMPARE(r.ifsc, QStringLiteral("SBIN0000123"));
         // An empty nominee date is stored as the empty text.
         QCOMPARE(f.office.scalar("SELECT NBDt IS NULL FROM tbl_Record").toInt(), 0);
-        QCOMPARE(r.nbDt, QString());
+        QCOMPARE(r.nomineeBirthDate, QString());
 
         // The choices stay, the record's own fields are empty.
         QCOMPARE(f.list("cmbSBName")->currentIndex(), 1);
@@ -468,11 +468,11 @@ private slots:
         QCOMPARE(f.mode(), QStringLiteral("Add New"));
 
         const ClientRecord r = *store.load(1);
-        QCOMPARE(r.firstName2, QString());
-        QCOMPARE(r.pan1, QString());
-        QCOMPARE(r.birthDt2, QDate(1975, 6, 1)); // an empty birth-date box is not written
+        QCOMPARE(r.applicant2Name, QString());
+        QCOMPARE(r.applicant2Pan, QString());
+        QCOMPARE(r.applicant2BirthDate, QDate(1975, 6, 1)); // an empty birth-date box is not written
         QCOMPARE(r.city, QStringLiteral("VAPI"));
-        QCOMPARE(r.nbDt, QString());
+        QCOMPARE(r.nomineeBirthDate, QString());
         QCOMPARE(r.secondName2, QStringLiteral("OLD PART")); // hidden columns carried through
         QCOMPARE(r.sbaCode, QStringLiteral("OLD AGENT"));
         QCOMPARE(r.dt, QDate(2023, 3, 4));
@@ -820,7 +820,7 @@ private slots:
         r.dpType = ClientLists::depositoryTypes().at(0);
         r.dpId = "IN3002";
         r.accNo = "IN30021412345678";
-        r.panNo = "ABCDE1234FZ";
+        r.applicant1Pan = "ABCDE1234FZ";
         store.add(r);
         f.screen->loadRecord(1);
         QCOMPARE(f.list("cmbDPType")->currentIndex(), 0);
@@ -837,7 +837,7 @@ private slots:
                                                   ClientChecks::AccountNumberHint}));
         QCOMPARE(f.focused(), QStringLiteral("txtAccNo"));
         QCOMPARE(store.load(1)->accNo, QStringLiteral("IN30021412345678"));
-        QCOMPARE(store.load(1)->panNo, QStringLiteral("ABCDE1234FZ"));
+        QCOMPARE(store.load(1)->applicant1Pan, QStringLiteral("ABCDE1234FZ"));
     }
 
     void saveChecksThePanOfEveryNamedApplicant_data()
@@ -958,20 +958,20 @@ private slots:
         ClientScreenFixture f;
         ClientStore store(f.office.db());
         ClientRecord r = storedClient();
-        r.nbDt = stored;
+        r.nomineeBirthDate = stored;
         store.add(r);
         f.screen->loadRecord(1);
         f.type("txtCity", "vapi");
         f.press("tbrSave");
         QCOMPARE(f.messages.texts(), QStringList({"Record is Updated"}));
         QCOMPARE(store.load(1)->city, QStringLiteral("VAPI"));
-        QCOMPARE(store.load(1)->nbDt, stored);
+        QCOMPARE(store.load(1)->nomineeBirthDate, stored);
 
         // A date the user types replaces it.
         f.screen->loadRecord(1);
         f.type("mskNBDt", "05062011");
         f.press("tbrSave");
-        QCOMPARE(store.load(1)->nbDt, QStringLiteral("05/06/2011"));
+        QCOMPARE(store.load(1)->nomineeBirthDate, QStringLiteral("05/06/2011"));
     }
 
     void deleteIsRefusedForAClientInUse_data()
