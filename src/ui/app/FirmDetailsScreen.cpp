@@ -27,10 +27,7 @@ FirmDetailsScreen::FirmDetailsScreen(Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFirm"));
     setWindowTitle(Caption);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
 
     auto *layout = new QVBoxLayout(this);
     auto *fields = new QGridLayout;

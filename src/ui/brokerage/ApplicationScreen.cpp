@@ -66,10 +66,7 @@ QWidget *ApplicationScreen::create(MainWindow &main)
 
 void ApplicationScreen::buildLayout()
 {
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

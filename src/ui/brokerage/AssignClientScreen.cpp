@@ -99,10 +99,7 @@ QWidget *AssignClientScreen::create(MainWindow &main)
 
 void AssignClientScreen::buildLayout()
 {
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(

@@ -111,10 +111,7 @@ void BrokerageScreen::buildLayout()
     const int listTop = searchTop + BoxHeight + 30;
     const int height = listTop + ListHeight + Margin;
     setFixedSize(Twips::toPixelsX(Width, this), Twips::toPixelsY(height, this));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
 
     m_toolBar = ScreenToolBar::create(
         this, QStringLiteral("Toolbar1"),
@@ -186,10 +183,7 @@ QFrame *BrokerageScreen::buildDetails()
     frame->setObjectName(QStringLiteral("fraDetails"));
     frame->setFrameShape(QFrame::Box);
     frame->resize(Twips::toPixelsX(Width - 2 * Margin, this), Twips::toPixelsY(FrameHeight, this));
-    QPalette inner = frame->palette();
-    inner.setColor(QPalette::Window, Look::Frame);
-    frame->setPalette(inner);
-    frame->setAutoFillBackground(true);
+    Look::paint(frame, Look::Frame);
     CaptionBar::create(frame, tr("Brokerage Details :"), QStringLiteral("lblCaption"), CaptionHeight);
 
     m_mode = new ModeLabel(frame);

@@ -28,10 +28,7 @@ CalculationPanel::CalculationPanel(QWidget *parent)
     setObjectName(QStringLiteral("fraComm"));
     setFrameShape(QFrame::Box);
     resize(Twips::toPixelsX(Width, this), Twips::toPixelsY(Height, this));
-    QPalette inner = palette();
-    inner.setColor(QPalette::Window, Look::Frame);
-    setPalette(inner);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Frame);
 
     CaptionBar::create(this, tr("Calculate Brokerage :"), QStringLiteral("lblComm"), CaptionHeight);
 

@@ -41,10 +41,7 @@ TransferDialog::TransferDialog(QSqlDatabase db, QString issueName, QList<PrintTr
     setModal(true);
     if (parent)
         setWindowIcon(parent->window()->windowIcon());
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
 
     m_broker->setObjectName(QStringLiteral("cmbMBName"));
     m_broker->installEventFilter(this);

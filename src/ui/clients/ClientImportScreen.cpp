@@ -63,10 +63,7 @@ ClientImportScreen::ClientImportScreen(QSqlDatabase db, QWidget *parent)
     // The progress line, and after a refusal its text and two buttons, need
     // more room than the bare caption did.
     setFixedSize(Twips::toPixelsX(WidthTwips * 2, this), Twips::toPixelsY(HeightTwips * 3, this));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
 
     auto *layout = new QVBoxLayout(this);
     m_status = new QLabel(this);

@@ -138,10 +138,7 @@ QWidget *DesignerScreen::create(MainWindow &main)
 
 void DesignerScreen::buildLayout()
 {
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
     resize(Twips::toPixelsX(17400, this), Twips::toPixelsY(11000, this));
 
     auto *layout = new QVBoxLayout(this);

@@ -26,10 +26,7 @@ FormatHeaderPanel::FormatHeaderPanel(const Options &options, QWidget *parent)
 {
     setObjectName(QStringLiteral("fraHeader"));
     setFrameShape(QFrame::Box);
-    QPalette inner = palette();
-    inner.setColor(QPalette::Window, Look::Frame);
-    setPalette(inner);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Frame);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, Twips::toPixelsY(options.bottomMarginTwips, this));

@@ -16,10 +16,7 @@ OverlayBox::OverlayBox(const QString &objectName, const QString &caption, QWidge
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setLineWidth(2);
-    QPalette inner = palette();
-    inner.setColor(QPalette::Window, Look::Frame);
-    setPalette(inner);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Frame);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -99,10 +99,7 @@ QWidget *PositionScreen::create(MainWindow &main)
 
 void PositionScreen::buildLayout()
 {
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
     resize(Twips::toPixelsX(17400, this), Twips::toPixelsY(9000, this));
 
     auto *layout = new QVBoxLayout(this);

@@ -128,10 +128,7 @@ void MasterScreen::buildLayout()
     const int gridTop = searchTop + RowHeight + 30;
     const int height = gridTop + GridHeight + Margin;
     setFixedSize(Twips::toPixelsX(Width, this), Twips::toPixelsY(height, this));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
 
     // The tool bar's buttons take the keyboard focus, so the Enter chain can
     // end on Save.
@@ -150,10 +147,7 @@ void MasterScreen::buildLayout()
     frame->setObjectName(QStringLiteral("fraDetails"));
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(twips(this, Margin, frameTop, Width - 2 * Margin, frameH));
-    QPalette inner = frame->palette();
-    inner.setColor(QPalette::Window, Look::Frame);
-    frame->setPalette(inner);
-    frame->setAutoFillBackground(true);
+    Look::paint(frame, Look::Frame);
 
     CaptionBar::create(frame, d.detailsCaption, QStringLiteral("lblCaption"), CaptionHeight);
 

@@ -33,10 +33,7 @@ CalibrationScreen::CalibrationScreen(Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmCalibration"));
     setWindowTitle(Caption);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
 
     auto *layout = new QVBoxLayout(this);
     auto *printerRow = new QHBoxLayout;

@@ -94,10 +94,7 @@ QWidget *PrintFormScreen::create(MainWindow &main)
 
 void PrintFormScreen::buildLayout()
 {
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
     resize(Twips::toPixelsX(15000, this), Twips::toPixelsY(9000, this));
 
     auto *layout = new QVBoxLayout(this);

@@ -24,10 +24,7 @@ PrintOptionScreen::PrintOptionScreen(Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPrintOption"));
     setWindowTitle(Caption);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
 
     auto *layout = new QVBoxLayout(this);
     auto *heading = new QLabel(QStringLiteral("PRINT OPTION"), this);

@@ -24,10 +24,7 @@ RemarkScreen::RemarkScreen(const QString &programDir, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmRemark"));
     setWindowTitle(Caption);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Look::Background);
-    setPalette(back);
-    setAutoFillBackground(true);
+    Look::paint(this, Look::Background);
 
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
