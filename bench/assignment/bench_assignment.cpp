@@ -2,10 +2,10 @@
 // sub-broker at once ("assign all") and taken back at once, with the two
 // list reads the screen does after each. Figures for 5,000 clients by
 // default; bench_assignment [CLIENTS] for other sizes.
+#include "PeakMemory.h"
 #include "core/app/OfficeSetup.h"
 #include "core/app/Startup.h"
 #include "core/brokerage/AssignmentStore.h"
-#include "PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -75,8 +75,9 @@ int main(int argc, char *argv[])
     const int backRight = static_cast<int>(store.assignedTo(10).size());
     const qint64 relistAfterTakeBack = timer.restart();
 
-    std::printf("clients: %d, assigned %d (lists after: %d left, %d right), taken back to %d left, %d right\n",
-                clients, assigned, leftCount, rightCount, backLeft, backRight);
+    std::printf(
+        "clients: %d, assigned %d (lists after: %d left, %d right), taken back to %d left, %d right\n",
+        clients, assigned, leftCount, rightCount, backLeft, backRight);
     std::printf("list of unassigned clients: %lld ms\n", static_cast<long long>(firstList));
     std::printf("assign all: %lld ms, both lists read again: %lld ms, together %lld ms\n",
                 static_cast<long long>(assignMs), static_cast<long long>(relistAfterAssign),

@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(r.dt, QDate(2024, 8, 15));
         QCOMPARE(r.applicant1BirthDate, QDate(1972, 11, 5));
         QVERIFY(!r.applicant2BirthDate.isValid()); // empty box: not written
-        QCOMPARE(r.nomineeBirthDate, QString());    // empty mask: stored as the empty text
+        QCOMPARE(r.nomineeBirthDate, QString());   // empty mask: stored as the empty text
 
         e.nomineeBirthDate = "01/02/2010";
         QCOMPARE(e.toRecord().nomineeBirthDate, QStringLiteral("01/02/2010"));

@@ -131,7 +131,7 @@ private slots:
             {r.srNo});
 
         r.sbaCode = "A7";
-        r.applicant2Name.clear(); // second applicant removed on the screen:
+        r.applicant2Name.clear();        // second applicant removed on the screen:
         r.applicant2BirthDate = QDate(); // its empty birth-date box is not written
         r.applicant2Pan.clear();
         r.nomineeBirthDate.clear(); // an update can clear the nominee's date

@@ -14,7 +14,7 @@ struct ApplicationRow
     QString cSrNo;      // the client's SrNo
     QString qty;        // "Qty"
     QString rate;       // "Rate"
-    QString chequeNo;       // "ChequeNo"
+    QString chequeNo;   // "ChequeNo"
     QString date;       // "Date": dd/MM/yyyy or empty
     QString bank;       // "Bank"
     QString appFormNo;  // "App.No"

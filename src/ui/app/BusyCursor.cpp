@@ -24,7 +24,8 @@ BusyCursor::BusyCursor(QWidget *screen, const QString &what)
         notice->setFrameShape(QFrame::Box);
         notice->setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(notice);
-        auto *text = new QLabel(QApplication::translate("BusyCursor", "%1. Please wait...").arg(what), notice);
+        auto *text =
+            new QLabel(QApplication::translate("BusyCursor", "%1. Please wait...").arg(what), notice);
         text->setObjectName(QStringLiteral("lblBusy"));
         layout->addWidget(text);
         m_bar = new QProgressBar(notice);

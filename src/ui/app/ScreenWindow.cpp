@@ -53,8 +53,8 @@ class ScreenDialog : public QDialog
 {
 public:
     ScreenDialog(QWidget *screen, QWidget *over)
-        : QDialog(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint)
+        : QDialog(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
         , m_screen(screen)
     {
         setObjectName(screen->objectName() + QStringLiteral("Dialog"));

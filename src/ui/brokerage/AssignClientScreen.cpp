@@ -67,9 +67,9 @@ QList<QTreeWidgetItem *> chosen(const QTreeWidget *list)
 
 } // namespace
 
-const QString AssignClientScreen::ChooseClientsText =
-    QStringLiteral("No client is chosen in the list.\r\nChoose clients with the arrow keys (Shift or Ctrl with "
-                   "them for several) or the mouse, then press the button again.");
+const QString AssignClientScreen::ChooseClientsText = QStringLiteral(
+    "No client is chosen in the list.\r\nChoose clients with the arrow keys (Shift or Ctrl with "
+    "them for several) or the mouse, then press the button again.");
 
 AssignClientScreen::AssignClientScreen(QSqlDatabase db, QWidget *parent)
     : QWidget(parent)

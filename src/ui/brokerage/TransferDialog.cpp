@@ -18,12 +18,13 @@
 
 const QString TransferDialog::Caption = QStringLiteral("Transfer Data");
 const QString TransferDialog::ChooseBrokerText = QStringLiteral("Please Select Main Broker From List...");
-const QString TransferDialog::NoMainBrokerHint =
-    QStringLiteral("The list is empty: save a broker of the type Main in the Broker Master (Master menu) first.");
+const QString TransferDialog::NoMainBrokerHint = QStringLiteral(
+    "The list is empty: save a broker of the type Main in the Broker Master (Master menu) first.");
 
 QString TransferDialog::chooseBrokerMessage(const QComboBox *list)
 {
-    return list->count() == 0 ? ChooseBrokerText + QStringLiteral("\r\n") + NoMainBrokerHint : ChooseBrokerText;
+    return list->count() == 0 ? ChooseBrokerText + QStringLiteral("\r\n") + NoMainBrokerHint
+                              : ChooseBrokerText;
 }
 
 TransferDialog::TransferDialog(QSqlDatabase db, QString issueName, QList<PrintTransfer::Row> rows,

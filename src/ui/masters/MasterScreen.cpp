@@ -320,11 +320,13 @@ void MasterScreen::fitColumns()
     const QAbstractItemView *view = m_table;
     int others = 0;
     for (int c = 1; c < columns; ++c) {
-        const int needed = qMax(header->sectionSizeHint(c), qMin(view->sizeHintForColumn(c), m_table->columnWidth(c)));
+        const int needed =
+            qMax(header->sectionSizeHint(c), qMin(view->sizeHintForColumn(c), m_table->columnWidth(c)));
         m_table->setColumnWidth(c, qMin(needed, m_table->columnWidth(c)));
         others += m_table->columnWidth(c);
     }
-    m_table->setColumnWidth(0, qBound(header->sectionSizeHint(0), available - others, m_table->columnWidth(0)));
+    m_table->setColumnWidth(0,
+                            qBound(header->sectionSizeHint(0), available - others, m_table->columnWidth(0)));
 }
 
 void MasterScreen::fillSubBrokerList()

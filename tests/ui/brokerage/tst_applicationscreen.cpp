@@ -134,8 +134,8 @@ private slots:
         std::unique_ptr<TransferDialog> dialog;
         QComboBox *brokers = nullptr;
         if (transfer) {
-            dialog = std::make_unique<TransferDialog>(f.office.db(), "ABC LTD",
-                                                      QList<PrintTransfer::Row>{{11, "100", "15000", "", "", ""}});
+            dialog = std::make_unique<TransferDialog>(
+                f.office.db(), "ABC LTD", QList<PrintTransfer::Row>{{11, "100", "15000", "", "", ""}});
             brokers = dialog->findChild<QComboBox *>("cmbMBName");
             brokers->setCurrentIndex(-1);
             dialog->findChild<QPushButton *>("cmdOK")->click();
@@ -393,7 +393,8 @@ private slots:
     void transferByEnterAlone()
     {
         Fixture f;
-        TransferDialog dialog(f.office.db(), "ABC LTD", {{7, "100", "15000", "445566", "15/08/2024", "HDFC BANK"}});
+        TransferDialog dialog(f.office.db(), "ABC LTD",
+                              {{7, "100", "15000", "445566", "15/08/2024", "HDFC BANK"}});
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         auto *brokers = dialog.findChild<QComboBox *>("cmbMBName");

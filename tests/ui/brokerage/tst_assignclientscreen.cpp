@@ -101,10 +101,10 @@ private slots:
         QTest::addColumn<QStringList>("leftAfter");
         QTest::addColumn<QStringList>("rightAfter");
         QTest::addColumn<QString>("message");
-        QTest::newRow("assign the current row") << true << false << QStringList{"BINA", "KIRAN", "RITA"}
-                                                << QStringList{"AMIT"} << QString();
-        QTest::newRow("take back the current row") << false << false << QStringList{"AMIT", "BINA", "KIRAN", "RITA"}
-                                                   << QStringList{} << QString();
+        QTest::newRow("assign the current row")
+            << true << false << QStringList{"BINA", "KIRAN", "RITA"} << QStringList{"AMIT"} << QString();
+        QTest::newRow("take back the current row")
+            << false << false << QStringList{"AMIT", "BINA", "KIRAN", "RITA"} << QStringList{} << QString();
         QTest::newRow("take back from an empty list")
             << false << true << QStringList{"AMIT", "BINA", "KIRAN", "RITA"} << QStringList{}
             << AssignClientScreen::ChooseClientsText;

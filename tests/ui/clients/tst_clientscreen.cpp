@@ -672,12 +672,12 @@ private slots:
         QTest::addColumn<int>("chosenAfter");
         QTest::newRow("sub-broker saved") << QuickAdd::Kind::SubBroker << "new broker" << true
                                           << QStringList({"ANAND & CO", "NEW BROKER"}) << 1;
-        QTest::newRow("family saved") << QuickAdd::Kind::Family << "patel" << true
-                                      << QStringList({"SHAH", "PATEL"}) << 1;
-        QTest::newRow("sub-broker left by Escape") << QuickAdd::Kind::SubBroker << "" << false
-                                                   << QStringList({"ANAND & CO"}) << 0;
-        QTest::newRow("family left by Escape") << QuickAdd::Kind::Family << "" << false
-                                               << QStringList({"SHAH"}) << 0;
+        QTest::newRow("family saved")
+            << QuickAdd::Kind::Family << "patel" << true << QStringList({"SHAH", "PATEL"}) << 1;
+        QTest::newRow("sub-broker left by Escape")
+            << QuickAdd::Kind::SubBroker << "" << false << QStringList({"ANAND & CO"}) << 0;
+        QTest::newRow("family left by Escape")
+            << QuickAdd::Kind::Family << "" << false << QStringList({"SHAH"}) << 0;
     }
 
     void dotsOpenTheMasterOverTheClientScreen()

@@ -433,7 +433,8 @@ private slots:
         QTest::newRow("family") << MasterKind::Family << "";
         QTest::newRow("broker, empty") << MasterKind::Broker << "";
         QTest::newRow("broker, long name")
-            << MasterKind::Broker << "INSERT INTO tbl_MBMaster VALUES (1, 'KOTAK MAHINDRA CAPITAL COMPANY LIMITED', 'Main')";
+            << MasterKind::Broker
+            << "INSERT INTO tbl_MBMaster VALUES (1, 'KOTAK MAHINDRA CAPITAL COMPANY LIMITED', 'Main')";
     }
 
     void gridShowsEveryColumn()
@@ -463,7 +464,8 @@ private slots:
             for (int c = 1; c < grid->columnCount(); ++c) {
                 const QString text = grid->item(0, c)->text();
                 if (text.size() <= 15)
-                    QVERIFY2(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance(text), qPrintable(text));
+                    QVERIFY2(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance(text),
+                             qPrintable(text));
             }
         }
     }
