@@ -6,7 +6,9 @@
 #include "core/brokerage/ApplicationStore.h"
 #include "core/clients/ClientStore.h"
 #include "core/common/QuorvaneError.h"
+#include "core/formats/FormatStore.h"
 #include "support/TestOffice.h"
+#include "support/TestServer.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -83,6 +85,36 @@ private slots:
                                 "ON r.SrNo = a.CSrNo AND r.FirstName1 = a.AppFormNo")
                      .toInt(),
                  2 * kSaves);
+    }
+
+    // Two desks editing formats at once on a server: each desk's working
+    // rows stay what it loaded and changed, whatever the other loads,
+    // empties or changes meanwhile.
+    void twoDesksEditingFormatsKeepTheirOwnWorkingRows()
+    {
+        if (!TestServer::active())
+            QSKIP("An office file is open on one desk only; the desks share a server's database only.");
+        TestOffice office(TestOffice::Formats::AsInit);
+        const std::unique_ptr<Session> other = Startup::start(office.dir(), {4, 0, 0});
+        FormatStore mine(office.db());
+        FormatStore theirs(other->mainDb());
+        const int srNo = mine.headers().first().srNo;
+
+        const int loaded = mine.loadWorkingRows(srNo);
+        QVERIFY(loaded > 1);
+        QCOMPARE(theirs.workingRowCount(), 0);
+        theirs.loadWorkingRows(srNo);
+        const QList<FieldRow> stored = theirs.workingRows();
+
+        FieldRow moved = mine.workingRows().first();
+        moved.left += 1.25;
+        mine.replaceWorkingRow(moved, srNo);
+        QCOMPARE(theirs.workingRows(), stored);
+
+        theirs.clearWorkingRows();
+        QCOMPARE(mine.workingRowCount(), loaded);
+        QVERIFY(mine.workingRows().contains(moved));
+        QCOMPARE(theirs.workingRowCount(), 0);
     }
 };
 

@@ -72,8 +72,10 @@ void Session::openMain(const QString &path)
 
 void Session::openMain(const Server::Address &address)
 {
-    Server::open(address, connectionName("main"), m_access);
+    QSqlDatabase db = Server::open(address, connectionName("main"), m_access);
     m_opened << connectionName("main");
+    if (m_access == Database::Access::ReadWrite)
+        Server::keepWorkingRowsApart(db);
 }
 
 void Session::openLibrary(const QString &path)

@@ -3,6 +3,7 @@
 #include "core/common/QuorvaneError.h"
 #include "core/data/Dialect.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -57,6 +58,18 @@ QSqlDatabase open(const Address &address, const QString &connectionName, Databas
     return db;
 }
 
+namespace {
+
+QString currentSchema(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT current_schema()")) || !query.next())
+        Database::fail(kSource, query.lastError());
+    return query.value(0).toString();
+}
+
+} // namespace
+
 Address addressOf(const QSqlDatabase &db)
 {
     return {db.hostName(), db.port() < 0 ? 5432 : db.port(), db.databaseName(), db.userName(), {}};
@@ -73,6 +86,16 @@ QStringList tables(const QSqlDatabase &db)
     while (query.next())
         names << query.value(0).toString();
     return names;
+}
+
+void keepWorkingRowsApart(QSqlDatabase &db)
+{
+    if (!tables(db).contains(QStringLiteral("tbl_tempformat")))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("CREATE TEMPORARY TABLE tbl_tempformat (LIKE %1.tbl_tempformat)")
+                        .arg(db.driver()->escapeIdentifier(currentSchema(db), QSqlDriver::TableName))))
+        Database::fail(kSource, query.lastError());
 }
 
 } // namespace Server

@@ -37,4 +37,13 @@ Address addressOf(const QSqlDatabase &db);
 // The user's tables of the database (in the connection's schema), lower case.
 QStringList tables(const QSqlDatabase &db);
 
+// Gives this connection a working table of format rows of its own: a format
+// being edited on one desk is kept in the shared `tbl_TempFormat` on a file
+// office, but desks sharing a server would write over each other's rows
+// there. A temporary table of the same name (the server looks a name up
+// among a connection's temporary tables first) holds them instead, and
+// goes when the connection closes. Nothing happens on a database without
+// the table (one being moved to).
+void keepWorkingRowsApart(QSqlDatabase &db);
+
 } // namespace Server
