@@ -78,6 +78,19 @@ int help(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+// Run outside a desktop session (cron, ssh, a service account) Qt's font
+// setup warns that XDG_RUNTIME_DIR is unset and goes on with a folder of its
+// own. That says nothing about the command, and a script reading the error
+// output must see only what the command has to say.
+QtMessageHandler g_nextHandler = nullptr;
+
+void dropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    g_nextHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -93,6 +106,7 @@ int main(int argc, char *argv[])
     // makes.
     const bool needsFonts = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "report") == 0 ||
                                          qstrcmp(argv[1], "upgrade") == 0 || qstrcmp(argv[1], "calibrate") == 0);
+    g_nextHandler = qInstallMessageHandler(dropRuntimeFolderNotice);
     if (needsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = needsFonts ? std::make_unique<QGuiApplication>(argc, argv)

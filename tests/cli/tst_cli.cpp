@@ -162,6 +162,26 @@ private slots:
         QCOMPARE(damaged.out.count(": ok\n"), 2);
     }
 
+    // A command run without a desktop session (no XDG_RUNTIME_DIR, as under
+    // cron or ssh) writes to its error output only what it has to say.
+    void errorOutputHoldsOnlyTheCommandsOwnWords()
+    {
+        QTemporaryDir dir;
+        CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+
+        const CliRun sheet = CliRun::of(
+            {"calibrate", dir.path(), "--printer", "PDF", "--sheet", dir.filePath("sheet.pdf")}, environment);
+        CLI_ENDS(sheet, 0);
+        QCOMPARE(sheet.err, QString());
+
+        const CliRun report =
+            CliRun::of({"report", dir.path(), "NoSuchReport", "--pdf", dir.filePath("r.pdf")}, environment);
+        CLI_ENDS(report, 1);
+        QVERIFY2(report.err.startsWith(QLatin1String("quorvane-cli report: ")), qPrintable(report.err));
+    }
+
     // `help COMMAND` shows every option the command accepts and an example
     // of its use; an option missing here is one a clerk never learns of.
     void helpShowsACommandsOptions_data()
