@@ -239,6 +239,9 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
                                         .arg(options->profile));
             correction = profile->correction(Units::TwipsPerInch);
         }
+        if (run.srNos.isEmpty() && leftOut.isEmpty())
+            throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"),
+                                QStringLiteral("The office has no clients yet; nothing was printed."));
         const QString shown = options->printer.isEmpty() ? QDir::toNativeSeparators(options->pdf)
                                                          : QStringLiteral("the printer ") + options->printer;
         const QString done = options->printer.isEmpty() ? QStringLiteral("written to") : QStringLiteral("sent to");

@@ -225,24 +225,32 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("err");
         QTest::addColumn<int>("forms");
+        QTest::addColumn<bool>("clients"); // the office holds two clients; else none
         QTest::newRow("missing client") << QStringList{"--clients", "9"} << 1
-                                        << "quorvane-cli print: No client has serial number 9." << 0;
-        QTest::newRow("missing clients") << QStringList{"--clients", "8,9"} << 1
-                                         << "quorvane-cli print: No clients have serial numbers 8, 9." << 0;
+                                        << "quorvane-cli print: No client has serial number 9." << 0 << true;
+        QTest::newRow("missing clients")
+            << QStringList{"--clients", "8,9"} << 1
+            << "quorvane-cli print: No clients have serial numbers 8, 9." << 0 << true;
         QTest::newRow("one of two missing")
             << QStringList{"--clients", "1,9"} << 0
-            << "quorvane-cli print: warning: No client has serial number 9." << 1;
+            << "quorvane-cli print: warning: No client has serial number 9." << 1 << true;
         // A client without a family still gets its one form, the family empty.
-        QTest::newRow("no family") << QStringList{"--clients", "2"} << 0 << "" << 1;
-        QTest::newRow("fits the paper") << QStringList{"--clients", "1"} << 0 << "" << 1;
+        QTest::newRow("no family") << QStringList{"--clients", "2"} << 0 << "" << 1 << true;
+        QTest::newRow("fits the paper") << QStringList{"--clients", "1"} << 0 << "" << 1 << true;
         QTest::newRow("fields off A4")
             << QStringList{"--clients", "1", "--paper", "A4"} << 0
             << "quorvane-cli print: warning: These fields lie outside the paper: Date, Status [VC], "
-               "Status [OTH], Occupation[Other] v, Date 2, Date 3, Name of First Applicant 3, Address 3, City 3, "
-               "Cheque/Draft No. 2, Drawn On 2, Cheque/Draft Date 2, Cheque/Draft Amt 2, No. of Shares (Fig) 2, "
-               "No. of Shares (Wrd) 2, Price Rs./Cutt-Off (Fig) 2, Price Rs./Cutt-Off (Wrd) 2, Cheque/Draft No. 3, "
+               "Status [OTH], Occupation[Other] v, Date 2, Date 3, Name of First Applicant 3, Address 3, "
+               "City 3, "
+               "Cheque/Draft No. 2, Drawn On 2, Cheque/Draft Date 2, Cheque/Draft Amt 2, No. of Shares (Fig) "
+               "2, "
+               "No. of Shares (Wrd) 2, Price Rs./Cutt-Off (Fig) 2, Price Rs./Cutt-Off (Wrd) 2, Cheque/Draft "
+               "No. 3, "
                "Drawn On 3, Cheque/Draft Date 3, Cheque/Draft Amt 3, Pincode 3, Pan No of 1st App 2 (A4)."
-            << 1;
+            << 1 << true;
+        QTest::newRow("a new office has none")
+            << QStringList{} << 1 << "quorvane-cli print: The office has no clients yet; nothing was printed."
+            << 0 << false;
     }
     void messagesAboutClientsAndPaper()
     {
@@ -250,14 +258,16 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, err);
         QFETCH(int, forms);
+        QFETCH(bool, clients);
         QTemporaryDir dir;
         CLI_ENDS(CliRun::of({"init", dir.path()}), 0);
-        sql(dir.filePath("Data.mdb"),
-            {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
-             "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
-             "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, PAN1) VALUES (1, 1, 1, 'ASHA', "
-             "'ABCDE1234F')",
-             "INSERT INTO tbl_Record (SrNo, SBCode, FirstName1) VALUES (2, 1, 'RAVI')"});
+        if (clients)
+            sql(dir.filePath("Data.mdb"),
+                {"INSERT INTO tbl_FamilyMaster VALUES (1, 'F')", "INSERT INTO tbl_SBMaster VALUES (1, 'S')",
+                 "INSERT INTO tbl_SBCodeMaster VALUES (1, 1, 'D', 'B77')",
+                 "INSERT INTO tbl_Record (SrNo, SBCode, FCode, FirstName1, PAN1) VALUES (1, 1, 1, 'ASHA', "
+                 "'ABCDE1234F')",
+                 "INSERT INTO tbl_Record (SrNo, SBCode, FirstName1) VALUES (2, 1, 'RAVI')"});
         const QString pdf = dir.filePath("x.pdf");
         const CliRun run = CliRun::of(QStringList{"print", dir.path(), "--pdf", pdf} + args);
         CLI_ENDS(run, status);
