@@ -11,8 +11,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_WERROR=ON ${
 cmake --build "$build" --target core_tests --parallel "$(nproc)"
 cd "$build"
 # Leaks are checked too; the suppressions name only libraries outside the
-# project (font configuration, the platform plugin) that keep caches for the
-# life of the process.
+# project: font configuration and the platform plugin, which keep caches for
+# the life of the process, and Qt PDF, whose document loader leaves a few
+# blocks of its own behind when a damaged PDF does not open (none are ours:
+# the documents are on the stack).
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export LSAN_OPTIONS="suppressions=$PWD/../scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
