@@ -1,13 +1,11 @@
 #include "Command.h"
 #include "NameArguments.h"
-#include "Version.h"
+#include "OfficeOpening.h"
 
-#include "core/app/Startup.h"
 #include "core/brokerage/BrokerageCalculation.h"
 #include "core/common/QuorvaneError.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -90,12 +88,8 @@ int runBrokerage(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!options)
         return line.refuse(err, why);
     try {
-        if (!QFileInfo::exists(QDir(options->dir).filePath(QStringLiteral("Data.mdb"))))
-            throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("brokerage"),
-                                QStringLiteral("There is no office in %1: run quorvane-cli init first.")
-                                    .arg(QDir::toNativeSeparators(options->dir)));
-        const auto session = Startup::start(
-            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision});
+        const auto session =
+            openOffice(options->dir, QStringLiteral("brokerage"), Database::Access::ReadWrite);
         QSqlDatabase db = session->mainDb();
         const QList<BrokerageCalculation::Row> rows = rowsOf(db, options->issues);
         for (const BrokerageCalculation::Message &message : BrokerageCalculation::apply(db, rows))

@@ -1,7 +1,6 @@
 #include "Command.h"
-#include "Version.h"
+#include "OfficeOpening.h"
 
-#include "core/app/Startup.h"
 #include "core/clients/ClientStore.h"
 #include "core/common/QuorvaneError.h"
 #include "core/common/Units.h"
@@ -197,15 +196,9 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
             if (const QString refused = WholeFile::refusal(options->pdf); !refused.isEmpty())
             throw QuorvaneError(ErrorNumber::InvalidArgument, QStringLiteral("print"), refused);
         PaperSizes::codeForName(options->paper); // a paper the print screen does not list
-        if (!QFileInfo::exists(QDir(options->dir).filePath(QStringLiteral("Data.mdb"))))
-            throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("print"),
-                                QStringLiteral("There is no office in %1: run quorvane-cli init first.")
-                                    .arg(QDir::toNativeSeparators(options->dir)));
         // Read-only: printing from a shell leaves the database file exactly as
         // it was, its journal mode included.
-        const auto session = Startup::start(
-            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision},
-            Database::Access::ReadOnly);
+        const auto session = openOffice(options->dir, QStringLiteral("print"), Database::Access::ReadOnly);
         FormRun run;
         QStringList leftOut;
         QStringList missing;

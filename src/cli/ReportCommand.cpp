@@ -1,8 +1,7 @@
 #include "Command.h"
 #include "NameArguments.h"
-#include "Version.h"
+#include "OfficeOpening.h"
 
-#include "core/app/Startup.h"
 #include "core/brokerage/BrokerageReportQuery.h"
 #include "core/common/QuorvaneError.h"
 #include "core/common/WholeFile.h"
@@ -156,15 +155,9 @@ int runReport(const QStringList &args, QTextStream &out, QTextStream &err)
                 !refused.isEmpty())
                 refuse(refused);
         }
-        if (!QFileInfo::exists(QDir(options->dir).filePath(QStringLiteral("Data.mdb"))))
-            throw QuorvaneError(ErrorNumber::FileNotFound, QStringLiteral("report"),
-                                QStringLiteral("There is no office in %1: run quorvane-cli init first.")
-                                    .arg(QDir::toNativeSeparators(options->dir)));
         // Read-only: a report changes nothing in the office, and a refused
         // name leaves it exactly as it was.
-        const auto session = Startup::start(
-            options->dir, {quorvane::version::major, quorvane::version::minor, quorvane::version::revision},
-            Database::Access::ReadOnly);
+        const auto session = openOffice(options->dir, QStringLiteral("report"), Database::Access::ReadOnly);
         const Report report = prepare(*options, *session);
         const QStringList tooWide = ReportPainter::writePdf(report, QFileInfo(options->pdf).absoluteFilePath());
         if (!tooWide.isEmpty())

@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -23,18 +22,6 @@
 
 const QString ClientFindPanel::FillLabel = QStringLiteral("Entry_Find");
 
-namespace {
-
-void paintBackground(QWidget *w, const QColor &colour)
-{
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, colour);
-    w->setPalette(palette);
-    w->setAutoFillBackground(true);
-}
-
-} // namespace
-
 ClientFindPanel::ClientFindPanel(ClientStore &store, QWidget *parent)
     : QFrame(parent)
     , m_store(store)
@@ -42,7 +29,7 @@ ClientFindPanel::ClientFindPanel(ClientStore &store, QWidget *parent)
 {
     setObjectName(QStringLiteral("fraFind"));
     setFrameShape(QFrame::Box);
-    paintBackground(this, Look::Frame);
+    Look::paint(this, Look::Frame);
     buildLayout();
     hide();
 }
@@ -55,7 +42,7 @@ void ClientFindPanel::buildLayout()
 
     // The title band, with " X " at its right to close the panel.
     auto *band = new QWidget(this);
-    paintBackground(band, Look::CaptionBar);
+    Look::paint(band, Look::CaptionBar);
     auto *bandLayout = new QHBoxLayout(band);
     bandLayout->setContentsMargins(6, 2, 4, 2);
     auto *title = new QLabel(tr("Search Record"), band);
