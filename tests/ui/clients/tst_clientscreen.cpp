@@ -81,6 +81,30 @@ QWidget *masterIn(QWidget *dialog, const char *screenName)
     return dialog ? dialog->findChild<QWidget *>(screenName) : nullptr;
 }
 
+// The program's window over `office` with the masters and the client
+// screen on its menus, shown at `size` and active.
+struct ProgramWindow
+{
+    ScreenRegistry screens;
+    MainWindow main;
+
+    explicit ProgramWindow(TestOffice &office, QSize size = {1400, 1000})
+        : main(office.session(), withScreens(screens))
+    {
+        main.resize(size);
+        main.show();
+        QApplication::setActiveWindow(&main);
+    }
+
+private:
+    static const ScreenRegistry &withScreens(ScreenRegistry &screens)
+    {
+        MasterScreens::registerAll(screens);
+        ClientScreens::registerAll(screens);
+        return screens;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(MessageService::Answer)
@@ -615,13 +639,8 @@ private slots:
         TestOffice office;
         RecordingMessages messages;
         office.exec("INSERT INTO tbl_SBMaster VALUES (4, 'ANAND & CO')");
-        ScreenRegistry screens;
-        MasterScreens::registerAll(screens);
-        ClientScreens::registerAll(screens);
-        MainWindow main(office.session(), screens);
-        main.resize(1400, 1000);
-        main.show();
-        QApplication::setActiveWindow(&main);
+        ProgramWindow program(office);
+        MainWindow &main = program.main;
 
         QAction *item = main.actionFor("frmEntry");
         QVERIFY(item && item->isEnabled());
@@ -692,13 +711,8 @@ private slots:
         RecordingMessages messages;
         office.exec("INSERT INTO tbl_SBMaster VALUES (4, 'ANAND & CO')");
         office.exec("INSERT INTO tbl_FamilyMaster VALUES (3, 'SHAH')");
-        ScreenRegistry screens;
-        MasterScreens::registerAll(screens);
-        ClientScreens::registerAll(screens);
-        MainWindow main(office.session(), screens);
-        main.resize(1024, 740);
-        main.show();
-        QApplication::setActiveWindow(&main);
+        ProgramWindow program(office, {1024, 740});
+        MainWindow &main = program.main;
         main.actionFor("frmEntry")->trigger();
         QMdiSubWindow *entryWindow = main.findScreen("frmEntry");
         auto *entry = qobject_cast<ClientScreen *>(entryWindow->widget());
@@ -750,13 +764,8 @@ private slots:
     {
         TestOffice office;
         RecordingMessages messages;
-        ScreenRegistry screens;
-        MasterScreens::registerAll(screens);
-        ClientScreens::registerAll(screens);
-        MainWindow main(office.session(), screens);
-        main.resize(1024, 740);
-        main.show();
-        QApplication::setActiveWindow(&main);
+        ProgramWindow program(office, {1024, 740});
+        MainWindow &main = program.main;
         main.actionFor("frmEntry")->trigger();
         QMdiSubWindow *entryWindow = main.findScreen("frmEntry");
         QVERIFY(entryWindow->isMaximized());
@@ -780,13 +789,8 @@ private slots:
         TestOffice office;
         ModalMessages messages;
         office.exec("INSERT INTO tbl_FamilyMaster VALUES (3, 'SHAH')");
-        ScreenRegistry screens;
-        MasterScreens::registerAll(screens);
-        ClientScreens::registerAll(screens);
-        MainWindow main(office.session(), screens);
-        main.resize(1400, 1000);
-        main.show();
-        QApplication::setActiveWindow(&main);
+        ProgramWindow program(office);
+        MainWindow &main = program.main;
         messages.window = &main;
 
         main.actionFor("frmEntry")->trigger();
@@ -1015,13 +1019,8 @@ private slots:
         TestOffice office;
         RecordingMessages messages;
         office.exec("INSERT INTO tbl_SBMaster VALUES (4, 'ANAND & CO')");
-        ScreenRegistry screens;
-        MasterScreens::registerAll(screens);
-        ClientScreens::registerAll(screens);
-        MainWindow main(office.session(), screens);
-        main.resize(1400, 1000);
-        main.show();
-        QApplication::setActiveWindow(&main);
+        ProgramWindow program(office);
+        MainWindow &main = program.main;
 
         main.actionFor("frmEntry")->trigger();
         auto *entry = qobject_cast<ClientScreen *>(main.findScreen("frmEntry")->widget());
@@ -1057,13 +1056,8 @@ private slots:
         TestOffice office;
         RecordingMessages messages;
         office.exec("INSERT INTO tbl_FamilyMaster VALUES (3, 'SHAH')");
-        ScreenRegistry screens;
-        MasterScreens::registerAll(screens);
-        ClientScreens::registerAll(screens);
-        MainWindow main(office.session(), screens);
-        main.resize(1400, 1000);
-        main.show();
-        QApplication::setActiveWindow(&main);
+        ProgramWindow program(office);
+        MainWindow &main = program.main;
         main.actionFor("frmEntry")->trigger();
         auto *entry = qobject_cast<ClientScreen *>(main.findScreen("frmEntry")->widget());
 

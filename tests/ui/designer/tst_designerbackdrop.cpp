@@ -48,6 +48,17 @@ struct Office : TestOffice
     }
 };
 
+// A scan of `size` pixels at `dpi`, a dark frame around its edge.
+QString scanFile(const QTemporaryDir &dir, const QString &name, QSize size, double dpi)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 200, 200));
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QString path = dir.filePath(name);
+    return image.save(path) ? path : QString();
+}
+
 struct Screen
 {
     DesignerScreen widget;
@@ -76,6 +87,13 @@ struct Screen
         find<QPushButton>("cmdSelect")->click();
     }
 
+    // The office's format, opened with a scan of `size` pixels at `dpi` laid under it.
+    void openWithScan(const QTemporaryDir &dir, QSize size = {400, 500}, double dpi = 200)
+    {
+        select(kName);
+        widget.backdrop()->load(scanFile(dir, QStringLiteral("scan.png"), size, dpi));
+    }
+
     BackdropLayer *layer() { return widget.backdrop()->layer(); }
 
     // Where the scan's pixel `pixel` shows in the viewport.
@@ -84,17 +102,6 @@ struct Screen
         return widget.view()->mapFromScene(layer()->mapToScene(pixel));
     }
 };
-
-// A scan of `size` pixels at `dpi`, a dark frame around its edge.
-QString scanFile(const QTemporaryDir &dir, const QString &name, QSize size, double dpi)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(200, 200, 200));
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    const QString path = dir.filePath(name);
-    return image.save(path) ? path : QString();
-}
 
 QRectF inches(double x, double y, double w, double h)
 {
@@ -182,8 +189,7 @@ private slots:
         QTemporaryDir dir;
         {
             Screen s(office);
-            s.select(kName);
-            s.widget.backdrop()->load(scanFile(dir, "scan.png", {400, 500}, 200));
+            s.openWithScan(dir);
             s.find<QPushButton>("cmdNudgeRight")->click();
             s.find<QPushButton>("cmdNudgeRight")->click();
             s.find<QPushButton>("cmdNudgeDown")->click();
@@ -212,8 +218,7 @@ private slots:
         RecordingMessages messages;
         QTemporaryDir dir;
         Screen s(office);
-        s.select(kName);
-        s.widget.backdrop()->load(scanFile(dir, "scan.png", {400, 500}, 200));
+        s.openWithScan(dir);
         QVERIFY(!s.widget.undoStack()->canUndo());
         s.find<QPushButton>("cmdNudgeRight")->click();
         s.find<QPushButton>("cmdNudgeDown")->click();
@@ -261,8 +266,7 @@ private slots:
         RecordingMessages messages;
         QTemporaryDir dir;
         Screen s(office);
-        s.select(kName);
-        s.widget.backdrop()->load(scanFile(dir, "scan.png", {400, 500}, 200));
+        s.openWithScan(dir);
         s.find<QPushButton>("cmdNudgeDown")->click();
         s.find<QCheckBox>("chkBackdrop")->click();
         s.widget.saveAs();
@@ -295,8 +299,7 @@ private slots:
         RecordingMessages messages;
         QTemporaryDir dir;
         Screen s(office);
-        s.select(kName);
-        s.widget.backdrop()->load(scanFile(dir, "scan.png", {1275, 1650}, 72));
+        s.openWithScan(dir, {1275, 1650}, 72);
         s.find<QPushButton>("cmdBackdropPoints")->click();
         QVERIFY(s.widget.backdrop()->picking());
         // Paper point (1, 1) lies at pixel (150, 150 - 0.25 * 150).
