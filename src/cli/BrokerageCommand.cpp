@@ -80,13 +80,10 @@ const CommandSyntax brokerageSyntax{
 
 int runBrokerage(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    CommandLine line(brokerageSyntax);
-    if (!line.parse(args))
-        return line.refuse(err, line.error());
-    QString why;
-    const std::optional<Options> options = parse(line, why);
+    int refused = 0;
+    const std::optional<Options> options = CommandLine::read(brokerageSyntax, args, parse, err, refused);
     if (!options)
-        return line.refuse(err, why);
+        return refused;
     try {
         const auto session =
             openOffice(options->dir, QStringLiteral("brokerage"), Database::Access::ReadWrite);

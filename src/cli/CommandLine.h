@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+#include <utility>
+
 // One option of a command: `--pdf FILE`, or a switch such as `--dry-run`.
 struct CommandOption
 {
@@ -58,6 +61,27 @@ public:
     // Writes "quorvane-cli NAME: why" (when there is a why) and the usage to
     // `err`, and gives the status of a refused command line.
     int refuse(QTextStream &err, const QString &why) const;
+
+    // A command's options: `args` parsed against `syntax`, then turned into
+    // the command's own options by `toOptions(line, why)`, which gives
+    // nothing when they do not make sense together. A refusal of either
+    // step is written to `err` as `refuse` does, its status put in `refused`.
+    template <typename ToOptions>
+    static auto read(const CommandSyntax &syntax, const QStringList &args, ToOptions toOptions,
+                     QTextStream &err, int &refused)
+        -> decltype(toOptions(std::declval<const CommandLine &>(), std::declval<QString &>()))
+    {
+        CommandLine line(syntax);
+        if (!line.parse(args)) {
+            refused = line.refuse(err, line.error());
+            return std::nullopt;
+        }
+        QString why;
+        auto options = toOptions(line, why);
+        if (!options)
+            refused = line.refuse(err, why);
+        return options;
+    }
 
     // The help of one command: usage, options, an example.
     static void printHelp(const CommandSyntax &syntax, QTextStream &to);

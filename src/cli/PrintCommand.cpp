@@ -183,13 +183,10 @@ const CommandSyntax printSyntax{
 
 int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    CommandLine line(printSyntax);
-    if (!line.parse(args))
-        return line.refuse(err, line.error());
-    QString why;
-    const std::optional<Options> options = parse(line, why);
+    int refused = 0;
+    const std::optional<Options> options = CommandLine::read(printSyntax, args, parse, err, refused);
     if (!options)
-        return line.refuse(err, why);
+        return refused;
     try {
         // Every argument is checked before anything is written.
         if (options->printer.isEmpty())

@@ -141,13 +141,10 @@ const CommandSyntax reportSyntax{
 
 int runReport(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    CommandLine line(reportSyntax);
-    if (!line.parse(args))
-        return line.refuse(err, line.error());
-    QString why;
-    const std::optional<Options> options = parse(line, why);
+    int refused = 0;
+    const std::optional<Options> options = CommandLine::read(reportSyntax, args, parse, err, refused);
     if (!options)
-        return line.refuse(err, why);
+        return refused;
     try {
         // Every argument is checked before anything is written.
         for (const QString &output : {options->pdf, options->csv}) {
