@@ -6,8 +6,11 @@
 #include "core/formats/StoredTextCodec.h"
 #include "support/TestOffice.h"
 
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -69,6 +72,15 @@ int rowsOf(const TestOffice &office, int srNo)
                  {StoredTextCodec::encode(QString::number(srNo))});
 }
 
+// Rows in the order of their codes. A server keeps no order of rows written
+// after a refused transaction (it reuses the space the refused rows took), so
+// where the order is not the point rows are compared in this one.
+QList<FieldRow> byCode(QList<FieldRow> rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const FieldRow &a, const FieldRow &b) { return a.code < b.code; });
+    return rows;
+}
+
 QList<ElementPlacement> placements(int count)
 {
     QList<ElementPlacement> out;
@@ -110,34 +122,45 @@ private slots:
         QCOMPARE(store.names(), QStringList{QStringLiteral("O'BRIEN INDUSTRIES")});
 
         // Every stored value is encoded: only digits and bars in the table.
-        QCOMPARE(
-            count(office, QStringLiteral("SELECT count(*) FROM tbl_FormatDetail WHERE fld3 GLOB '*[^0-9|]*' "
-                                         "OR fld11 GLOB '*[^0-9|]*' OR fld16 GLOB '*[^0-9|]*'")),
-            0);
+        static const QRegularExpression encoded(QStringLiteral("^[0-9|]*$"));
+        QSqlQuery stored(office.db());
+        QVERIFY(stored.exec(QStringLiteral("SELECT fld3, fld11, fld16 FROM tbl_FormatDetail")));
+        int values = 0;
+        while (stored.next()) {
+            for (int column = 0; column < 3; ++column, ++values)
+                QVERIFY2(encoded.match(stored.value(column).toString()).hasMatch(),
+                         qPrintable(stored.value(column).toString()));
+        }
+        QCOMPARE(values, 3 * int(rows.size()));
     }
 
     void replaceIsAllOrNothing_data()
     {
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("first field row") << "CREATE TRIGGER boom BEFORE INSERT ON tbl_FormatDetail BEGIN "
-                                            "SELECT RAISE(ABORT, 'forced'); END";
+        QTest::addColumn<QString>("table");     // the one whose inserts are refused
+        QTest::addColumn<QString>("condition"); // on which rows; empty: every row
+        QTest::newRow("first field row") << "tbl_FormatDetail"
+                                         << "";
+        // The server allows no count in a trigger's condition: the row of
+        // the 49th field of the catalog stands for one half-way through.
+        const QString halfWay = StoredTextCodec::encode(QString(FieldCatalog::entries()[48].code));
         QTest::newRow("half the field rows")
-            << "CREATE TRIGGER boom BEFORE INSERT ON tbl_FormatDetail "
-               "WHEN (SELECT count(*) FROM tbl_FormatDetail) >= 50 BEGIN SELECT RAISE(ABORT, 'forced'); END";
-        QTest::newRow("header")
-            << "CREATE TRIGGER boom BEFORE INSERT ON tbl_Format BEGIN SELECT RAISE(ABORT, 'forced'); END";
+            << "tbl_FormatDetail" << QStringLiteral("NEW.fld3 = '%1'").arg(halfWay);
+        QTest::newRow("header") << "tbl_Format"
+                                << "";
     }
 
     void replaceIsAllOrNothing()
     {
-        QFETCH(QString, trigger);
+        QFETCH(QString, table);
+        QFETCH(QString, condition);
         TestOffice office;
         FormatStore store(office.db());
         const int other = store.create({header(QStringLiteral("OTHER")), catalogRows(3)});
         const int srNo = store.create({header(QStringLiteral("ISSUE")), catalogRows()});
         const Format before = *store.load(QStringLiteral("ISSUE"));
 
-        office.exec(trigger);
+        office.refuse(QStringLiteral("boom"), QStringLiteral("BEFORE INSERT ON ") + table, condition,
+                      QStringLiteral("forced"));
         Format changed = before;
         changed.header.topMargin = 1.5;
         changed.rows = catalogRows(1);
@@ -151,9 +174,9 @@ private slots:
         QCOMPARE(rowsOf(office, other), 96);
 
         // Once the cause is gone the same replace goes through.
-        office.exec(QStringLiteral("DROP TRIGGER boom"));
+        office.dropRefusal(QStringLiteral("boom"), table);
         store.replace(changed);
-        QCOMPARE(store.load(QStringLiteral("ISSUE"))->rows, changed.rows);
+        QCOMPARE(byCode(store.load(QStringLiteral("ISSUE"))->rows), byCode(changed.rows));
         QCOMPARE(store.header(srNo)->topMargin, 1.5);
         QCOMPARE(rowsOf(office, srNo), 96);
     }

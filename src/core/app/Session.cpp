@@ -74,6 +74,7 @@ void Session::openMain(const Server::Address &address)
 {
     QSqlDatabase db = Server::open(address, connectionName("main"), m_access);
     m_opened << connectionName("main");
+    Database::setOfficeFolder(db, m_programDir);
     if (m_access == Database::Access::ReadWrite)
         Server::keepWorkingRowsApart(db);
 }

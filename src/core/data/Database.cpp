@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <atomic>
@@ -309,6 +310,27 @@ QStringList problems(const QSqlDatabase &db, bool quick)
     if (found == QStringList{QStringLiteral("ok")})
         found.clear();
     return found;
+}
+
+// Kept on the driver, which lives exactly as long as the connection.
+constexpr const char *kOfficeFolderProperty = "quorvaneOfficeFolder";
+
+QString officeFolder(const QSqlDatabase &db)
+{
+    if (const QSqlDriver *driver = db.driver()) {
+        const QVariant named = driver->property(kOfficeFolderProperty);
+        if (named.isValid())
+            return named.toString();
+    }
+    if (Dialect::onServer(db))
+        return {};
+    return QFileInfo(db.databaseName()).absolutePath();
+}
+
+void setOfficeFolder(const QSqlDatabase &db, const QString &folder)
+{
+    if (QSqlDriver *driver = db.driver())
+        driver->setProperty(kOfficeFolderProperty, QDir(folder).absolutePath());
 }
 
 void close(const QString &connectionName)

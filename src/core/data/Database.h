@@ -75,6 +75,14 @@ QString newestBackup(const QString &path);
 // tables. Throws when the check itself cannot run.
 QStringList problems(const QSqlDatabase &db, bool quick);
 
+// The folder of the office whose data `db` holds: the folder of its file, or,
+// for a server's database, the folder the desk's session named with
+// `setOfficeFolder` (the office's own files, such as scans of forms, lie
+// there, not in the folder the program was started from). Empty when neither
+// is known.
+QString officeFolder(const QSqlDatabase &db);
+void setOfficeFolder(const QSqlDatabase &db, const QString &folder);
+
 // Closes and forgets a connection opened by `open`.
 void close(const QString &connectionName);
 

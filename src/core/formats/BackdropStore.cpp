@@ -56,26 +56,23 @@ BackdropStore::BackdropStore(QSqlDatabase db, QString officeDir)
 
 QString BackdropStore::officeOf(const QSqlDatabase &db)
 {
-    return QFileInfo(db.databaseName()).absolutePath();
+    return Database::officeFolder(db);
 }
 
 bool BackdropStore::hasTable(const QSqlDatabase &db)
 {
-    QSqlQuery query = prepared(
-        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'tbl_backdrop'"));
-    Database::run(query, kSource);
-    return query.next();
+    return db.tables(QSql::Tables).contains(QStringLiteral("tbl_Backdrop"), Qt::CaseInsensitive);
 }
 
 std::optional<Backdrop> BackdropStore::find(int srNo) const
 {
     if (!hasTable(m_db))
         return std::nullopt;
-    QSqlQuery query = prepared(m_db,
-                               QStringLiteral("SELECT \"Image\", \"OffsetX\", \"OffsetY\", \"ScaleX\", \"ScaleY\", "
-                                              "\"Shown\" FROM \"tbl_Backdrop\" WHERE \"FormatSrNo\" = ? "
-                                              "ORDER BY rowid DESC"),
-                               {srNo});
+    QSqlQuery query =
+        prepared(m_db,
+                 QStringLiteral("SELECT \"Image\", \"OffsetX\", \"OffsetY\", \"ScaleX\", \"ScaleY\", "
+                                "\"Shown\" FROM \"tbl_Backdrop\" WHERE \"FormatSrNo\" = ?"),
+                 {srNo});
     Database::run(query, kSource);
     if (!query.next())
         return std::nullopt;
@@ -139,6 +136,8 @@ bool BackdropStore::copy(int fromSrNo, int toSrNo)
 
 QString BackdropStore::ensureFolder() const
 {
+    if (m_office.isEmpty())
+        throw failure(QStringLiteral("The office's folder is not known; the scan is not stored."));
     const QString dir = folder();
     const QFileInfo info(dir);
     // The folder is the office's own: a link there could send the scans
