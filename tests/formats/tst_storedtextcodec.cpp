@@ -4,6 +4,8 @@
 #include "core/formats/StoredFieldRow.h"
 #include "core/formats/StoredTextCodec.h"
 
+#include "support/LengthText.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -228,10 +230,10 @@ private slots:
     {
         FieldRow row;
         row.code = QStringLiteral("PinCode12");
-        row.left = 1.25;
-        row.top = 15.5;
-        row.width = 2.75;
-        row.height = 0.19;
+        row.left = Length::inches(1.25);
+        row.top = Length::inches(15.5);
+        row.width = Length::inches(2.75);
+        row.height = Length::inches(0.19);
         row.spacing = 2.5;
         row.visible = false;
         row.canGrow = true;
@@ -274,9 +276,9 @@ private slots:
                      enc("FALSE"), missing, missing, missing, missing, missing, missing, missing, missing});
         const FieldRow row = StoredFieldRow::fromColumns(c);
         QCOMPARE(row.code, QStringLiteral("City1"));
-        QCOMPARE(row.width, 1.0);
-        QCOMPARE(row.top, 2.0);
-        QCOMPARE(row.left, 3.0);
+        QCOMPARE(row.width, Length::inches(1.0));
+        QCOMPARE(row.top, Length::inches(2.0));
+        QCOMPARE(row.left, Length::inches(3.0));
         QVERIFY(row.visible);
         QVERIFY(!row.canGrow);
         QVERIFY(row.bold);
