@@ -260,6 +260,45 @@ private slots:
         QCOMPARE(StoredFieldRow::fromColumns(noHeight), row);
     }
 
+    // A row's places are held in twips but stored in inches, and an inch
+    // value taken to twips and back is not always the same binary number:
+    // a row read and written again must still give every stored text back
+    // to the last digit, and the plain layout the very numbers stored.
+    void storedPlacesComeBackAsTheyWereWritten_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QStringList hundredths;
+        for (int i = -100; i <= 1700; ++i)
+            hundredths << FieldValues::number(i / 100.0);
+        QTest::newRow("every hundredth of the sheet") << hundredths;
+        QTest::newRow("eighths and thousandths")
+            << QStringList{"0.125", "2.375", "16.875", "0.001", "10.999"};
+        QTest::newRow("twelve decimals")
+            << QStringList{"0.123456789012", "16.999999999999", "3.141592653589"};
+        QTest::newRow("a designer's twips to inches") << QStringList{"0.197916666667", "0.069444444444"};
+    }
+
+    void storedPlacesComeBackAsTheyWereWritten()
+    {
+        QFETCH(QStringList, texts);
+        constexpr int kPlaces[] = {0, 3, 5, 14}; // width, top, left, height
+        for (const QString &text : texts) {
+            QList<QVariant> values(StoredFieldRow::ColumnCount);
+            values[2] = enc("City1");
+            for (int c : kPlaces)
+                values[c] = enc(text);
+            const StoredFieldRow::Columns stored = columns(values);
+            const StoredFieldRow::Columns again =
+                StoredFieldRow::toColumns(StoredFieldRow::fromColumns(stored), 5);
+            for (int c : kPlaces)
+                QCOMPARE(decode(again[c].toString()), text);
+
+            const double number = *FieldValues::toNumber(text);
+            const StoredFieldRow::PlainRow plain = StoredFieldRow::toPlain(stored);
+            QVERIFY2(plain.left == number && plain.top == number && plain.width == number, qPrintable(text));
+        }
+    }
+
     void missingFontValuesReadAsDefaults_data()
     {
         QTest::addColumn<QVariant>("missing");
