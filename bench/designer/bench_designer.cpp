@@ -48,10 +48,10 @@ Format sampleFormat()
     for (const FieldEntry &e : FieldCatalog::entries()) {
         FieldRow r;
         r.code = QString(e.code);
-        r.left = (i % 6) * 1.75 + 0.1;
-        r.top = (i / 6) * 0.9 + 0.3;
-        r.width = (i % 3) * 0.75;
-        r.height = 0.2;
+        r.left = Length::inches((i % 6) * 1.75 + 0.1);
+        r.top = Length::inches((i / 6) * 0.9 + 0.3);
+        r.width = Length::inches((i % 3) * 0.75);
+        r.height = Length::inches(0.2);
         r.fontSize = 8 + i % 3;
         r.visible = i % 7 != 0;
         r.fontName = QStringLiteral("DejaVu Sans");

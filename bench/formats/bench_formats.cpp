@@ -38,10 +38,10 @@ Format sampleFormat()
     for (const FieldEntry &e : FieldCatalog::entries()) {
         FieldRow r;
         r.code = QString(e.code);
-        r.left = (25 * (i % 40)) / 100.0;
-        r.top = (15 * i) / 100.0;
-        r.width = (i % 3) * 1.5;
-        r.height = 0.2;
+        r.left = Length::inches((25 * (i % 40)) / 100.0);
+        r.top = Length::inches((15 * i) / 100.0);
+        r.width = Length::inches((i % 3) * 1.5);
+        r.height = Length::inches(0.2);
         r.spacing = i % 4;
         r.fontSize = 8.25;
         r.colour = FieldRow::colourOf(i, 2 * i, 255 - i);
@@ -112,7 +112,7 @@ int main(int argc, char **argv)
                 checksum += int(loaded->rows.size());
             }));
             const Figures replace = figures(timed(iterations, [&](int i) {
-                format.rows[i % format.rows.size()].left = (i % 1000) / 100.0;
+                format.rows[i % format.rows.size()].left = Length::inches((i % 1000) / 100.0);
                 store.replace(format);
             }));
             // The database alone: the rows' stored texts read but not decoded.

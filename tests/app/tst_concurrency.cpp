@@ -9,6 +9,7 @@
 #include "core/printing/PaymentDetails.h"
 #include "support/CliRun.h"
 #include "support/FileLocks.h"
+#include "support/LengthText.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -138,7 +139,7 @@ private slots:
                 Format format = *standard;
                 format.header.name = QStringLiteral("ISSUE %1").arg(rounds);
                 format.header.current = false;
-                format.rows[0].left = 0.5 + rounds / 100.0;
+                format.rows[0].left = Length::inches(0.5 + rounds / 100.0);
                 formats.create(format);
 
                 PaymentRow payment;
@@ -197,7 +198,7 @@ private slots:
             const std::optional<Format> format = formats.load(QStringLiteral("ISSUE %1").arg(r));
             QVERIFY(format);
             QCOMPARE(format->rows.size(), standard->rows.size());
-            QCOMPARE(format->rows[0].left, 0.5 + r / 100.0);
+            QCOMPARE(format->rows[0].left, Length::inches(0.5 + r / 100.0));
         }
         QSqlQuery count(db);
         QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM tbl_Record")) && count.next());

@@ -107,7 +107,7 @@ private slots:
         const QList<FieldRow> stored = theirs.workingRows();
 
         FieldRow moved = mine.workingRows().first();
-        moved.left += 1.25;
+        moved.left += Length::inches(1.25);
         mine.replaceWorkingRow(moved, srNo);
         QCOMPARE(theirs.workingRows(), stored);
 

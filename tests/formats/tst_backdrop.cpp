@@ -37,8 +37,8 @@ int addFormat(const TestOffice &office, const QString &name)
     f.header.name = name;
     FieldRow row;
     row.code = QStringLiteral("Name1");
-    row.left = 1;
-    row.top = 2;
+    row.left = Length::inches(1);
+    row.top = Length::inches(2);
     f.rows = {row};
     return FormatStore(office.db()).create(f);
 }

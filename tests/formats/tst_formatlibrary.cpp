@@ -59,9 +59,9 @@ FieldRow fieldRow(const QString &code, double left)
 {
     FieldRow r;
     r.code = code;
-    r.left = left;
-    r.top = left * 2;
-    r.width = 1.5;
+    r.left = Length::inches(left);
+    r.top = Length::inches(left * 2);
+    r.width = Length::inches(1.5);
     r.spacing = 2;
     r.canGrow = true;
     r.visible = false;
@@ -69,7 +69,7 @@ FieldRow fieldRow(const QString &code, double left)
     r.fontSize = 12;
     r.colour = FieldRow::colourOf(10, 20, 30);
     r.fontName = QStringLiteral("Courier New");
-    r.height = 0.25;
+    r.height = Length::inches(0.25);
     return r;
 }
 
@@ -426,9 +426,9 @@ private slots:
         QCOMPARE(format->rows.size(), 1);
         FieldRow expected;
         expected.code = "City1";
-        expected.left = 1.5;
-        expected.top = 2.25;
-        expected.width = 3;
+        expected.left = Length::inches(1.5);
+        expected.top = Length::inches(2.25);
+        expected.width = Length::inches(3);
         expected.canGrow = true;
         expected.spacing = 2;
         expected.visible = false;

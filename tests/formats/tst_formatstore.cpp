@@ -4,6 +4,7 @@
 #include "core/formats/FormatEditing.h"
 #include "core/formats/FormatStore.h"
 #include "core/formats/StoredTextCodec.h"
+#include "support/LengthText.h"
 #include "support/TestOffice.h"
 
 #include <QRegularExpression>
@@ -24,9 +25,9 @@ QList<FieldRow> catalogRows(double shift = 0.0)
         FieldRow r;
         r.code = QString(e.code);
         // Decimals as a user types them; the stored text keeps twelve places.
-        r.left = (25 * (i % 40)) / 100.0 + shift;
-        r.top = (15 * i) / 100.0;
-        r.width = (i % 3) * 0.5; // every box on the paper
+        r.left = Length::inches((25 * (i % 40)) / 100.0 + shift);
+        r.top = Length::inches((15 * i) / 100.0);
+        r.width = Length::inches((i % 3) * 0.5); // every box on the paper
         r.spacing = i % 4;
         r.visible = i % 5 != 0;
         r.canGrow = i % 7 == 0;
@@ -212,7 +213,7 @@ private slots:
             other.replace(theirs);
             break;
         case 2:
-            theirs.rows[3].left += 1.0;
+            theirs.rows[3].left += Length::inches(1.0);
             other.replace(theirs);
             break;
         case 3: other.markCurrent(QStringLiteral("ISSUE")); break;
@@ -280,7 +281,7 @@ private slots:
         const QList<FieldRow> rows = store.fieldRows(srNo);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].code, QStringLiteral("Name11"));
-        QCOMPARE(rows[0].width, 1.5);
+        QCOMPARE(rows[0].width, Length::inches(1.5));
         QVERIFY(rows[0].bold);
         QCOMPARE(rows[0].fontSize, 10.0);
         QCOMPARE(rows[0].colour, 0u);
@@ -407,7 +408,7 @@ private slots:
         QList<FieldRow> rows = catalogRows();
         rows[0].fontSize = 8.5;
         rows[1].fontSize = 9.5;
-        rows[2].height = 0.3; // the grid writes no height
+        rows[2].height = Length::inches(0.3); // the grid writes no height
         const EditOutcome created = editing.gridSave(input(QStringLiteral("ISSUE"), true), false, 0, rows);
         QVERIFY(created.done());
         QVERIFY(created.created);
@@ -422,12 +423,12 @@ private slots:
         QVERIFY(!loaded.rows[2].height);
 
         // Saving again in "Edit" replaces under the same number.
-        rows[3].left = 4.75;
+        rows[3].left = Length::inches(4.75);
         const EditOutcome updated = editing.gridSave(input(QStringLiteral("ISSUE"), true), true, 1, rows);
         QCOMPARE(updated.message, QStringLiteral("Form's Field Position Updated"));
         QVERIFY(!updated.created);
         loaded = *store.load(QStringLiteral("issue"));
-        QCOMPARE(loaded.rows[3].left, 4.75);
+        QCOMPARE(loaded.rows[3].left, Length::inches(4.75));
         QCOMPARE(rowsOf(office, 1), 96);
         QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format")), 1);
     }
@@ -546,7 +547,7 @@ private slots:
 
         // The designer's element is "Fcode1"; the stored row is "FCode1".
         FieldRow row = FieldRow::forNewDesignerFormat(QStringLiteral("Fcode1"), QStringLiteral("Arial"));
-        row.left = 7.5;
+        row.left = Length::inches(7.5);
         store.replaceWorkingRow(row, srNo);
         QCOMPARE(store.workingRowCount(), 96);
         int matches = 0;
@@ -584,7 +585,7 @@ private slots:
         QList<ElementPlacement> places = placements(95);
         places[1].width.reset(); // marked as having no width
         const QString second = places[1].code;
-        const double secondWidth = store.load(QStringLiteral("ISSUE"))->row(second)->width;
+        const Length secondWidth = store.load(QStringLiteral("ISSUE"))->row(second)->width;
         const EditOutcome outcome =
             editing.designerSave(input(QStringLiteral("ISSUE"), true), true, srNo, places);
         QVERIFY(outcome.done());
@@ -594,10 +595,10 @@ private slots:
         const Format saved = *store.load(QStringLiteral("ISSUE"));
         QCOMPARE(saved.rows.size(), 96); // SrNo1, which has no element, stays as it was
         const FieldRow *first = saved.row(places[0].code);
-        QCOMPARE(first->left, 1.25); // 1801 twips
-        QCOMPARE(first->top, 2.0);
-        QCOMPARE(first->width, 2.0);
-        QCOMPARE(*first->height, 0.2); // 285 twips, rounded to two decimals
+        QCOMPARE(first->left, Length::inches(1.25)); // 1801 twips
+        QCOMPARE(first->top, Length::inches(2.0));
+        QCOMPARE(first->width, Length::inches(2.0));
+        QCOMPARE(*first->height, Length::inches(0.2)); // 285 twips, rounded to two decimals
         QCOMPARE(saved.row(second)->width, secondWidth);
         QCOMPARE(saved.row(u"SrNo1")->left, catalogRows()[82].left);
         QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_Format")), 1);
@@ -634,7 +635,7 @@ private slots:
         QVERIFY(!saved.header.current);
         QVERIFY(saved.rows.constFirst().bold);
         QCOMPARE(saved.rows.constFirst().fontSize, 8.0);
-        QCOMPARE(saved.rows.constFirst().width, 0.0);
+        QCOMPARE(saved.rows.constFirst().width, Length());
     }
 
     // However a format is written, no two formats share a name in any
@@ -741,7 +742,8 @@ private slots:
 
         QList<FieldRow> rows = catalogRows();
         FieldRow &name = rows[FieldCatalog::indexOf(u"Name11")];
-        name.left = left, name.top = top, name.width = width, name.height = height;
+        name.left = Length::inches(left), name.top = Length::inches(top), name.width = Length::inches(width),
+        name.height = Length::inches(height);
         QList<ElementPlacement> places{
             {QStringLiteral("Name11"), Length::inches(left), Length::inches(top), Length::inches(height),
              width > 0 ? std::optional<Length>(Length::inches(width)) : std::nullopt}};
@@ -787,17 +789,18 @@ private slots:
         FormatEditing editing(store);
         QList<FieldRow> withHeights = catalogRows();
         for (int i = 0; i < withHeights.size(); ++i)
-            withHeights[i].height = i % 2 ? std::optional<double>(0.25 + (i % 8) * 0.125) : std::nullopt;
+            withHeights[i].height =
+                i % 2 ? std::optional<Length>(Length::inches(0.25 + (i % 8) * 0.125)) : std::nullopt;
         const int srNo = store.create({header(QStringLiteral("ISSUE")), withHeights});
 
         QList<FieldRow> fromGrid = catalogRows();
-        fromGrid[4].left = 2.5;
+        fromGrid[4].left = Length::inches(2.5);
         QVERIFY(editing.gridSave(input(QStringLiteral("ISSUE")), true, srNo, fromGrid).done());
         QVERIFY(editing.gridSaveAs(input(QStringLiteral("ISSUE")), QStringLiteral("COPY"), fromGrid, srNo).done());
         for (const QString &name : {QStringLiteral("ISSUE"), QStringLiteral("COPY")}) {
             const Format saved = *store.load(name);
             QCOMPARE(saved.rows.size(), withHeights.size());
-            QCOMPARE(saved.row(fromGrid[4].code)->left, 2.5);
+            QCOMPARE(saved.row(fromGrid[4].code)->left, Length::inches(2.5));
             for (const FieldRow &r : withHeights)
                 QCOMPARE(saved.row(r.code)->height, r.height);
         }
@@ -829,8 +832,8 @@ private slots:
         QCOMPARE(store.current()->srNo, srNo);
         QCOMPARE(saved.header.amount, 5000.0);
         QCOMPARE(saved.rows.size(), 96);
-        QCOMPARE(saved.row(places[0].code)->width, 0.0); // no width is stored as 0
-        QCOMPARE(saved.row(places[1].code)->width, 2.0);
+        QCOMPARE(saved.row(places[0].code)->width, Length()); // no width is stored as 0
+        QCOMPARE(saved.row(places[1].code)->width, Length::inches(2.0));
         // The working rows now belong to the copy; the original is untouched.
         QCOMPARE(count(office, QStringLiteral("SELECT count(*) FROM tbl_TempFormat WHERE fld7 = ?"),
                        {StoredTextCodec::encode(u"2")}),

@@ -4,6 +4,8 @@
 #include "core/formats/StoredFieldRow.h"
 #include "core/formats/StoredTextCodec.h"
 
+#include "support/LengthText.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -228,10 +230,10 @@ private slots:
     {
         FieldRow row;
         row.code = QStringLiteral("PinCode12");
-        row.left = 1.25;
-        row.top = 15.5;
-        row.width = 2.75;
-        row.height = 0.19;
+        row.left = Length::inches(1.25);
+        row.top = Length::inches(15.5);
+        row.width = Length::inches(2.75);
+        row.height = Length::inches(0.19);
         row.spacing = 2.5;
         row.visible = false;
         row.canGrow = true;
@@ -258,6 +260,45 @@ private slots:
         QCOMPARE(StoredFieldRow::fromColumns(noHeight), row);
     }
 
+    // A row's places are held in twips but stored in inches, and an inch
+    // value taken to twips and back is not always the same binary number:
+    // a row read and written again must still give every stored text back
+    // to the last digit, and the plain layout the very numbers stored.
+    void storedPlacesComeBackAsTheyWereWritten_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QStringList hundredths;
+        for (int i = -100; i <= 1700; ++i)
+            hundredths << FieldValues::number(i / 100.0);
+        QTest::newRow("every hundredth of the sheet") << hundredths;
+        QTest::newRow("eighths and thousandths")
+            << QStringList{"0.125", "2.375", "16.875", "0.001", "10.999"};
+        QTest::newRow("twelve decimals")
+            << QStringList{"0.123456789012", "16.999999999999", "3.141592653589"};
+        QTest::newRow("a designer's twips to inches") << QStringList{"0.197916666667", "0.069444444444"};
+    }
+
+    void storedPlacesComeBackAsTheyWereWritten()
+    {
+        QFETCH(QStringList, texts);
+        constexpr int kPlaces[] = {0, 3, 5, 14}; // width, top, left, height
+        for (const QString &text : texts) {
+            QList<QVariant> values(StoredFieldRow::ColumnCount);
+            values[2] = enc("City1");
+            for (int c : kPlaces)
+                values[c] = enc(text);
+            const StoredFieldRow::Columns stored = columns(values);
+            const StoredFieldRow::Columns again =
+                StoredFieldRow::toColumns(StoredFieldRow::fromColumns(stored), 5);
+            for (int c : kPlaces)
+                QCOMPARE(decode(again[c].toString()), text);
+
+            const double number = *FieldValues::toNumber(text);
+            const StoredFieldRow::PlainRow plain = StoredFieldRow::toPlain(stored);
+            QVERIFY2(plain.left == number && plain.top == number && plain.width == number, qPrintable(text));
+        }
+    }
+
     void missingFontValuesReadAsDefaults_data()
     {
         QTest::addColumn<QVariant>("missing");
@@ -274,9 +315,9 @@ private slots:
                      enc("FALSE"), missing, missing, missing, missing, missing, missing, missing, missing});
         const FieldRow row = StoredFieldRow::fromColumns(c);
         QCOMPARE(row.code, QStringLiteral("City1"));
-        QCOMPARE(row.width, 1.0);
-        QCOMPARE(row.top, 2.0);
-        QCOMPARE(row.left, 3.0);
+        QCOMPARE(row.width, Length::inches(1.0));
+        QCOMPARE(row.top, Length::inches(2.0));
+        QCOMPARE(row.left, Length::inches(3.0));
         QVERIFY(row.visible);
         QVERIFY(!row.canGrow);
         QVERIFY(row.bold);

@@ -82,9 +82,9 @@ FieldRow row(const QString &code, double left, double top, double width)
 {
     FieldRow r;
     r.code = code;
-    r.left = left;
-    r.top = top;
-    r.width = width;
+    r.left = Length::inches(left);
+    r.top = Length::inches(top);
+    r.width = Length::inches(width);
     r.visible = true;
     return r;
 }

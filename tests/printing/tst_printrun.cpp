@@ -26,9 +26,9 @@ FieldRow field(const QString &code, double left, double top, double width = 0)
 {
     FieldRow row;
     row.code = code;
-    row.left = left;
-    row.top = top;
-    row.width = width;
+    row.left = Length::inches(left);
+    row.top = Length::inches(top);
+    row.width = Length::inches(width);
     row.bold = false;
     return row;
 }
@@ -570,9 +570,9 @@ private slots:
                 if (!FormFitting::matches(o.name, row.code))
                     continue;
                 ++matched;
-                QCOMPARE(row.left * 1440, o.left);
-                QCOMPARE(row.top * 1440, o.top);
-                QCOMPARE(row.width * 1440, o.width);
+                QCOMPARE(row.left.inTwips(), o.left);
+                QCOMPARE(row.top.inTwips(), o.top);
+                QCOMPARE(row.width.inTwips(), o.width);
                 QCOMPARE(row.spacing, o.spacingFormula.isEmpty() ? 0.0 : 1.0);
             }
         }

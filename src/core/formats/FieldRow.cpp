@@ -4,7 +4,7 @@ FieldRow FieldRow::forNewDesignerFormat(const QString &code, const QString &font
 {
     FieldRow row;
     row.code = code;
-    row.height = 0.0;
+    row.height = Length();
     row.bold = true;
     row.fontSize = 8.0;
     row.fontName = fontName;
@@ -15,7 +15,7 @@ FieldRow FieldRow::forDesignerFormatWithoutRows(const QString &code)
 {
     FieldRow row;
     row.code = code;
-    row.height = 0.0;
+    row.height = Length();
     row.bold = false;
     row.fontSize = 10.0;
     // What the older program wrote; no font has this name, so the element

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "core/common/Length.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
 
 // One field of a format: where on the paper it is printed, whether it is
-// printed, and in which font. Positions and sizes are inches, measured from
-// the format's margins; convert to twips or points only where a screen or the
-// report engine needs them (core/common/Units.h).
+// printed, and in which font. Positions and sizes are measured from the
+// format's margins; the store keeps them in inches, a screen or the report
+// engine reads them in its own unit. The font size stays a plain number of
+// points: it is a size of type, never a place on the paper, and the store,
+// the font box and the report's font all count it in points.
 //
 // The stored column of each member is noted; the owning format (`fld7`) is
 // not a member: the store writes the serial number of the format a row is
@@ -16,10 +20,10 @@
 struct FieldRow
 {
     QString code;                 // fld3: a field code of the catalog
-    double left = 0.0;            // fld6: inches right of the left margin
-    double top = 0.0;             // fld4: inches below the top margin
-    double width = 0.0;           // fld1: inches; 0 = the print layout's width
-    std::optional<double> height; // fld15: inches; the designer's only, not printed
+    Length left;                  // fld6: right of the left margin
+    Length top;                   // fld4: below the top margin
+    Length width;                 // fld1: 0 = the print layout's width
+    std::optional<Length> height; // fld15: the designer's only, not printed
     double spacing = 0.0;         // fld2: character spacing, used by box fields
     bool visible = true;          // fld5: false suppresses the field in print
     bool canGrow = false;         // fld8: may grow downwards to fit its text
@@ -35,8 +39,8 @@ struct FieldRow
     quint32 colour = 0;         // fld14: 0x00BBGGRR, red in the low byte
     QString fontName;           // fld16
 
-    bool hasWidth() const { return width > 0.0; }
-    bool hasHeight() const { return height.has_value() && *height != 0.0; }
+    bool hasWidth() const { return width > Length(); }
+    bool hasHeight() const { return height.has_value() && *height != Length(); }
 
     int red() const { return int(colour & 0xFFu); }
     int green() const { return int((colour >> 8) & 0xFFu); }

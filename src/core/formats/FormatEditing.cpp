@@ -137,7 +137,7 @@ std::optional<EditOutcome> FormatEditing::checkOnPaper(const QList<FieldRow> &ro
 {
     for (const FieldRow &r : rows) {
         const FieldEntry *entry = FieldCatalog::find(r.code);
-        const auto edge = PaperBounds::crossed(r.left, r.top, r.width, r.height.value_or(0.0));
+        const auto edge = PaperBounds::crossed(r.left, r.top, r.width, r.height.value_or(Length()));
         if (auto refused = offPaper(r.code, entry ? entry->gridFieldName : QLatin1String(), edge))
             return refused;
     }
@@ -148,8 +148,7 @@ std::optional<EditOutcome> FormatEditing::checkOnPaper(const QList<ElementPlacem
 {
     for (const ElementPlacement &p : placements) {
         const FieldEntry *entry = FieldCatalog::find(p.code);
-        const auto edge = PaperBounds::crossed(p.left.inInches(), p.top.inInches(),
-                                               p.width.value_or(Length()).inInches(), p.height.inInches());
+        const auto edge = PaperBounds::crossed(p.left, p.top, p.width.value_or(Length()), p.height);
         if (auto refused = offPaper(p.code, entry ? entry->designerCaption : QLatin1String(), edge))
             return refused;
     }
@@ -158,7 +157,7 @@ std::optional<EditOutcome> FormatEditing::checkOnPaper(const QList<ElementPlacem
 
 QList<FieldRow> FormatEditing::withStoredHeights(QList<FieldRow> rows, int srNo) const
 {
-    QHash<QString, std::optional<double>> heights;
+    QHash<QString, std::optional<Length>> heights;
     if (srNo > 0) {
         for (const FieldRow &stored : m_store.fieldRows(srNo))
             heights.insert(stored.code.toUpper(), stored.height);

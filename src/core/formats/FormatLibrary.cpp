@@ -44,7 +44,7 @@ void insertPlainRows(const QSqlDatabase &db, int srNo, const QList<StoredFieldRo
         prepare(db, QStringLiteral("INSERT INTO tbl_FormatDetail (SrNo, FieldName, mLeft, mTop, "
                                    "mWidth, CanGrow, mChar, Visible) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const StoredFieldRow::Columns &columns : rows) {
-        const StoredFieldRow::PlainRow row = StoredFieldRow::toPlain(StoredFieldRow::fromColumns(columns));
+        const StoredFieldRow::PlainRow row = StoredFieldRow::toPlain(columns);
         const QVariantList values{srNo,        row.code,
                                   row.left,    row.top,
                                   row.width,   SqlValues::fromBool(row.canGrow),

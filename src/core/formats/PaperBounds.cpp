@@ -8,8 +8,13 @@ constexpr double kSlack = 0.005;
 
 } // namespace
 
-Edge crossed(double left, double top, double width, double height)
+Edge crossed(Length leftLength, Length topLength, Length widthLength, Length heightLength)
 {
+    // Compared in inches, the unit the slack and the paper's size are given in.
+    const double left = leftLength.inInches();
+    const double top = topLength.inInches();
+    const double width = widthLength.inInches();
+    const double height = heightLength.inInches();
     if (left < -kSlack)
         return Edge::Left;
     if (left + qMax(0.0, width) > WidthInches + kSlack)

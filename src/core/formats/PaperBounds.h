@@ -17,11 +17,11 @@ inline constexpr Length Height = Length::inches(HeightInches);
 // The paper's edge a box crosses, the first of left, right, top, bottom.
 enum class Edge { None, Left, Right, Top, Bottom };
 
-// Which edge the box of a field crosses; positions and sizes in inches, a
-// width or height of 0 (none set) makes the box a line. A box that passes
-// an edge by less than half a hundredth of an inch, which rounding to the
-// stored hundredths makes, is on the paper.
-Edge crossed(double left, double top, double width, double height);
+// Which edge the box of a field crosses; a width or height of 0 (none set)
+// makes the box a line. A box that passes an edge by less than half a
+// hundredth of an inch, which rounding to the stored hundredths makes, is on
+// the paper.
+Edge crossed(Length left, Length top, Length width, Length height);
 
 // "'<caption>' Is Off The Paper." and, on a second line, the rule broken.
 QString message(const QString &caption, Edge edge);

@@ -79,6 +79,9 @@ public:
 
     double number(int column, double blank) const { return optionalNumber(column).value_or(blank); }
 
+    // A position or size, stored in inches; blank is none.
+    Length inches(int column) const { return Length::inches(number(column, 0.0)); }
+
     bool flag(int column, bool blank) const
     {
         const QStringView t = view(column);
@@ -161,12 +164,12 @@ Columns toColumns(const FieldRow &row, int formatSrNo)
     using FieldValues::boolean;
     using FieldValues::number;
     Columns c;
-    c[Width] = encoded(number(row.width));
+    c[Width] = encoded(number(row.width.inInches()));
     c[Spacing] = encoded(number(row.spacing));
     c[Code] = encoded(row.code);
-    c[Top] = encoded(number(row.top));
+    c[Top] = encoded(number(row.top.inInches()));
     c[Visible] = encoded(boolean(row.visible));
-    c[Left] = encoded(number(row.left));
+    c[Left] = encoded(number(row.left.inInches()));
     c[Owner] = encodedOwner(formatSrNo);
     c[CanGrow] = encoded(boolean(row.canGrow));
     c[Bold] = encoded(boolean(row.bold));
@@ -175,7 +178,8 @@ Columns toColumns(const FieldRow &row, int formatSrNo)
     c[Strikethrough] = encoded(boolean(row.strikethrough));
     c[Underline] = encoded(boolean(row.underline));
     c[Colour] = encoded(QString::number(row.colour));
-    c[Height] = row.height ? encoded(number(*row.height)) : QVariant(QMetaType::fromType<QString>());
+    c[Height] =
+        row.height ? encoded(number(row.height->inInches())) : QVariant(QMetaType::fromType<QString>());
     c[FontName] = encoded(row.fontName);
     return c;
 }
@@ -185,11 +189,11 @@ FieldRow fromColumns(const Columns &columns)
     const Reader r(columns);
     FieldRow row;
     row.code = r.code();
-    row.width = r.number(Width, 0.0);
+    row.width = r.inches(Width);
     row.spacing = r.number(Spacing, 0.0);
-    row.top = r.number(Top, 0.0);
+    row.top = r.inches(Top);
     row.visible = r.flag(Visible, true);
-    row.left = r.number(Left, 0.0);
+    row.left = r.inches(Left);
     row.canGrow = r.flag(CanGrow, false);
     row.bold = r.flag(Bold, true);
     row.italic = r.flag(Italic, false);
@@ -197,7 +201,8 @@ FieldRow fromColumns(const Columns &columns)
     row.strikethrough = r.flag(Strikethrough, false);
     row.underline = r.flag(Underline, false);
     row.colour = r.colour(Colour);
-    row.height = r.optionalNumber(Height);
+    if (const auto height = r.optionalNumber(Height))
+        row.height = Length::inches(*height);
     const QString fontName = r.text(FontName);
     if (!fontName.trimmed().isEmpty())
         row.fontName = fontName;
@@ -232,9 +237,21 @@ Columns fromPlain(const PlainRow &row, int formatSrNo)
     return c;
 }
 
-PlainRow toPlain(const FieldRow &row)
+PlainRow toPlain(const Columns &columns)
 {
-    return {row.code, row.left, row.top, row.width, row.canGrow, row.spacing, row.visible};
+    // Read straight from the text, not through a FieldRow: an inch value
+    // taken through twips and back may come out a last binary digit off,
+    // and the plain layout keeps the number itself. The whole row is read
+    // first so that a damaged column is refused as it always was.
+    fromColumns(columns);
+    const Reader r(columns);
+    return {r.code(),
+            r.number(Left, 0.0),
+            r.number(Top, 0.0),
+            r.number(Width, 0.0),
+            r.flag(CanGrow, false),
+            r.number(Spacing, 0.0),
+            r.flag(Visible, true)};
 }
 
 } // namespace StoredFieldRow

@@ -74,7 +74,8 @@ struct PlainRow
 // values and the owner encoded in their text forms; the font columns and
 // the height stay null, so the row reads with the defaults of FieldRow.
 Columns fromPlain(const PlainRow &row, int formatSrNo);
-// The plain values of a stored row (its font and height are dropped).
-PlainRow toPlain(const FieldRow &row);
+// The plain values of a stored row (its font and height are dropped), the
+// numbers exactly as its columns hold them. Throws as fromColumns does.
+PlainRow toPlain(const Columns &columns);
 
 } // namespace StoredFieldRow

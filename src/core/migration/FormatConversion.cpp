@@ -145,9 +145,9 @@ bool convert(QSqlDatabase &db, const QString &schema, Kind kind, quint32 textCol
                                   FormatConversion::defaultRow(QLatin1String(code), textColour), format));
         }
         FieldRow row = FormatConversion::defaultRow(textOf(read.value(1), "FieldName", srNo), textColour);
-        row.left = numberOf(read.value(2), "mLeft", srNo);
-        row.top = numberOf(read.value(3), "mTop", srNo);
-        row.width = numberOf(read.value(4), "mWidth", srNo);
+        row.left = Length::inches(numberOf(read.value(2), "mLeft", srNo));
+        row.top = Length::inches(numberOf(read.value(3), "mTop", srNo));
+        row.width = Length::inches(numberOf(read.value(4), "mWidth", srNo));
         row.canGrow = flagOf(read.value(5), "CanGrow", srNo);
         row.spacing = numberOf(read.value(6), "mChar", srNo);
         row.visible = flagOf(read.value(7), "Visible", srNo);

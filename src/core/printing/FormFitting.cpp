@@ -88,11 +88,11 @@ void apply(Report &report, const Format &format, int printMode)
                 object.height = Length::inches(row.fontSize * 0.015).inTwips();
                 object.colorCondition = QString::number(row.colour);
             }
-            object.top = Length::inches(row.top).inTwips();
-            object.left = Length::inches(row.left).inTwips();
+            object.top = row.top.inTwips();
+            object.left = row.left.inTwips();
             if (row.visible) {
                 if (row.hasWidth())
-                    object.width = Length::inches(row.width).inTwips();
+                    object.width = row.width.inTwips();
             } else {
                 object.suppressed = true;
             }

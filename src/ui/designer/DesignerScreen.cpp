@@ -748,10 +748,8 @@ void DesignerScreen::formattingOk()
         return;
     const FormattingBox::Values v = m_formatBox->values();
     const QRectF g = e->geometry();
-    const PaperLimits::Entered entered{Length::inches(v.top), Length::inches(v.left),
-                                       Length::inches(v.height), Length::inches(v.width)};
-    if (const auto refused =
-            PaperLimits::check(entered, Length::twips(g.height()), Length::twips(g.width()))) {
+    if (const auto refused = PaperLimits::check({v.top, v.left, v.height, v.width}, Length::twips(g.height()),
+                                                Length::twips(g.width()))) {
         messages().error(*refused);
         m_formatBox->topBox()->setFocus();
         return;
@@ -765,13 +763,13 @@ void DesignerScreen::formattingOk()
 
         const DesignerElement::Shown before = e->shown();
         e->setFont(v.font);
-        e->setGeometry(QRectF(entered.left.inTwips(), entered.top.inTwips(),
-                              v.width > 0 ? entered.width.inTwips() : g.width(), entered.height.inTwips()));
+        e->setGeometry(QRectF(v.left.inTwips(), v.top.inTwips(),
+                              v.width > Length() ? v.width.inTwips() : g.width(), v.height.inTwips()));
         if (v.visible)
             e->showNormal(ink, Look::Background);
         else
             e->showHidden();
-        e->setZeroWidth(v.width <= 0);
+        e->setZeroWidth(v.width <= Length());
         if (m_formattingRow) {
             auto putRows = [this](const QList<FieldRow> &rows) {
                 for (const FieldRow &r : rows)

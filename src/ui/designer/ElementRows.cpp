@@ -1,7 +1,6 @@
 #include "ui/designer/ElementRows.h"
 
 #include "core/common/Length.h"
-#include "core/formats/FieldValues.h"
 #include "ui/designer/DesignerElement.h"
 
 #include <cmath>
@@ -23,11 +22,10 @@ void show(DesignerElement *e, const FieldRow &row, const QColor &face)
     // The mark first: moving the element tells the status line, which
     // must read the new format's width, not the last one's.
     e->setZeroWidth(!row.hasWidth());
-    auto twips = [](double inches) { return Length::inches(inches).inTwips(); };
-    QRectF g(twips(row.left), twips(row.top), e->geometry().width(),
-             row.hasHeight() ? twips(*row.height) : e->geometry().height());
+    QRectF g(row.left.inTwips(), row.top.inTwips(), e->geometry().width(),
+             row.hasHeight() ? row.height->inTwips() : e->geometry().height());
     if (row.hasWidth())
-        g.setWidth(twips(row.width));
+        g.setWidth(row.width.inTwips());
     e->setGeometry(g);
     QFont font = e->font();
     if (!row.fontName.isEmpty())
@@ -63,9 +61,11 @@ FormattingBox::Values formattingValues(const DesignerElement *element, const Fie
 {
     const QRectF g = element->geometry();
     FormattingBox::Values v;
-    v.top = FieldValues::storedInches(g.top());
-    v.left = FieldValues::storedInches(g.left());
-    v.height = FieldValues::storedInches(g.height());
+    // What the box would give back: the places rounded as the store keeps them.
+    auto asStored = [](double twips) { return Length::inches(Length::twips(twips).inchesAsStored()); };
+    v.top = asStored(g.top());
+    v.left = asStored(g.left());
+    v.height = asStored(g.height());
     v.width = row.width;
     v.spacing = row.spacing;
     v.canGrow = row.canGrow;

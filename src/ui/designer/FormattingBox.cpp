@@ -20,14 +20,20 @@ namespace {
 
 enum Style { Normal, Bold, Italic, BoldItalic };
 
-QString inches(double value)
+// The box shows and takes inches, as the grid editor does.
+QString inches(Length length)
 {
-    return FieldValues::number(FieldValues::roundHalfEven(value, 2));
+    return FieldValues::number(length.inchesAsStored());
 }
 
 double numberIn(const QLineEdit *box)
 {
     return FieldValues::toNumber(box->text()).value_or(0.0);
+}
+
+Length inchesIn(const QLineEdit *box)
+{
+    return Length::inches(numberIn(box));
 }
 
 } // namespace
@@ -137,7 +143,7 @@ void FormattingBox::edit(const QString &caption, const Values &v)
     m_top->setText(inches(v.top));
     m_left->setText(inches(v.left));
     m_height->setText(inches(v.height));
-    m_width->setText(FieldValues::number(v.width));
+    m_width->setText(FieldValues::number(v.width.inInches()));
     m_spacing->setText(FieldValues::number(v.spacing));
     m_canGrow->setCurrentIndex(v.canGrow ? 1 : 0);
     m_visible->setCurrentIndex(v.visible ? 1 : 0);
@@ -161,10 +167,10 @@ void FormattingBox::edit(const QString &caption, const Values &v)
 FormattingBox::Values FormattingBox::values() const
 {
     Values v;
-    v.top = numberIn(m_top);
-    v.left = numberIn(m_left);
-    v.height = numberIn(m_height);
-    v.width = numberIn(m_width);
+    v.top = inchesIn(m_top);
+    v.left = inchesIn(m_left);
+    v.height = inchesIn(m_height);
+    v.width = inchesIn(m_width);
     v.spacing = numberIn(m_spacing);
     v.canGrow = m_canGrow->currentIndex() == 1;
     v.visible = m_visible->currentIndex() == 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/Length.h"
 #include "ui/formats/OverlayBox.h"
 
 #include <QColor>
@@ -24,10 +25,10 @@ public:
 
     struct Values
     {
-        double top = 0;    // inches
-        double left = 0;   // inches
-        double height = 0; // inches
-        double width = 0;  // inches; 0 for no width
+        Length top;
+        Length left;
+        Length height;
+        Length width; // 0 for no width
         double spacing = 0;
         bool canGrow = false;
         bool visible = true;

@@ -250,9 +250,11 @@ int PositionGrid::showRow(const FieldRow &row)
     const int r = rowOf(row.code);
     if (r < 0)
         return r;
-    setText(r, GridColumn::Left, FieldValues::number(row.left));
-    setText(r, GridColumn::Top, FieldValues::number(row.top));
-    setText(r, GridColumn::Width, FieldValues::number(row.width));
+    // The clerk reads and types inches, in the form the store writes them.
+    auto inches = [](Length length) { return FieldValues::number(length.inInches()); };
+    setText(r, GridColumn::Left, inches(row.left));
+    setText(r, GridColumn::Top, inches(row.top));
+    setText(r, GridColumn::Width, inches(row.width));
     setText(r, GridColumn::CanGrow, FieldValues::boolean(row.canGrow));
     setText(r, GridColumn::Spacing, FieldValues::number(row.spacing));
     setText(r, GridColumn::Visible, FieldValues::boolean(row.visible));
@@ -274,14 +276,15 @@ int PositionGrid::showRow(const FieldRow &row)
 QList<FieldRow> PositionGrid::fieldRows() const
 {
     auto number = [this](int r, GridColumn c) { return FieldValues::toNumber(text(r, c)).value_or(0.0); };
+    auto inches = [&number](int r, GridColumn c) { return Length::inches(number(r, c)); };
     QList<FieldRow> rows;
     rows.reserve(rowCount());
     for (int r = 0; r < rowCount(); ++r) {
         FieldRow row;
         row.code = code(r);
-        row.left = number(r, GridColumn::Left);
-        row.top = number(r, GridColumn::Top);
-        row.width = number(r, GridColumn::Width);
+        row.left = inches(r, GridColumn::Left);
+        row.top = inches(r, GridColumn::Top);
+        row.width = inches(r, GridColumn::Width);
         row.spacing = number(r, GridColumn::Spacing);
         row.canGrow = FieldValues::toBool(text(r, GridColumn::CanGrow)).value_or(false);
         row.visible = FieldValues::toBool(text(r, GridColumn::Visible)).value_or(true);

@@ -39,10 +39,10 @@ struct Office : TestOffice
         f.header.name = kName;
         FieldRow row;
         row.code = QStringLiteral("Name11");
-        row.left = 1.5;
-        row.top = 2.0;
-        row.width = 3.0;
-        row.height = 0.2;
+        row.left = Length::inches(1.5);
+        row.top = Length::inches(2.0);
+        row.width = Length::inches(3.0);
+        row.height = Length::inches(0.2);
         f.rows = {row};
         srNo = FormatStore(db()).create(f);
     }

@@ -2,6 +2,7 @@
 #include "core/formats/FieldValues.h"
 #include "core/formats/FormatStore.h"
 #include "ruler/Graduon.h"
+#include "support/LengthText.h"
 #include "support/RecordingMessages.h"
 #include "support/TestOffice.h"
 #include "ui/designer/DesignerElement.h"
@@ -53,10 +54,10 @@ struct Office : TestOffice
         for (const FieldEntry &e : FieldCatalog::entries()) {
             FieldRow r;
             r.code = QString(e.code);
-            r.left = (i % 6) * 1.5 + 0.25;
-            r.top = (i / 6) * 0.5 + 0.5;
-            r.width = i % 5 == 0 ? 0.0 : 1.25;
-            r.height = 0.2;
+            r.left = Length::inches((i % 6) * 1.5 + 0.25);
+            r.top = Length::inches((i / 6) * 0.5 + 0.5);
+            r.width = Length::inches(i % 5 == 0 ? 0.0 : 1.25);
+            r.height = Length::inches(0.2);
             r.fontSize = 8 + i % 4;
             r.bold = i % 2 == 0;
             r.fontName = QStringLiteral("DejaVu Sans");
@@ -197,7 +198,7 @@ void TestDesignerScreen::placesAndSavesInches()
     Office office;
     const int srNo = office.addFormat(kName, [&](FieldRow &r) {
         if (r.code == "Name11")
-            r.left = storedLeft, r.top = 2.0;
+            r.left = Length::inches(storedLeft), r.top = Length::inches(2.0);
     });
     RecordingMessages shown;
     Screen s(office);
@@ -211,8 +212,8 @@ void TestDesignerScreen::placesAndSavesInches()
     s.widget.save();
     QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
     const FieldRow saved = office.storedRow(srNo, "Name11");
-    QCOMPARE(saved.left, savedLeft);
-    QCOMPARE(saved.top, 2.0);
+    QCOMPARE(saved.left, Length::inches(savedLeft));
+    QCOMPARE(saved.top, Length::inches(2.0));
 }
 
 void TestDesignerScreen::zeroWidthKeepsStoredWidth()
@@ -220,9 +221,9 @@ void TestDesignerScreen::zeroWidthKeepsStoredWidth()
     Office office;
     const int srNo = office.addFormat(kName, [](FieldRow &r) {
         if (r.code == "Name11")
-            r.width = 0;
+            r.width = Length::inches(0);
         if (r.code == "Name21")
-            r.width = 2;
+            r.width = Length::inches(2);
     });
     RecordingMessages shown;
     Screen s(office);
@@ -236,10 +237,10 @@ void TestDesignerScreen::zeroWidthKeepsStoredWidth()
     without->setWidth(3000);
     with->setWidth(3000);
     s.widget.save();
-    QCOMPARE(office.storedRow(srNo, "Name11").width, 0.0);
-    QCOMPARE(office.storedRow(srNo, "Name21").width, 2.08);
+    QCOMPARE(office.storedRow(srNo, "Name11").width, Length());
+    QCOMPARE(office.storedRow(srNo, "Name21").width, Length::inches(2.08));
     // The height the designer shows is written too.
-    QCOMPARE(office.storedRow(srNo, "Name21").height.value_or(-1), 0.2);
+    QCOMPARE(office.storedRow(srNo, "Name21").height.value_or(Length()), Length::inches(0.2));
 }
 
 void TestDesignerScreen::paperLimits_data()
@@ -285,7 +286,8 @@ void TestDesignerScreen::paperLimits()
     Office office;
     const int srNo = office.addFormat(kName, [](FieldRow &r) {
         if (r.code == "Name11")
-            r.left = 1, r.top = 1, r.width = 1.25, r.height = 0.2;
+            r.left = Length::inches(1), r.top = Length::inches(1), r.width = Length::inches(1.25),
+            r.height = Length::inches(0.2);
     });
     RecordingMessages shown;
     Screen s(office);
@@ -319,10 +321,10 @@ void TestDesignerScreen::paperLimits()
     QCOMPARE(e->zeroWidth(), width.toDouble() == 0);
     s.widget.save();
     const FieldRow saved = office.storedRow(srNo, "Name11");
-    QCOMPARE(saved.top, top.toDouble());
-    QCOMPARE(saved.left, left.toDouble());
-    QCOMPARE(saved.width, width.toDouble());
-    QCOMPARE(saved.height.value_or(-1), height.toDouble());
+    QCOMPARE(saved.top, Length::inches(top.toDouble()));
+    QCOMPARE(saved.left, Length::inches(left.toDouble()));
+    QCOMPARE(saved.width, Length::inches(width.toDouble()));
+    QCOMPARE(saved.height.value_or(Length()), Length::inches(height.toDouble()));
 }
 
 void TestDesignerScreen::unknownNameMarksEveryElement()
@@ -365,9 +367,9 @@ void TestDesignerScreen::unknownNameMarksEveryElement()
     QCOMPARE(stored->rows.size(), 95);
     QCOMPARE(stored->header.srNo, s.widget.serialNumber());
     for (const FieldRow &r : stored->rows) {
-        QCOMPARE(r.width, 0.0);
+        QCOMPARE(r.width, Length());
         QCOMPARE(r.fontSize, 8.0);
-        QCOMPARE(r.left, FieldValues::storedInches(s.element(r.code)->geometry().left()));
+        QCOMPARE(r.left, Length::inches(FieldValues::storedInches(s.element(r.code)->geometry().left())));
     }
 }
 
@@ -410,7 +412,8 @@ void TestDesignerScreen::dragAndResizeWithTheMouse()
     Office office;
     const int srNo = office.addFormat(kName, [](FieldRow &r) {
         if (r.code == "Name11")
-            r.left = 1, r.top = 1, r.width = 2, r.height = 0.25;
+            r.left = Length::inches(1), r.top = Length::inches(1), r.width = Length::inches(2),
+            r.height = Length::inches(0.25);
     });
     RecordingMessages shown;
     Screen s(office);
@@ -470,10 +473,10 @@ void TestDesignerScreen::dragAndResizeWithTheMouse()
 
     s.widget.save();
     const FieldRow saved = office.storedRow(srNo, "Name11");
-    QCOMPARE(saved.left, FieldValues::storedInches(nudgedLeft));
-    QCOMPARE(saved.top, FieldValues::storedInches(nudgedTop));
-    QCOMPARE(saved.width, FieldValues::storedInches(width));
-    QCOMPARE(saved.height.value_or(-1), 0.25);
+    QCOMPARE(saved.left, Length::inches(FieldValues::storedInches(nudgedLeft)));
+    QCOMPARE(saved.top, Length::inches(FieldValues::storedInches(nudgedTop)));
+    QCOMPARE(saved.width, Length::inches(FieldValues::storedInches(width)));
+    QCOMPARE(saved.height.value_or(Length()), Length::inches(0.25));
 }
 
 // A format opened and saved untouched keeps every value the grid editor and
@@ -530,10 +533,10 @@ void TestDesignerScreen::saveAsAndDelete()
     const auto copy = FormatStore(office.db()).findByName(QStringLiteral("COPY"));
     QVERIFY(copy);
     QCOMPARE(s.widget.serialNumber(), copy->srNo);
-    QCOMPARE(office.storedRow(copy->srNo, "Name11").left, 2.0);
+    QCOMPARE(office.storedRow(copy->srNo, "Name11").left, Length::inches(2.0));
     QCOMPARE(FormatStore(office.db()).fieldRows(copy->srNo).size(), 96);
     // The original is as it was.
-    QCOMPARE(office.storedRow(srNo, "Name11").left, 7.75);
+    QCOMPARE(office.storedRow(srNo, "Name11").left, Length::inches(7.75));
 
     shown.answer(true);
     s.widget.deleteFormat();
@@ -625,7 +628,8 @@ void TestDesignerScreen::fieldsStayOnThePaper()
     Office office;
     const int srNo = office.addFormat(kName, [&](FieldRow &r) {
         if (r.code == "Name11")
-            r.left = from.x() / 1440, r.top = from.y() / 1440, r.width = 2, r.height = 0.25;
+            r.left = Length::twips(from.x()), r.top = Length::twips(from.y()), r.width = Length::inches(2),
+            r.height = Length::inches(0.25);
     });
     RecordingMessages shown;
     Screen s(office);
@@ -668,8 +672,8 @@ void TestDesignerScreen::fieldsStayOnThePaper()
     s.widget.save();
     QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
     const FieldRow saved = office.storedRow(srNo, "Name11");
-    QVERIFY(saved.left >= 0 && saved.left + saved.width <= 11.0);
-    QVERIFY(saved.top >= 0 && saved.top + saved.height.value_or(0) <= 17.0);
+    QVERIFY(saved.left >= Length() && saved.left + saved.width <= Length::inches(11.0));
+    QVERIFY(saved.top >= Length() && saved.top + saved.height.value_or(Length()) <= Length::inches(17.0));
 }
 
 // A format stored with a field off the paper (as older versions let it be
@@ -680,7 +684,7 @@ void TestDesignerScreen::saveRefusesAFieldOffThePaper()
     Office office;
     const int srNo = office.addFormat(kName, [](FieldRow &r) {
         if (r.code == "Name11")
-            r.left = 12.33, r.top = 16.5, r.width = 1;
+            r.left = Length::inches(12.33), r.top = Length::inches(16.5), r.width = Length::inches(1);
     });
     RecordingMessages shown;
     Screen s(office);
@@ -689,7 +693,7 @@ void TestDesignerScreen::saveRefusesAFieldOffThePaper()
     QCOMPARE(shown.lastText(), QStringLiteral("'Name of First Applicant 1' Is Off The Paper.\r\n"
                                               "Left + Width Must Not Exceed 11 Inches."));
     QCOMPARE(shown.shown.last().icon, Icon::Error);
-    QCOMPARE(office.storedRow(srNo, "Name11").left, 12.33);
+    QCOMPARE(office.storedRow(srNo, "Name11").left, Length::inches(12.33));
     DesignerElement *e = s.element("Name11");
     QCOMPARE(s.widget.scene()->focusedElement(), e);
     QVERIFY(e->hasFocus());
@@ -700,7 +704,7 @@ void TestDesignerScreen::saveRefusesAFieldOffThePaper()
     QCOMPARE(e->geometry().right(), DesignerScene::SheetWidth);
     s.widget.save();
     QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
-    QCOMPARE(office.storedRow(srNo, "Name11").left, 10.0);
+    QCOMPARE(office.storedRow(srNo, "Name11").left, Length::inches(10.0));
 }
 
 // Maximised in a workspace 1024 pixels wide, every box of the header, the
@@ -735,13 +739,13 @@ void TestDesignerScreen::statusLineFollowsTheFormat()
 {
     Office office;
     office.addFormat(QStringLiteral("NO WIDTHS"), [](FieldRow &r) {
-        r.width = 0;
+        r.width = Length::inches(0);
         if (r.code == "Name11")
-            r.left = 1, r.top = 1;
+            r.left = Length::inches(1), r.top = Length::inches(1);
     });
     office.addFormat(kName, [](FieldRow &r) {
         if (r.code == "Name11")
-            r.left = 1, r.top = 1, r.width = 2.5;
+            r.left = Length::inches(1), r.top = Length::inches(1), r.width = Length::inches(2.5);
     });
     RecordingMessages shown;
     Screen s(office);
@@ -763,7 +767,7 @@ void TestDesignerScreen::statusLineFollowsTheFormat()
 void TestDesignerScreen::bothEditorsKeepNamesAndHeights()
 {
     Office office;
-    const int srNo = office.addFormat(kName, [](FieldRow &r) { r.height = 0.35; });
+    const int srNo = office.addFormat(kName, [](FieldRow &r) { r.height = Length::inches(0.35); });
     RecordingMessages shown;
     PositionScreen grid(office.db());
     grid.show();
@@ -808,7 +812,7 @@ void TestDesignerScreen::bothEditorsKeepNamesAndHeights()
     grid.findChild<QToolButton *>("cmdSave")->click();
     QCOMPARE(shown.lastText(), QStringLiteral("Form's Field Position Updated"));
     for (const FieldRow &r : FormatStore(office.db()).fieldRows(srNo))
-        QCOMPARE(r.height.value_or(-1), 0.35);
+        QCOMPARE(r.height.value_or(Length()), Length::inches(0.35));
 }
 
 // Ctrl+Z after a real drag puts the field back, Ctrl+Y moves it again;
@@ -819,7 +823,8 @@ void TestDesignerScreen::undoAndRedo()
     Office office;
     const int srNo = office.addFormat(kName, [](FieldRow &r) {
         if (r.code == "Name11")
-            r.left = 1, r.top = 1, r.width = 2, r.height = 0.25;
+            r.left = Length::inches(1), r.top = Length::inches(1), r.width = Length::inches(2),
+            r.height = Length::inches(0.25);
     });
     RecordingMessages shown;
     Screen s(office);
@@ -871,7 +876,7 @@ void TestDesignerScreen::undoAndRedo()
     QCOMPARE(workingRow(), rowBefore);
     QTest::keyClick(viewport, Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(e->zeroWidth());
-    QCOMPARE(workingRow().width, 0.0);
+    QCOMPARE(workingRow().width, Length());
     QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
 
     // Font for All: every element's font and every row's font name.
@@ -894,7 +899,8 @@ void TestDesignerScreen::undoAndRedo()
     QCOMPARE(shown.lastText(), QStringLiteral("Format Saved."));
     QVERIFY(!s.widget.undoStack()->canUndo());
     QVERIFY(!s.find<QToolButton>("cmdUndo")->isEnabled());
-    QCOMPARE(office.storedRow(srNo, "Name11").left, FieldValues::storedInches(dragged.left()));
+    QCOMPARE(office.storedRow(srNo, "Name11").left,
+             Length::inches(FieldValues::storedInches(dragged.left())));
 }
 
 // Exit, "&Change" and closing the window ask before unsaved changes go:
@@ -922,7 +928,7 @@ void TestDesignerScreen::unsavedChangesAreAskedAbout()
     Office office;
     const int srNo = office.addFormat(kName, [](FieldRow &r) {
         if (r.code == "Name11")
-            r.left = 1, r.top = 1;
+            r.left = Length::inches(1), r.top = Length::inches(1);
     });
     RecordingMessages shown;
     Screen s(office);
@@ -960,7 +966,8 @@ void TestDesignerScreen::unsavedChangesAreAskedAbout()
     const bool gone = how == "change" ? s.widget.state() == DesignerScreen::State::NothingSelected
                                       : !s.widget.isVisible();
     QCOMPARE(gone, goesOn);
-    QVERIFY(std::abs(office.storedRow(srNo, "Name11").left - storedLeft) <= 0.02);
+    QVERIFY(std::abs((office.storedRow(srNo, "Name11").left - Length::inches(storedLeft)).inInches()) <=
+            0.02);
 }
 
 // Rubber band and Ctrl+click select several fields; a drag moves them all
@@ -972,14 +979,18 @@ void TestDesignerScreen::severalFieldsMoveAndAlignTogether()
     office.addFormat(kName, [](FieldRow &r) {
         // Three fields apart from the rest, in a diagonal.
         if (r.code == "Name11")
-            r.left = 1, r.top = 9, r.width = 1, r.height = 0.25;
+            r.left = Length::inches(1), r.top = Length::inches(9), r.width = Length::inches(1),
+            r.height = Length::inches(0.25);
         if (r.code == "Name21")
-            r.left = 2, r.top = 10, r.width = 1, r.height = 0.25;
+            r.left = Length::inches(2), r.top = Length::inches(10), r.width = Length::inches(1),
+            r.height = Length::inches(0.25);
         if (r.code == "Name31")
-            r.left = 3, r.top = 11, r.width = 1, r.height = 0.25;
+            r.left = Length::inches(3), r.top = Length::inches(11), r.width = Length::inches(1),
+            r.height = Length::inches(0.25);
         // Too wide to line up on the others' left and stay on the paper.
         if (r.code == "DPName11")
-            r.left = 1, r.top = 10.5, r.width = 9.5, r.height = 0.25;
+            r.left = Length::inches(1), r.top = Length::inches(10.5), r.width = Length::inches(9.5),
+            r.height = Length::inches(0.25);
     });
     RecordingMessages shown;
     Screen s(office);
@@ -1088,7 +1099,8 @@ void TestDesignerScreen::dragAtTheViewEdgeScrolls()
     Office office;
     office.addFormat(kName, [](FieldRow &r) {
         if (r.code == "Name11")
-            r.left = 1, r.top = 1, r.width = 1, r.height = 0.25;
+            r.left = Length::inches(1), r.top = Length::inches(1), r.width = Length::inches(1),
+            r.height = Length::inches(0.25);
     });
     RecordingMessages shown;
     Screen s(office);

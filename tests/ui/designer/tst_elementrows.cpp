@@ -14,10 +14,11 @@ FieldRow row(double left, double top, double width, std::optional<double> height
 {
     FieldRow r;
     r.code = QStringLiteral("Name11");
-    r.left = left;
-    r.top = top;
-    r.width = width;
-    r.height = height;
+    r.left = Length::inches(left);
+    r.top = Length::inches(top);
+    r.width = Length::inches(width);
+    if (height)
+        r.height = Length::inches(*height);
     r.spacing = 2;
     r.canGrow = true;
     r.bold = false;
@@ -58,7 +59,7 @@ private slots:
         // No height stored: the element keeps its own, which the box shows.
         FieldRow noHeight = row(2, 3, 1, std::nullopt);
         FieldRow noHeightBack = noHeight;
-        noHeightBack.height = 0.2; // 285 twips to hundredths
+        noHeightBack.height = Length::inches(0.2); // 285 twips to hundredths
         QTest::newRow("no height") << noHeight << QRectF(2880, 4320, 1440, 285) << false << false << noHeightBack;
 
         // Hidden shows white on grey; the row keeps its own colour.

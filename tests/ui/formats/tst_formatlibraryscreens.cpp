@@ -33,7 +33,7 @@ void addFormat(const TestOffice &office, const QString &name)
     f.header.name = name;
     FieldRow row;
     row.code = "Name1";
-    row.left = 1.25;
+    row.left = Length::inches(1.25);
     f.rows = {row};
     FormatStore(office.db()).create(f);
 }

@@ -1,6 +1,7 @@
 #include "core/formats/FieldCatalog.h"
 #include "core/formats/FieldValues.h"
 #include "core/formats/FormatStore.h"
+#include "support/LengthText.h"
 #include "support/RecordingMessages.h"
 #include "support/TestOffice.h"
 #include "ui/app/MainWindow.h"
@@ -116,9 +117,9 @@ Format storedFormat(const QString &name, double shift = 0.0)
         FieldRow r;
         r.code = QString(e.code);
         // Every box on the paper, shifted as far as 2 inches.
-        r.left = 0.25 * (i % 30) + shift;
-        r.top = 0.125 * i;
-        r.width = (i % 3) * 0.5;
+        r.left = Length::inches(0.25 * (i % 30) + shift);
+        r.top = Length::inches(0.125 * i);
+        r.width = Length::inches((i % 3) * 0.5);
         r.spacing = i % 4;
         r.visible = i % 5 != 0;
         r.canGrow = i % 7 == 0;
@@ -350,7 +351,7 @@ private slots:
         const auto stored = FormatStore(office.db()).load("NEW ISSUE");
         QVERIFY(stored);
         QCOMPARE(stored->rows.size(), 96);
-        QCOMPARE(stored->row(s.cell(7, GridColumn::Code))->top, 14.0);
+        QCOMPARE(stored->row(s.cell(7, GridColumn::Code))->top, Length::inches(14.0));
         QCOMPARE(stored->header.topMargin, 2.0);
         QCOMPARE(s.mode(), QStringLiteral("Edit"));
         QVERIFY(s.grid()->hasFocus());
@@ -473,7 +474,8 @@ private slots:
         s.press("cmdSave");
         QCOMPARE(messages.lastText(), QStringLiteral("Form's Field Position Updated"));
         QCOMPARE(office.scalar("SELECT COUNT(*) FROM tbl_Format").toInt(), 1);
-        QCOMPARE(FormatStore(office.db()).load("ROUND TRIP")->row(s.cell(1, GridColumn::Code))->width, 2.0);
+        QCOMPARE(FormatStore(office.db()).load("ROUND TRIP")->row(s.cell(1, GridColumn::Code))->width,
+                 Length::inches(2.0));
     }
 
     void loadingShowsStoredRowsAndResetsTheRest()
@@ -547,8 +549,8 @@ private slots:
         s.press("cmdSave");
         QCOMPARE(messages.texts(), QStringList{"Form's Field Position Updated"});
         const FieldRow saved = *FormatStore(office.db()).load("PARTIAL")->row(lacking);
-        QCOMPARE(saved.left, 0.0);
-        QCOMPARE(saved.top, 0.0);
+        QCOMPARE(saved.left, Length());
+        QCOMPARE(saved.top, Length());
         QVERIFY(saved.visible);
     }
 
@@ -689,12 +691,13 @@ private slots:
         QCOMPARE(messages.texts(), texts);
         const std::optional<Format> stored = FormatStore(office.db()).load(savedName);
         QVERIFY(stored);
-        QCOMPARE(stored->row(s.cell(0, GridColumn::Code))->left, savedLeft);
-        QCOMPARE(stored->row(s.cell(1, GridColumn::Code))->left, savedNextLeft);
+        QCOMPARE(stored->row(s.cell(0, GridColumn::Code))->left, Length::inches(savedLeft));
+        QCOMPARE(stored->row(s.cell(1, GridColumn::Code))->left, Length::inches(savedNextLeft));
         // Nothing else was written over.
-        QCOMPARE(FormatStore(office.db()).load("SECOND")->row(s.cell(0, GridColumn::Code))->left, 2.0);
+        QCOMPARE(FormatStore(office.db()).load("SECOND")->row(s.cell(0, GridColumn::Code))->left,
+                 Length::inches(2.0));
         if (savedName != "KEEP")
-            QCOMPARE(FormatStore(office.db()).load("KEEP")->row(s.cell(0, GridColumn::Code))->left, 0.0);
+            QCOMPARE(FormatStore(office.db()).load("KEEP")->row(s.cell(0, GridColumn::Code))->left, Length());
     }
 
     // Exit and closing the window ask before typed values go: Yes saves
@@ -750,7 +753,8 @@ private slots:
         QCOMPARE(messages.shown.first().text, QStringLiteral("Save changes to KEEP?"));
         QCOMPARE(messages.shown.first().icon, Icon::Question);
         QCOMPARE(!s.widget.isVisible(), closed);
-        QCOMPARE(FormatStore(office.db()).load("KEEP")->row(s.cell(0, GridColumn::Code))->left, storedLeft);
+        QCOMPARE(FormatStore(office.db()).load("KEEP")->row(s.cell(0, GridColumn::Code))->left,
+                 Length::inches(storedLeft));
     }
 
     void headerBoxesMoveTheFocus()
@@ -943,8 +947,8 @@ private slots:
         QVERIFY(!copy->header.current);
         QVERIFY(FormatStore(office.db()).load("ISSUE")->header.current);
         QCOMPARE(copy->header.quantity, 0.0);
-        QCOMPARE(copy->row(u"DataDate1")->width, 4.5);
-        QCOMPARE(FormatStore(office.db()).load("ISSUE")->row(u"DataDate1")->width, 0.0);
+        QCOMPARE(copy->row(u"DataDate1")->width, Length::inches(4.5));
+        QCOMPARE(FormatStore(office.db()).load("ISSUE")->row(u"DataDate1")->width, Length());
     }
 
     void saveAsOnANewFormatIsRefused()

@@ -42,9 +42,9 @@ FieldRow field(const QString &code, double left, double top, double width = 0, d
 {
     FieldRow row;
     row.code = code;
-    row.left = left;
-    row.top = top;
-    row.width = width;
+    row.left = Length::inches(left);
+    row.top = Length::inches(top);
+    row.width = Length::inches(width);
     row.spacing = spacing;
     row.bold = false;
     return row;
