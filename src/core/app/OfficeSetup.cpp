@@ -98,10 +98,10 @@ void addDefaultFormat(QSqlDatabase &db)
                 continue;
             FieldRow row;
             row.code = entry.code;
-            row.left = Length::twips(object.left).inInches();
-            row.top = Length::twips(object.top).inInches();
-            row.width = Length::twips(object.width).inInches();
-            row.height = Length::twips(object.height).inInches();
+            row.left = object.left.inInches();
+            row.top = object.top.inInches();
+            row.width = object.width.inInches();
+            row.height = object.height.inInches();
             row.canGrow = object.canGrow;
             row.visible = !object.suppressed;
             if (!object.spacingFormula.isEmpty()) {
