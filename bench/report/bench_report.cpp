@@ -17,7 +17,7 @@
 
 namespace {
 
-ReportObject column(const QString &name, double left, double width,
+ReportObject column(const QString &name, Length left, Length width,
                     ReportObject::Align align = ReportObject::Align::Left)
 {
     ReportObject o;
@@ -25,9 +25,9 @@ ReportObject column(const QString &name, double left, double width,
     o.name = name;
     o.columns = {name};
     o.left = left;
-    o.top = 20;
+    o.top = Length::twips(20);
     o.width = width;
-    o.height = 240;
+    o.height = Length::twips(240);
     o.align = align;
     o.font.size = 9;
     return o;
@@ -37,40 +37,42 @@ ReportDefinition tabular()
 {
     ReportDefinition d;
     d.page.paper = 9;
-    d.page.margins = QMarginsF(720, 720, 720, 720);
+    const Length half = Length::inches(0.5);
+    d.page.margins = {half, half, half, half};
     d.title = QStringLiteral("Issue Wise Brokerage Report");
 
     ReportObject title;
     title.kind = ReportObject::Kind::Special;
     title.special = ReportObject::Special::Title;
-    title.width = 9000;
-    title.height = 360;
+    title.width = Length::twips(9000);
+    title.height = Length::twips(360);
     title.font.size = 14;
     title.font.bold = true;
     ReportObject page = title;
     page.special = ReportObject::Special::PageNumber;
-    page.left = 9500;
-    page.width = 800;
+    page.left = Length::twips(9500);
+    page.width = Length::twips(800);
     page.font.size = 9;
     page.font.bold = false;
     page.align = ReportObject::Align::Right;
-    d.pageHeader.height = 500;
+    d.pageHeader.height = Length::twips(500);
     d.pageHeader.objects = {title, page};
 
-    d.details.height = 280;
-    d.details.objects = {column("FName", 0, 2200),
-                         column("FirstName1", 2300, 3000),
-                         column("MBName", 5400, 2000),
-                         column("AppFormNo", 7500, 900, ReportObject::Align::Right),
-                         column("AmtR", 8500, 800, ReportObject::Align::Right),
-                         column("AmtP", 9400, 800, ReportObject::Align::Right)};
+    const auto twips = [](double n) { return Length::twips(n); };
+    d.details.height = twips(280);
+    d.details.objects = {column("FName", twips(0), twips(2200)),
+                         column("FirstName1", twips(2300), twips(3000)),
+                         column("MBName", twips(5400), twips(2000)),
+                         column("AppFormNo", twips(7500), twips(900), ReportObject::Align::Right),
+                         column("AmtR", twips(8500), twips(800), ReportObject::Align::Right),
+                         column("AmtP", twips(9400), twips(800), ReportObject::Align::Right)};
     d.details.objects[4].numberFormat = QStringLiteral("#,##,##0.00");
     d.details.objects[5].numberFormat = QStringLiteral("#,##,##0.00");
 
-    ReportObject total = column("AmtR", 8500, 800, ReportObject::Align::Right);
+    ReportObject total = column("AmtR", twips(8500), twips(800), ReportObject::Align::Right);
     total.kind = ReportObject::Kind::Summary;
     total.numberFormat = QStringLiteral("#,##,##0.00");
-    d.reportFooter.height = 300;
+    d.reportFooter.height = twips(300);
     d.reportFooter.objects = {total};
     return d;
 }

@@ -439,19 +439,19 @@ private slots:
             }
         }
         QVERIFY(after);
-        QCOMPARE(after->left, 1440.0);
-        QCOMPARE(after->top, 2880.0);
-        QCOMPARE(after->width, 7200.0);
+        QCOMPARE(after->left.inTwips(), 1440.0);
+        QCOMPARE(after->top.inTwips(), 2880.0);
+        QCOMPARE(after->width.inTwips(), 7200.0);
         QVERIFY(after->canGrow);
         if (printMode == 0) {
             QCOMPARE(after->font, before->font);
-            QCOMPARE(after->height, before->height);
+            QCOMPARE(after->height.inTwips(), before->height.inTwips());
             QCOMPARE(after->colorCondition, before->colorCondition);
         } else {
             QCOMPARE(after->font.name, QStringLiteral("DejaVu Serif"));
             QCOMPARE(after->font.size, 12.0);
             QVERIFY(after->font.italic && after->font.bold);
-            QCOMPARE(after->height, 12.5 * 0.015 * 1440);
+            QCOMPARE(after->height.inTwips(), 12.5 * 0.015 * 1440);
             const RenderedReport rendered = report.render(); // the item points into it
             const DisplayItem *item = itemOf(rendered.pages.first(), "Name11");
             QVERIFY(item);
@@ -477,9 +477,9 @@ private slots:
         for (int i = 1; i <= report.detailObjectCount(); ++i) {
             const ReportObject &o = report.detailObject(i);
             if (o.name == QLatin1String("PINCODE21"))
-                QCOMPARE(o.top, 6.0 * 1440);
+                QCOMPARE(o.top.inTwips(), 6.0 * 1440);
             if (o.name == QLatin1String("City1"))
-                QCOMPARE(o.width, 4320.0);
+                QCOMPARE(o.width.inTwips(), 4320.0);
         }
     }
 
@@ -570,9 +570,9 @@ private slots:
                 if (!FormFitting::matches(o.name, row.code))
                     continue;
                 ++matched;
-                QCOMPARE(row.left.inTwips(), o.left);
-                QCOMPARE(row.top.inTwips(), o.top);
-                QCOMPARE(row.width.inTwips(), o.width);
+                QCOMPARE(row.left.inTwips(), o.left.inTwips());
+                QCOMPARE(row.top.inTwips(), o.top.inTwips());
+                QCOMPARE(row.width.inTwips(), o.width.inTwips());
                 QCOMPARE(row.spacing, o.spacingFormula.isEmpty() ? 0.0 : 1.0);
             }
         }

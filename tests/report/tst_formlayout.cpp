@@ -95,8 +95,9 @@ private slots:
             if (boxes.contains(name))
                 QVERIFY2(QFontDatabase::isFixedPitch(o.font.name), qPrintable(name));
             // On the Tabloid sheet, 11 by 17 inches.
-            QVERIFY2(o.left + o.width <= 11 * 1440 && o.top + o.height <= 17 * 1440, qPrintable(name));
-            QVERIFY2(o.width > 0 && o.height > 0, qPrintable(name));
+            QVERIFY2(o.left + o.width <= Length::inches(11) && o.top + o.height <= Length::inches(17),
+                     qPrintable(name));
+            QVERIFY2(o.width > Length() && o.height > Length(), qPrintable(name));
         }
     }
 

@@ -4,6 +4,9 @@
 #include "core/report/ShippedReports.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,7 +122,9 @@ private slots:
         QCOMPARE(first.groups.size(), 1);
         QCOMPARE(first.details.objects.at(1).columns, QStringList({"Dp", "Acc"}));
         QCOMPARE(first.savedData->value(1, 0).toString(), QStringLiteral("O'Neil \"Jr\""));
-        QCOMPARE(first.page.margins, QMarginsF(200, 100, 400, 300));
+        const auto twips = [](double n) { return Length::twips(n); };
+        QCOMPARE(first.page.margins,
+                 (ReportDefinition::Page::Margins{twips(200), twips(100), twips(400), twips(300)}));
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Rich.rpt"));
@@ -127,6 +132,48 @@ private slots:
         const ReportDefinition second = ReportFile::load(path);
         QVERIFY(second == first);
         QCOMPARE(ReportFile::toJson(second), ReportFile::toJson(first));
+    }
+
+    // Report files hold twips: a length read in another unit, or written
+    // back in one, would move every printed position while a round trip
+    // through the program still agreed with itself.
+    void lengthsAreReadAndWrittenInTwips()
+    {
+        const QByteArray json = R"({"version": 1,
+            "page": {"margins": {"top": 100, "left": 200.5, "bottom": 300, "right": 400}},
+            "sections": {"details": {"height": 240.25, "objects": [
+                {"kind": "line", "name": "Rule", "top": 100.5, "left": 7.25, "width": 2880,
+                 "height": 0.125, "lineWidth": 15}]}}})";
+        const ReportDefinition d = ReportFile::parse(json, QStringLiteral("Lengths.rpt"));
+        QCOMPARE(d.details.objects.size(), 1);
+        const ReportObject &rule = d.details.objects.first();
+        const QJsonObject written = QJsonDocument::fromJson(ReportFile::toJson(d)).object();
+        const QJsonObject details = written[u"sections"][u"details"].toObject();
+        const QJsonObject margins = written[u"page"][u"margins"].toObject();
+        const QJsonObject object = details[u"objects"][0].toObject();
+        const struct
+        {
+            const char *name;
+            Length read;
+            QJsonValue writtenValue;
+            double inFile;
+        } lengths[] = {
+            {"margin top", d.page.margins.top, margins[u"top"], 100},
+            {"margin left", d.page.margins.left, margins[u"left"], 200.5},
+            {"margin bottom", d.page.margins.bottom, margins[u"bottom"], 300},
+            {"margin right", d.page.margins.right, margins[u"right"], 400},
+            {"section height", d.details.height, details[u"height"], 240.25},
+            {"top", rule.top, object[u"top"], 100.5},
+            {"left", rule.left, object[u"left"], 7.25},
+            {"width", rule.width, object[u"width"], 2880},
+            {"height", rule.height, object[u"height"], 0.125},
+            {"line width", rule.lineWidth, object[u"lineWidth"], 15},
+        };
+        for (const auto &length : lengths) {
+            QVERIFY2(length.read == Length::twips(length.inFile), length.name);
+            QVERIFY2(length.writtenValue.isDouble(), length.name);
+            QVERIFY2(length.writtenValue.toDouble() == length.inFile, length.name);
+        }
     }
 
     void shippedReportsLoadAndRoundTrip()

@@ -125,12 +125,12 @@ private slots:
         report.readRecords();
         // Set after the data, as a print run does.
         report.setFormulaText("note", "'O'Brien's \"best\"'");
-        report.setMargins(1440, 2880);
+        report.setMargins(Length::inches(1), Length::inches(2));
         QCOMPARE(report.detailObjectCount(), 3);
         ReportObject &name = report.detailObject(1);
         QCOMPARE(name.name, QStringLiteral("Name"));
-        name.top = 100.5;
-        name.left = 7.25;
+        name.top = Length::twips(100.5);
+        name.left = Length::twips(7.25);
         name.font.name = QStringLiteral("DejaVu Serif");
         name.font.size = 14;
         name.font.bold = true;

@@ -65,7 +65,7 @@ private slots:
         report.readRecords();
         report.setFormulaText("Remark", "'Urgent'");
         // Margins move everything that is not on the paper's edge already.
-        report.setMargins(720, 360);
+        report.setMargins(Length::twips(720), Length::twips(360));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
         ReportPainter::writePdf(report, pdf);

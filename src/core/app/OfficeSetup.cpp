@@ -98,10 +98,10 @@ void addDefaultFormat(QSqlDatabase &db)
                 continue;
             FieldRow row;
             row.code = entry.code;
-            row.left = Length::twips(object.left);
-            row.top = Length::twips(object.top);
-            row.width = Length::twips(object.width);
-            row.height = Length::twips(object.height);
+            row.left = object.left;
+            row.top = object.top;
+            row.width = object.width;
+            row.height = object.height;
             row.canGrow = object.canGrow;
             row.visible = !object.suppressed;
             if (!object.spacingFormula.isEmpty()) {

@@ -9,9 +9,9 @@ namespace FieldsOffPaper {
 
 namespace {
 
-double bandHeight(const ReportSection &section)
+Length bandHeight(const ReportSection &section)
 {
-    return section.suppressed || section.isEmpty() ? 0 : section.height;
+    return section.suppressed || section.isEmpty() ? Length() : section.height;
 }
 
 } // namespace
@@ -27,8 +27,8 @@ QStringList names(const Report &fitted, const std::optional<QSizeF> &printerPage
     if (printerPage)
         paper = paper.boundedTo(*printerPage);
     // The details of the first form start below the headers of the page.
-    const double left = def.page.margins.left();
-    const double top = def.page.margins.top() + bandHeight(def.reportHeader) + bandHeight(def.pageHeader);
+    const Length left = def.page.margins.left;
+    const Length top = def.page.margins.top + bandHeight(def.reportHeader) + bandHeight(def.pageHeader);
 
     QStringList out;
     for (const ReportObject &object : def.details.objects) {
@@ -36,7 +36,8 @@ QStringList names(const Report &fitted, const std::optional<QSizeF> &printerPage
             continue;
         // A field that starts on the paper prints what the paper holds of
         // it; one that starts past an edge prints nothing at all.
-        if (left + object.left >= paper.width() || top + object.top >= paper.height())
+        if (left + object.left >= Length::twips(paper.width()) ||
+            top + object.top >= Length::twips(paper.height()))
             out.append(object.name);
     }
     return out;

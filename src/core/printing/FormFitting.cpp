@@ -38,6 +38,12 @@ QSet<QString> installedFamilies()
     return out;
 }
 
+// A format's margins have always reached the report in whole twips.
+Length wholeTwips(Length length)
+{
+    return Length::twips(std::round(length.inTwips()));
+}
+
 } // namespace
 
 namespace FormFitting {
@@ -60,8 +66,8 @@ void apply(Report &report, const Format &format, int printMode)
 {
     if (format.rows.isEmpty())
         return;
-    report.setMargins(std::round(Length::inches(format.header.topMargin).inTwips()),
-                      std::round(Length::inches(format.header.leftMargin).inTwips()));
+    report.setMargins(wholeTwips(Length::inches(format.header.topMargin)),
+                      wholeTwips(Length::inches(format.header.leftMargin)));
 
     const QSet<QString> families = printMode == FormatFonts ? installedFamilies() : QSet<QString>();
     const int count = report.detailObjectCount();
@@ -85,14 +91,14 @@ void apply(Report &report, const Format &format, int printMode)
                 object.font.underline = row.underline;
                 object.font.size = FieldValues::roundHalfEven(row.fontSize);
                 // A 10-point field is 0.15 inch high.
-                object.height = Length::inches(row.fontSize * 0.015).inTwips();
+                object.height = Length::inches(row.fontSize * 0.015);
                 object.colorCondition = QString::number(row.colour);
             }
-            object.top = row.top.inTwips();
-            object.left = row.left.inTwips();
+            object.top = row.top;
+            object.left = row.left;
             if (row.visible) {
                 if (row.hasWidth())
-                    object.width = row.width.inTwips();
+                    object.width = row.width;
             } else {
                 object.suppressed = true;
             }

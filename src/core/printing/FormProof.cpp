@@ -27,8 +27,8 @@ QString captionOf(const ReportObject &object)
 
 QPointF origin(const Report &fitted)
 {
-    const QMarginsF margins = fitted.definition().page.margins;
-    return {margins.left(), margins.top()};
+    const ReportDefinition::Page::Margins &margins = fitted.definition().page.margins;
+    return {margins.left.inTwips(), margins.top.inTwips()};
 }
 
 } // namespace
@@ -42,10 +42,10 @@ RenderedReport::Page outlines(const Report &fitted)
     const double captionHeight = Units::pointsToTwips(kCaptionSize);
     for (int i = 1; i <= fitted.detailObjectCount(); ++i) {
         const ReportObject &object = fitted.detailObject(i);
-        if (object.suppressed || object.kind == ReportObject::Kind::Line || object.kind == ReportObject::Kind::Box ||
-            object.width <= 0 || object.height <= 0)
+        if (object.suppressed || object.kind == ReportObject::Kind::Line ||
+            object.kind == ReportObject::Kind::Box || object.width <= Length() || object.height <= Length())
             continue;
-        const QRectF box(at.x() + object.left, at.y() + object.top, object.width, object.height);
+        const QRectF box = object.twipsBox().translated(at);
         DisplayItem outline;
         outline.kind = DisplayItem::Kind::Box;
         outline.objectName = object.name;

@@ -63,7 +63,7 @@ bool mayPush(const ReportSection &section)
         if (!g.canGrow || !g.isText() || g.suppressed)
             continue;
         for (const ReportObject &o : section.objects) {
-            if (&o != &g && g.top + g.height <= o.top + 0.5)
+            if (&o != &g && g.top + g.height <= o.top + Length::twips(0.5))
                 return true;
         }
     }
@@ -220,11 +220,12 @@ QList<Line> BandLayouter::lines(const ReportObject &o, const QString &text, doub
     } else {
         paragraphs = {text};
     }
+    const QRectF box = o.twipsBox();
     const double spacing = fm.lineSpacing();
     double y = 0;
     for (const QString &paragraph : std::as_const(paragraphs)) {
         const TextMeasure::Shaped whole = shape(paragraph);
-        if (o.width <= 0 || whole.width <= o.width) {
+        if (box.width() <= 0 || whole.width <= box.width()) {
             out.append({paragraph, y, fm.ascent(), fm.height(), whole.width, whole.glyphs});
             y += spacing;
             continue;
@@ -235,7 +236,7 @@ QList<Line> BandLayouter::lines(const ReportObject &o, const QString &text, doub
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(o.width);
+            line.setLineWidth(box.width());
             const QString part = paragraph.mid(line.textStart(), line.textLength());
             out.append({part, y, fm.ascent(), fm.height(), line.naturalTextWidth(), shape(part).glyphs});
             y += spacing;
@@ -244,7 +245,7 @@ QList<Line> BandLayouter::lines(const ReportObject &o, const QString &text, doub
     }
     if (!o.canGrow) {
         qsizetype keep = 1;
-        while (keep < out.size() && (keep + 1) * spacing <= o.height + 0.5)
+        while (keep < out.size() && (keep + 1) * spacing <= box.height() + 0.5)
             ++keep;
         out.resize(qMin(keep, out.size()));
     }
@@ -305,7 +306,7 @@ double BandLayouter::sizeToFit(const ReportFont &font, const QString &text, doub
 Band BandLayouter::build(const ReportSection &section, const BandRows &rows)
 {
     Band band;
-    band.height = section.height;
+    band.height = section.height.inTwips();
     const bool heightsOnly = m_mode == LayoutMode::Heights;
     if (heightsOnly && !mayGrow(section))
         return band;
@@ -313,6 +314,7 @@ Band BandLayouter::build(const ReportSection &section, const BandRows &rows)
     struct Placed
     {
         const ReportObject *object;
+        QRectF box; // the object's own
         QList<Line> lines;
         double growth = 0;
         double shift = 0;
@@ -333,7 +335,8 @@ Band BandLayouter::build(const ReportSection &section, const BandRows &rows)
     for (const ReportObject &o : section.objects) {
         if ((onlyGrowing && !o.canGrow) || o.suppressed || !conditionHolds(o, rows.row))
             continue;
-        Placed p{&o, {}, 0, 0, &o.font, o.left, o.width};
+        const QRectF box = o.twipsBox();
+        Placed p{&o, box, {}, 0, 0, &o.font, box.left(), box.width()};
         if (o.isText()) {
             const bool pageSpecial = isPageSpecial(o);
             const QString text = objectText(o, rows);
@@ -348,10 +351,10 @@ Band BandLayouter::build(const ReportSection &section, const BandRows &rows)
                 p.lines = figureLine(o, text, &needed);
             else if (!heightsOnly || o.canGrow)
                 p.lines = lines(o, text, &needed);
-            if (o.canGrow && needed > o.height)
-                p.growth = needed - o.height;
-            figuresToFit = figuresToFit || (p.figure && o.width > 0 && !p.lines.isEmpty() &&
-                                            p.lines.front().width > o.width + 0.5);
+            if (o.canGrow && needed > box.height())
+                p.growth = needed - box.height();
+            figuresToFit = figuresToFit || (p.figure && box.width() > 0 && !p.lines.isEmpty() &&
+                                            p.lines.front().width > box.width() + 0.5);
         }
         placed.append(p);
     }
@@ -361,18 +364,18 @@ Band BandLayouter::build(const ReportSection &section, const BandRows &rows)
     QList<qsizetype> order(placed.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return placed[a].object->top < placed[b].object->top; });
+                     [&](qsizetype a, qsizetype b) { return placed[a].box.top() < placed[b].box.top(); });
     for (qsizetype i : order) {
         Placed &p = placed[i];
         for (qsizetype j : order) {
             const Placed &g = placed[j];
-            if (g.object->top >= p.object->top)
+            if (g.box.top() >= p.box.top())
                 break;
-            if (g.growth > 0 && g.object->top + g.object->height <= p.object->top + 0.5)
+            if (g.growth > 0 && g.box.top() + g.box.height() <= p.box.top() + 0.5)
                 p.shift = qMax(p.shift, g.shift + g.growth);
         }
         if (p.growth > 0 || p.shift > 0)
-            band.height = qMax(band.height, p.object->top + p.shift + p.object->height + p.growth);
+            band.height = qMax(band.height, p.box.top() + p.shift + p.box.height() + p.growth);
     }
     if (heightsOnly)
         return band;
@@ -389,44 +392,47 @@ Band BandLayouter::build(const ReportSection &section, const BandRows &rows)
         }
         return std::pair(from, to);
     };
-    const double printable = m_sheetWidth - m_def.page.margins.left() - m_def.page.margins.right();
+    const double printable =
+        m_sheetWidth - m_def.page.margins.left.inTwips() - m_def.page.margins.right.inTwips();
     for (qsizetype i = 0; figuresToFit && i < placed.size(); ++i) {
         Placed &p = placed[i];
         const ReportObject &o = *p.object;
-        if (!p.figure || o.width <= 0 || p.lines.isEmpty() || p.lines.front().width <= o.width + 0.5)
+        const QRectF &box = p.box;
+        if (!p.figure || box.width() <= 0 || p.lines.isEmpty() || p.lines.front().width <= box.width() + 0.5)
             continue;
         Line &line = p.lines.front();
         // Its own column in a smaller font first.
-        double size = sizeToFit(o.font, line.text, line.width, o.width);
+        double size = sizeToFit(o.font, line.text, line.width, box.width());
         if (size <= 0) {
             double roomLeft = 0;
-            double roomRight = std::max(printable, o.left + o.width);
-            const double top = o.top + p.shift;
-            const double bottom = top + o.height + p.growth;
+            double roomRight = std::max(printable, box.left() + box.width());
+            const double top = box.top() + p.shift;
+            const double bottom = top + box.height() + p.growth;
             for (const Placed &q : std::as_const(placed)) {
                 if (&q == &p || q.lines.isEmpty() || !q.object->isText())
                     continue;
-                const double qTop = q.object->top + q.shift;
-                if (qTop >= bottom || qTop + q.object->height + q.growth <= top)
+                const double qTop = q.box.top() + q.shift;
+                if (qTop >= bottom || qTop + q.box.height() + q.growth <= top)
                     continue;
                 const auto [from, to] = inkOf(q);
                 if (from > to)
                     continue;
-                if ((from + to) / 2 < o.left + o.width / 2)
+                if ((from + to) / 2 < box.left() + box.width() / 2)
                     roomLeft = std::max(roomLeft, to + kFigureGap);
                 else
                     roomRight = std::min(roomRight, from - kFigureGap);
             }
-            double left = o.left;
-            double right = o.left + o.width;
+            double left = box.left();
+            double right = box.left() + box.width();
             switch (o.align) {
             case ReportObject::Align::Right: left = std::min(left, roomLeft); break;
             case ReportObject::Align::Left: right = std::max(right, roomRight); break;
             case ReportObject::Align::Center: {
-                const double half = std::max(o.width / 2, std::min(o.left + o.width / 2 - roomLeft,
-                                                                   roomRight - o.left - o.width / 2));
-                left = o.left + o.width / 2 - half;
-                right = o.left + o.width / 2 + half;
+                const double half =
+                    std::max(box.width() / 2, std::min(box.left() + box.width() / 2 - roomLeft,
+                                                       roomRight - box.left() - box.width() / 2));
+                left = box.left() + box.width() / 2 - half;
+                right = box.left() + box.width() / 2 + half;
                 break;
             }
             }
@@ -445,7 +451,8 @@ Band BandLayouter::build(const ReportSection &section, const BandRows &rows)
         }
         // Nowhere to go: a mark that cannot be read as a smaller amount.
         const double hash = m_measure.shape(o.font, QStringLiteral("#")).width;
-        line.text = QString(std::max<qsizetype>(1, qsizetype(o.width / std::max(hash, 1.0))), QLatin1Char('#'));
+        line.text =
+            QString(std::max<qsizetype>(1, qsizetype(box.width() / std::max(hash, 1.0))), QLatin1Char('#'));
         const TextMeasure::Shaped shaped = m_measure.shape(o.font, line.text);
         line.width = shaped.width;
         line.glyphs = shaped.glyphs;
@@ -455,14 +462,14 @@ Band BandLayouter::build(const ReportSection &section, const BandRows &rows)
     band.items.reserve(placed.size());
     for (const Placed &p : placed) {
         const ReportObject &o = *p.object;
-        const double top = o.top + p.shift;
+        const double top = p.box.top() + p.shift;
         DisplayItem item;
         item.objectName = o.name;
         item.color = o.isText() ? objectColor(o, rows.row) : o.color;
         if (!o.isText()) {
             item.kind = o.kind == Kind::Line ? DisplayItem::Kind::Line : DisplayItem::Kind::Box;
-            item.rect = QRectF(o.left, top, o.width, o.height);
-            item.lineWidth = o.lineWidth;
+            item.rect = QRectF(p.box.left(), top, p.box.width(), p.box.height());
+            item.lineWidth = o.lineWidth.inTwips();
             band.items.append(item);
             continue;
         }

@@ -35,7 +35,8 @@ public:
     static double lineLeft(ReportObject::Align align, double left, double width, double textWidth);
     static double lineLeft(const ReportObject &o, double textWidth)
     {
-        return lineLeft(o.align, o.left, o.width, textWidth);
+        const QRectF box = o.twipsBox();
+        return lineLeft(o.align, box.left(), box.width(), textWidth);
     }
     // The page number and page count, filled in when the page is finished.
     static bool isPageSpecial(const ReportObject &o);

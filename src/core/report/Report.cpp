@@ -46,10 +46,10 @@ QString Report::formulaText(const QString &name) const
     return f->text;
 }
 
-void Report::setMargins(double top, double left)
+void Report::setMargins(Length top, Length left)
 {
-    m_def.page.margins.setTop(top);
-    m_def.page.margins.setLeft(left);
+    m_def.page.margins.top = top;
+    m_def.page.margins.left = left;
 }
 
 ReportObject &Report::detailObject(int index)

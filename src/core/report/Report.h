@@ -44,8 +44,8 @@ public:
     void setFormulaText(const QString &name, const QString &text);
     QString formulaText(const QString &name) const;
 
-    // Top and left margin of the page, in twips.
-    void setMargins(double top, double left);
+    // Top and left margin of the page.
+    void setMargins(Length top, Length left);
 
     // The objects of the details section, counted from 1. Their settable
     // properties are the members of ReportObject. Throws QuorvaneError for a

@@ -58,9 +58,9 @@ bool reads(const ReportObject &o, const QString &column)
 // How much of the narrower of two spans across the page the two share.
 double overlap(const ReportObject &a, const ReportObject &b)
 {
-    const double shared = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
-    const double wider = std::max(a.width, b.width);
-    return shared > 0 && wider > 0 ? shared / wider : 0;
+    const Length shared = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+    const Length wider = std::max(a.width, b.width);
+    return shared > Length() && wider > Length() ? shared / wider : 0;
 }
 
 QString captionText(QString text)
@@ -97,7 +97,7 @@ QString captionBeside(const ReportSection &section, const ReportObject &field)
     const ReportObject *best = nullptr;
     for (const ReportObject &o : section.objects) {
         if (o.kind != ReportObject::Kind::Text || o.suppressed || o.left >= field.left ||
-            std::abs(o.top - field.top) > 1 || (best && best->left > o.left))
+            std::abs((o.top - field.top).inTwips()) > 1 || (best && best->left > o.left))
             continue;
         best = &o;
     }

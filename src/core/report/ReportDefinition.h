@@ -6,7 +6,6 @@
 #include "core/report/ReportSection.h"
 
 #include <QList>
-#include <QMarginsF>
 #include <QPageLayout>
 #include <QString>
 
@@ -20,9 +19,18 @@ struct ReportDefinition
 
     struct Page
     {
+        struct Margins
+        {
+            Length left;
+            Length top;
+            Length right;
+            Length bottom;
+            bool operator==(const Margins &) const = default;
+        };
+
         int paper = 9; // Windows paper code
         QPageLayout::Orientation orientation = QPageLayout::Portrait;
-        QMarginsF margins; // twips: left, top, right, bottom
+        Margins margins;
         bool operator==(const Page &) const = default;
     };
 

@@ -109,6 +109,12 @@ private:
         return v.toDouble();
     }
 
+    // A report file keeps every length in twips.
+    Length length(const QJsonObject &o, const QString &key, Length fallback = {}) const
+    {
+        return Length::twips(number(o, key, fallback.inTwips()));
+    }
+
     bool boolean(const QJsonObject &o, const QString &key) const
     {
         const QJsonValue v = o.value(key);
@@ -230,9 +236,8 @@ void Reader::readPage(const QJsonValue &v)
         Enter m(*this, member(QStringLiteral("margins")));
         const QJsonObject mo = object(o.value(QLatin1String("margins")), QStringLiteral("the margins"));
         checkKeys(mo, {"top", "left", "bottom", "right"});
-        m_def.page.margins =
-            QMarginsF(number(mo, QStringLiteral("left"), 0), number(mo, QStringLiteral("top"), 0),
-                      number(mo, QStringLiteral("right"), 0), number(mo, QStringLiteral("bottom"), 0));
+        m_def.page.margins = {length(mo, QStringLiteral("left")), length(mo, QStringLiteral("top")),
+                              length(mo, QStringLiteral("right")), length(mo, QStringLiteral("bottom"))};
     }
 }
 
@@ -285,7 +290,7 @@ ReportSection Reader::readSection(const QJsonValue &v, bool summariesAllowed, bo
         keys << QStringLiteral("rowTopColumn");
     checkKeys(o, keys);
     ReportSection s;
-    s.height = number(o, QStringLiteral("height"), 0);
+    s.height = length(o, QStringLiteral("height"));
     s.suppressed = boolean(o, QStringLiteral("suppressed"));
     s.newPageBefore = boolean(o, QStringLiteral("newPageBefore"));
     s.newPageAfter = boolean(o, QStringLiteral("newPageAfter"));
@@ -330,10 +335,10 @@ ReportObject Reader::readObject(const QJsonValue &v, bool summariesAllowed)
     checkKeys(o, keys);
 
     r.name = string(o, QStringLiteral("name"));
-    r.top = number(o, QStringLiteral("top"), 0);
-    r.left = number(o, QStringLiteral("left"), 0);
-    r.width = number(o, QStringLiteral("width"), 0);
-    r.height = number(o, QStringLiteral("height"), 0);
+    r.top = length(o, QStringLiteral("top"));
+    r.left = length(o, QStringLiteral("left"));
+    r.width = length(o, QStringLiteral("width"));
+    r.height = length(o, QStringLiteral("height"));
     r.suppressed = boolean(o, QStringLiteral("suppressed"));
     if (o.contains(QLatin1String("when"))) {
         Enter w(*this, member(QStringLiteral("when")));
@@ -348,7 +353,7 @@ ReportObject Reader::readObject(const QJsonValue &v, bool summariesAllowed)
     r.color = QColor::fromString(color);
     if (!r.color.isValid())
         fail(QStringLiteral("\"%1\" is not a colour (#rrggbb)").arg(color));
-    r.lineWidth = number(o, QStringLiteral("lineWidth"), r.lineWidth);
+    r.lineWidth = length(o, QStringLiteral("lineWidth"), r.lineWidth);
 
     if (r.isText()) {
         if (o.contains(QLatin1String("font")))
@@ -513,10 +518,10 @@ void putFlag(QJsonObject &o, const char *key, bool value)
 QJsonObject writeObject(const ReportObject &r)
 {
     QJsonObject o{{"kind", nameOf(kKinds, r.kind)},
-                  {"top", r.top},
-                  {"left", r.left},
-                  {"width", r.width},
-                  {"height", r.height}};
+                  {"top", r.top.inTwips()},
+                  {"left", r.left.inTwips()},
+                  {"width", r.width.inTwips()},
+                  {"height", r.height.inTwips()}};
     putText(o, "name", r.name);
     if (r.columns.size() == 1)
         o.insert(QLatin1String("column"), r.columns.first());
@@ -545,7 +550,7 @@ QJsonObject writeObject(const ReportObject &r)
         putText(o, "dateFormat", r.dateFormat);
         putText(o, "numberFormat", r.numberFormat);
     } else {
-        o.insert(QLatin1String("lineWidth"), r.lineWidth);
+        o.insert(QLatin1String("lineWidth"), r.lineWidth.inTwips());
     }
     putFlag(o, "suppressed", r.suppressed);
     return o;
@@ -553,7 +558,7 @@ QJsonObject writeObject(const ReportObject &r)
 
 QJsonObject writeSection(const ReportSection &s)
 {
-    QJsonObject o{{"height", s.height}};
+    QJsonObject o{{"height", s.height.inTwips()}};
     putFlag(o, "suppressed", s.suppressed);
     putFlag(o, "newPageBefore", s.newPageBefore);
     putFlag(o, "newPageAfter", s.newPageAfter);
@@ -588,13 +593,13 @@ QByteArray toJson(const ReportDefinition &d)
 {
     QJsonObject root{{"version", ReportDefinition::CurrentVersion}};
     putText(root, "title", d.title);
-    const QMarginsF &m = d.page.margins;
+    const ReportDefinition::Page::Margins &m = d.page.margins;
     root.insert(QLatin1String("page"), QJsonObject{{"paper", d.page.paper},
                                                    {"orientation", nameOf(kOrientations, d.page.orientation)},
-                                                   {"margins", QJsonObject{{"top", m.top()},
-                                                                           {"left", m.left()},
-                                                                           {"bottom", m.bottom()},
-                                                                           {"right", m.right()}}}});
+                                                   {"margins", QJsonObject{{"top", m.top.inTwips()},
+                                                                           {"left", m.left.inTwips()},
+                                                                           {"bottom", m.bottom.inTwips()},
+                                                                           {"right", m.right.inTwips()}}}});
     QJsonArray formulas;
     for (const ReportFormula &f : d.formulas)
         formulas.append(QJsonObject{{"name", f.name}, {"text", f.text}});

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/common/Length.h"
 #include "core/report/ReportFont.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QStringList>
 
-// One object of a report section. Geometry is in twips from the top left of
+// One object of a report section. Its box is measured from the top left of
 // its section; the page margins are added when the section is placed.
 struct ReportObject
 {
@@ -37,10 +39,10 @@ struct ReportObject
 
     Kind kind = Kind::Text;
     QString name;
-    double top = 0;
-    double left = 0;
-    double width = 0;
-    double height = 0;
+    Length top;
+    Length left;
+    Length width;
+    Length height;
 
     QStringList columns; // Field: joined in order; Summary: the column summed
     QString formula;     // Formula: the formula's name
@@ -63,9 +65,15 @@ struct ReportObject
     bool suppressed = false;
     QString dateFormat;    // QDate pattern for date values
     QString numberFormat;  // "0.00", "#,##0.00", "#,##,##0.00"
-    double lineWidth = 20; // Line and Box, twips
+    Length lineWidth = Length::twips(20); // Line and Box
 
     bool isText() const { return kind != Kind::Line && kind != Kind::Box; }
+    // Pages are laid out and painted in twips (text is measured in them);
+    // this is where an object's lengths become those numbers.
+    QRectF twipsBox() const
+    {
+        return QRectF(left.inTwips(), top.inTwips(), width.inTwips(), height.inTwips());
+    }
 
     bool operator==(const ReportObject &) const = default;
 };

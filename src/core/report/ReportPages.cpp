@@ -172,8 +172,8 @@ Pager::Pager(const ReportDefinition &d, const ReportData &data, const QDate &run
     , m_sheetTwips(m_sheet.sheetSize())
     , m_bands(d, data, m_runDate, m_sheetTwips.width(), mode)
 {
-    const double footerHeight = d.pageFooter.suppressed ? 0 : d.pageFooter.height;
-    m_bottomLimit = m_sheetTwips.height() - d.page.margins.bottom() - footerHeight;
+    const double footerHeight = d.pageFooter.suppressed ? 0 : d.pageFooter.height.inTwips();
+    m_bottomLimit = m_sheetTwips.height() - d.page.margins.bottom.inTwips() - footerHeight;
     for (const PaperSizes::Paper &paper : PaperSizes::list())
         m_tallestPaper =
             std::max(m_tallestPaper, PaperSizes::pageSize(paper.code).size(QPageSize::Inch).height());
@@ -187,7 +187,7 @@ void Pager::putBand(const Band &band, OpenPage &target, double y)
 {
     if (m_mode == Mode::Heights)
         return;
-    const QPointF offset(m_def.page.margins.left(), y);
+    const QPointF offset(m_def.page.margins.left.inTwips(), y);
     const qsizetype base = target.items.size();
     for (const DisplayItem &bandItem : band.items) {
         DisplayItem &item = target.items.emplace_back(bandItem);
@@ -209,7 +209,7 @@ void Pager::startPage(qsizetype row)
         m_starts.append({m_cursor, row});
     m_open.emplace_back();
     ++m_pagesStarted;
-    m_y = m_def.page.margins.top();
+    m_y = m_def.page.margins.top.inTwips();
     open(m_page).lastRow = row;
     if (m_page == 0 && !m_def.reportHeader.suppressed && !m_def.reportHeader.isEmpty()) {
         const Band band = build(m_def.reportHeader, {row, 0, m_data.rowCount() - 1});
@@ -242,7 +242,7 @@ void Pager::finishFirstOpenPage()
         item.text =
             QString::number(object->special == ReportObject::Special::PageNumber ? index + 1 : count);
         const double width = m_bands.measure().metrics(object->font).horizontalAdvance(item.text);
-        item.baseline.setX(m_def.page.margins.left() + BandLayouter::lineLeft(*object, width));
+        item.baseline.setX(m_def.page.margins.left.inTwips() + BandLayouter::lineLeft(*object, width));
     }
     m_ready.push_back(std::move(page.items));
 }
@@ -261,7 +261,7 @@ void Pager::place(const ReportSection &section, const BandRows &rows)
     // Whatever follows such a band goes onto a new page: counting needs
     // nothing of it (a form per page counts without measuring a word).
     if (m_mode == Mode::Heights && section.newPageAfter && !(m_y > open(m_page).bodyTop + 0.5))
-        band.height = section.height;
+        band.height = section.height.inTwips();
     else
         band = build(section, rows);
     if (m_y + band.height > m_bottomLimit + 0.5 && m_y > open(m_page).bodyTop + 0.5)

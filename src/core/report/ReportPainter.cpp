@@ -17,6 +17,17 @@
 
 namespace ReportPainter {
 
+namespace {
+
+// Pages are laid out in twips; from here on the painter takes them in those
+// units, whatever the device's own resolution.
+void paintInTwips(QPainter &painter, double dpiX, double dpiY)
+{
+    painter.scale(dpiX / Units::TwipsPerInch, dpiY / Units::TwipsPerInch);
+}
+
+} // namespace
+
 std::pair<qsizetype, qsizetype> pageRange(ReportPages &pages, int firstPage, int lastPage)
 {
     if (firstPage <= 1 && lastPage <= 0)
@@ -50,7 +61,7 @@ void PagePainter::paint(QPainter &painter, const RenderedReport::Page &page, dou
     // Items are in twips; fonts are sized in points against the device's
     // own resolution, so undo the scale for them. A preview's image paints
     // at the zoom's resolution, which is not the image's own.
-    painter.scale(dpiX / Units::TwipsPerInch, dpiY / Units::TwipsPerInch);
+    paintInTwips(painter, dpiX, dpiY);
     const double fontScale = Units::TwipsPerInch / painter.device()->logicalDpiY();
     painter.setBrush(Qt::NoBrush);
     // Neighbouring items mostly share a font: resolving it again for each
@@ -166,7 +177,7 @@ QStringList paintFeed(PageFeed &feed, QPainter &painter, QPagedPaintDevice &devi
         painter.setWorldTransform(correction);
         if (!decoration.underlay.isNull()) {
             painter.save();
-            painter.scale(device.logicalDpiX() / Units::TwipsPerInch, device.logicalDpiY() / Units::TwipsPerInch);
+            paintInTwips(painter, device.logicalDpiX(), device.logicalDpiY());
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(decoration.underlayRect, decoration.underlay);
             painter.restore();

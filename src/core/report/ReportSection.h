@@ -9,7 +9,7 @@
 // or per report.
 struct ReportSection
 {
-    double height = 0; // twips; grows when a can-grow object needs more
+    Length height; // grows when a can-grow object needs more
     bool suppressed = false;
     bool newPageBefore = false;
     bool newPageAfter = false;
@@ -19,7 +19,7 @@ struct ReportSection
     QString rowTopColumn;
     QList<ReportObject> objects;
 
-    bool isEmpty() const { return height <= 0 && objects.isEmpty(); }
+    bool isEmpty() const { return height <= Length() && objects.isEmpty(); }
 
     bool operator==(const ReportSection &) const = default;
 };
