@@ -121,4 +121,14 @@ QString quoted(Engine engine, const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+QString rowIdentity(const QSqlDatabase &db)
+{
+    return onServer(db) ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+QString holdForWriting(const QSqlDatabase &db, const QString &table)
+{
+    return onServer(db) ? QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table) : QString();
+}
+
 } // namespace Dialect
