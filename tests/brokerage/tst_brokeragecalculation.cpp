@@ -284,6 +284,69 @@ private slots:
         QTEST(office.executedMarks(), "executed");
     }
 
+    // On a server every write of a row is a new version of it, so a run
+    // writes each application row at most once, and not at all when its
+    // amounts and sub-broker come out as they were. ALPHA's rows start at
+    // AmtR 5 and AmtP 3, which none of these runs gives.
+    void writesEachRowAtMostOnce_data()
+    {
+        QTest::addColumn<QList<RuleSpec>>("rules");
+        QTest::addColumn<QList<int>>("ticked");
+        const int Main = BrokerageOffice::MainOne;
+        const int Two = BrokerageOffice::SubTwo;
+        QTest::newRow("receivable and sharing") << QList<RuleSpec>{{1, Main, R, "Percent", 1.5},
+                                                                   {1, Main, R, "Per Application", 25},
+                                                                   {1, Two, P, "Sharing", 40}}
+                                                << QList<int>{0, 1, 2};
+        QTest::newRow("three amounts on a row")
+            << QList<RuleSpec>{{1, Main, R, "Per Application", 0.1}, {1, Main, R, "Percent", 110}}
+            << QList<int>{0, 1, 0};
+        QTest::newRow("an issue ticked again") << QList<RuleSpec>{{1, Two, P, "Per Application", 10},
+                                                                  {2, Main, R, "Per Application", 1},
+                                                                  {1, Main, R, "Per Application", 25}}
+                                               << QList<int>{0, 1, 2};
+    }
+
+    void writesEachRowAtMostOnce()
+    {
+        QFETCH(QList<RuleSpec>, rules);
+        QFETCH(QList<int>, ticked);
+        BrokerageOffice office;
+        office.exec("UPDATE tbl_Application SET Rate = 1, AllotedQty = 1 WHERE ISrNo = 1 AND CSrNo = 11");
+        QList<int> numbers;
+        for (const RuleSpec &r : rules)
+            numbers << office.addRule(r.issue, r.broker, r.type, r.commType, r.val);
+        QList<Row> rows;
+        for (int i : ticked)
+            rows << Row{issueName(rules[i].issue), numbers[i], rules[i].type, rules[i].commType};
+        const QString event = "BEFORE UPDATE OF AmtR, AmtP, SubBroker ON tbl_Application";
+        QSqlDatabase db = office.db();
+        const auto refusal = [&] {
+            try {
+                BrokerageCalculation::apply(db, rows);
+                return QString();
+            } catch (const QuorvaneError &error) {
+                return error.description();
+            }
+        };
+
+        office.refuse("twice", event, "OLD.ISrNo = 1 AND (OLD.AmtR <> 5 OR OLD.AmtP <> 3)", "written twice");
+        QCOMPARE(refusal(), QString());
+        const QString first = office.alphaColumn("AmtR") + "/" + office.alphaColumn("AmtP") + "/" +
+                              office.alphaColumn("SubBroker");
+        QVERIFY2(office.alphaColumn("AmtR") != "5,5,5", qPrintable(first));
+        office.dropRefusal("twice", "tbl_Application");
+
+        office.refuse("unchanged", event,
+                      "NEW.AmtR IS NOT DISTINCT FROM OLD.AmtR AND NEW.AmtP IS NOT DISTINCT FROM OLD.AmtP AND "
+                      "NEW.SubBroker IS NOT DISTINCT FROM OLD.SubBroker",
+                      "written unchanged");
+        QCOMPARE(refusal(), QString());
+        QCOMPARE(office.alphaColumn("AmtR") + "/" + office.alphaColumn("AmtP") + "/" +
+                     office.alphaColumn("SubBroker"),
+                 first);
+    }
+
     // Two main brokers on one issue: each receivable rule is earned on the
     // applications made through its own broker only. ALPHA gets a second
     // main broker, MAIN FOUR, with client 14 allotted 10 at rate 100 (and a

@@ -364,8 +364,6 @@ void write(QSqlDatabase &db, const Run &calculation)
 {
     if (calculation.restarts.isEmpty())
         return;
-    if (const QString hold = Dialect::holdForWriting(db, QStringLiteral("tbl_Application")); !hold.isEmpty())
-        Database::exec(db, hold, Source);
     // A step counts for the amounts when no later restart sets its issue to
     // zero again.
     QHash<int, qsizetype> lastRestart;
@@ -443,6 +441,13 @@ QList<Message> apply(QSqlDatabase &db, const QList<Row> &ticked)
     QList<Message> said;
     Database::inTransaction(db, Source, [&] {
         said.clear();
+        // Rows are written by their identity (Dialect::rowIdentity), which a
+        // row another desk saves meanwhile would lose. Held from the start,
+        // two desks calculating at once take turns, as on SQLite, rather
+        // than each waiting for rules or rows the other has written.
+        if (const QString hold = Dialect::holdForWriting(db, QStringLiteral("tbl_Application"));
+            !hold.isEmpty())
+            Database::exec(db, hold, Source);
         Run calculation;
         const QString *previousIssue = nullptr;
         for (const Row &row : ticked) {
