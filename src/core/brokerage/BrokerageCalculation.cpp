@@ -319,40 +319,44 @@ void writeAtOnce(QSqlDatabase &db, const Run &calculation, const QList<bool> &co
         values << issue;
 
     const QString id = Dialect::rowIdentity(db);
+    // The amounts are gathered in one pass over the rows the steps reach,
+    // plus one row for each row of the restarted issues so that those no
+    // step reaches come out at zero, then summed per row; no large set is
+    // joined to another by row, which the server would do row by row.
     run(db,
         QStringLiteral(
             "WITH steps (ord, issue, broker, payable, kind, val, counts) AS (VALUES %1), "
-            "earned AS (SELECT a.%2 AS k, s.ord AS ord, "
+            "amounts AS ("
+            "SELECT a.%2 AS k, 0 AS payable, s.ord AS ord, "
             "CASE WHEN s.kind = 1 THEN s.val ELSE s.val * COALESCE(a.Rate, 0) * a.AllotedQty / 100.0 END AS "
             "amount "
             "FROM tbl_Application a INNER JOIN steps s ON s.issue = a.ISrNo AND s.broker = a.MBCode "
-            "WHERE s.payable = 0 AND s.counts = 1 AND (s.kind = 1 OR a.AllotedQty > 0)), "
-            "paid AS (SELECT a.%2 AS k, s.ord AS ord, s.kind AS kind, s.val AS val, s.counts AS counts, "
-            "a.Rate AS rate, a.AllotedQty AS qty "
+            "WHERE s.payable = 0 AND s.counts = 1 AND (s.kind = 1 OR a.AllotedQty > 0) "
+            "UNION ALL "
+            "SELECT a.%2, 1, s.ord, "
+            "CASE WHEN s.counts = 0 THEN NULL WHEN s.kind = 1 THEN s.val "
+            "WHEN s.kind = 2 THEN s.val * (0 + COALESCE((SELECT SUM(CASE WHEN t.kind = 1 THEN t.val "
+            "ELSE t.val * COALESCE(a.Rate, 0) * a.AllotedQty / 100.0 END) FROM steps t "
+            "WHERE t.payable = 0 AND t.counts = 1 AND t.issue = a.ISrNo AND t.broker = a.MBCode "
+            "AND t.ord < s.ord AND (t.kind = 1 OR a.AllotedQty > 0)), 0)) / 100.0 "
+            "ELSE s.val * COALESCE(a.Rate, 0) * a.AllotedQty / 100.0 END "
             "FROM (tbl_Application a INNER JOIN steps s ON s.issue = a.ISrNo) "
             "INNER JOIN (SELECT DISTINCT CSrNo, Broker FROM tbl_AssignClient) c "
             "ON c.CSrNo = a.CSrNo AND c.Broker = s.broker "
-            "WHERE s.payable = 1 AND (s.kind = 1 OR a.AllotedQty > 0)), "
-            "paidAmounts AS (SELECT p.k AS k, p.ord AS ord, "
-            "CASE WHEN p.counts = 0 THEN NULL WHEN p.kind = 1 THEN p.val "
-            "WHEN p.kind = 2 THEN p.val * (0 + COALESCE(SUM(e.amount), 0)) / 100.0 "
-            "ELSE p.val * COALESCE(p.rate, 0) * p.qty / 100.0 END AS amount "
-            "FROM paid p LEFT JOIN earned e ON p.kind = 2 AND e.k = p.k AND e.ord < p.ord "
-            "GROUP BY p.k, p.ord, p.kind, p.val, p.counts, p.rate, p.qty), "
-            "earnedTotals AS (SELECT k, SUM(amount) AS amount FROM earned GROUP BY k), "
-            "paidTotals AS (SELECT k, SUM(amount) AS amount, MAX(ord) AS lastOrd FROM paidAmounts GROUP BY "
-            "k), "
-            "calc AS (SELECT a.%2 AS k, 0 + COALESCE(et.amount, 0) AS amtR, 0 + COALESCE(pt.amount, 0) AS "
-            "amtP, "
-            "COALESCE(s.broker, a.SubBroker) AS subBroker "
-            "FROM ((tbl_Application a LEFT JOIN earnedTotals et ON et.k = a.%2) "
-            "LEFT JOIN paidTotals pt ON pt.k = a.%2) LEFT JOIN steps s ON s.ord = pt.lastOrd "
-            "WHERE a.ISrNo IN (%3)) "
-            "UPDATE tbl_Application SET AmtR = calc.amtR, AmtP = calc.amtP, SubBroker = calc.subBroker "
+            "WHERE s.payable = 1 AND (s.kind = 1 OR a.AllotedQty > 0) "
+            "UNION ALL "
+            "SELECT a.%2, NULL, NULL, NULL FROM tbl_Application a WHERE a.ISrNo IN (%3)), "
+            "totals AS (SELECT k, 0 + COALESCE(SUM(CASE WHEN payable = 0 THEN amount END), 0) AS amtR, "
+            "0 + COALESCE(SUM(CASE WHEN payable = 1 THEN amount END), 0) AS amtP, "
+            "MAX(CASE WHEN payable = 1 THEN ord END) AS lastOrd FROM amounts GROUP BY k), "
+            "calc AS (SELECT t.k AS k, t.amtR AS amtR, t.amtP AS amtP, s.broker AS broker "
+            "FROM totals t LEFT JOIN steps s ON s.ord = t.lastOrd) "
+            "UPDATE tbl_Application SET AmtR = calc.amtR, AmtP = calc.amtP, "
+            "SubBroker = COALESCE(calc.broker, tbl_Application.SubBroker) "
             "FROM calc WHERE tbl_Application.%2 = calc.k AND (tbl_Application.AmtR IS DISTINCT FROM "
             "calc.amtR "
             "OR tbl_Application.AmtP IS DISTINCT FROM calc.amtP "
-            "OR tbl_Application.SubBroker IS DISTINCT FROM calc.subBroker)")
+            "OR tbl_Application.SubBroker IS DISTINCT FROM COALESCE(calc.broker, tbl_Application.SubBroker))")
             .arg(steps.join(QStringLiteral(", ")), id, placeholders(issues.size())),
         values);
 }
