@@ -3,6 +3,7 @@
 #include "core/brokerage/BrokerageCalculation.h"
 #include "core/brokerage/BrokerageRuleStore.h"
 #include "core/common/QuorvaneError.h"
+#include "core/data/Dialect.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -284,9 +285,9 @@ private slots:
         QTEST(office.executedMarks(), "executed");
     }
 
-    // On a server every write of a row is a new version of it, so a run
-    // writes each application row at most once, and not at all when its
-    // amounts and sub-broker come out as they were. ALPHA's rows start at
+    // On the server every write of a row is a new version of it, so a run
+    // there writes each application row at most once, and not at all when
+    // its amounts and sub-broker come out as they were. ALPHA's rows start at
     // AmtR 5 and AmtP 3, which none of these runs gives.
     void writesEachRowAtMostOnce_data()
     {
@@ -312,6 +313,8 @@ private slots:
         QFETCH(QList<RuleSpec>, rules);
         QFETCH(QList<int>, ticked);
         BrokerageOffice office;
+        if (Dialect::updatesInPlace(office.db()))
+            QSKIP("SQLite rewrites rows in place; the run goes rule by rule there");
         office.exec("UPDATE tbl_Application SET Rate = 1, AllotedQty = 1 WHERE ISrNo = 1 AND CSrNo = 11");
         QList<int> numbers;
         for (const RuleSpec &r : rules)

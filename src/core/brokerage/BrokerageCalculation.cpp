@@ -166,6 +166,21 @@ void addStep(const QSqlDatabase &db, const QString &table, const Step &step)
     run(db, sql, values);
 }
 
+// The run on `table` as the list reads: each restart, then its steps.
+void replaySteps(const QSqlDatabase &db, const QString &table, const Run &calculation)
+{
+    qsizetype next = 0;
+    for (qsizetype r = 0; r < calculation.restarts.size(); ++r) {
+        run(db,
+            QStringLiteral("UPDATE %1 SET AmtR = 0, AmtP = 0 "
+                           "WHERE ISrNo IN (SELECT SrNo FROM tbl_Format WHERE %2 = ?)")
+                .arg(table, Database::caseBlind(QStringLiteral("FName"))),
+            {calculation.restarts[r].issueName});
+        for (; next < calculation.steps.size() && calculation.steps[next].restart == r; ++next)
+            addStep(db, table, calculation.steps[next]);
+    }
+}
+
 QList<int> issuesOf(const Run &calculation)
 {
     QList<int> issues;
@@ -207,16 +222,7 @@ void replay(QSqlDatabase &db, const Run &calculation)
             .arg(id, placeholders(issues.size())),
         values);
 
-    qsizetype next = 0;
-    for (qsizetype r = 0; r < calculation.restarts.size(); ++r) {
-        run(db,
-            QStringLiteral("UPDATE brokerage_work SET AmtR = 0, AmtP = 0 "
-                           "WHERE ISrNo IN (SELECT SrNo FROM tbl_Format WHERE %1 = ?)")
-                .arg(Database::caseBlind(QStringLiteral("FName"))),
-            {calculation.restarts[r].issueName});
-        for (; next < calculation.steps.size() && calculation.steps[next].restart == r; ++next)
-            addStep(db, QStringLiteral("brokerage_work"), calculation.steps[next]);
-    }
+    replaySteps(db, QStringLiteral("brokerage_work"), calculation);
 
     run(db,
         QStringLiteral(
@@ -361,13 +367,19 @@ void writeAtOnce(QSqlDatabase &db, const Run &calculation, const QList<bool> &co
         values);
 }
 
-// The run's amounts, written to each row at most once: on the server every
-// write of a row is a new version of it, and a rule by rule run wrote each
-// row of an issue once for the restart and again for every rule reaching it.
+// The run's amounts. On the server every write of a row is a new version of
+// it, and rule by rule each row of an issue would be written once for the
+// restart and again for every rule reaching it, so there each row is written
+// at most once. SQLite rewrites a row in place, and rule by rule costs it
+// less than gathering the amounts first.
 void write(QSqlDatabase &db, const Run &calculation)
 {
     if (calculation.restarts.isEmpty())
         return;
+    if (Dialect::updatesInPlace(db)) {
+        replaySteps(db, QStringLiteral("tbl_Application"), calculation);
+        return;
+    }
     // A step counts for the amounts when no later restart sets its issue to
     // zero again.
     QHash<int, qsizetype> lastRestart;

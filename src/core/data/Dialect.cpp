@@ -121,6 +121,11 @@ QString quoted(Engine engine, const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+bool updatesInPlace(const QSqlDatabase &db)
+{
+    return !onServer(db);
+}
+
 QString rowIdentity(const QSqlDatabase &db)
 {
     return onServer(db) ? QStringLiteral("ctid") : QStringLiteral("rowid");

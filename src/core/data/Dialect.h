@@ -51,6 +51,12 @@ QStringList caseBlindIndexStatements(Engine engine);
 // them. The server gives unquoted names back in lower case; SQLite as written.
 QStringList columnNames(const QSqlRecord &record, const QString &sql);
 
+// Whether an UPDATE rewrites a row where it lies (SQLite) rather than adding
+// a new version of it beside the old one (the server, until a vacuum): where
+// it does, writing a row several times in one transaction costs less than
+// gathering its changes first to write it once.
+bool updatesInPlace(const QSqlDatabase &db);
+
 // The name of a stored row within one transaction, for a statement that
 // computes rows' new values apart and then writes each row by it: SQLite's
 // `rowid`, the server's `ctid` (tables there have no rowid of their own, and
