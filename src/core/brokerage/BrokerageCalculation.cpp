@@ -334,8 +334,8 @@ void writeAtOnce(QSqlDatabase &db, const Run &calculation, const QList<bool> &co
             "WITH steps (ord, issue, broker, payable, kind, val, counts) AS (VALUES %1), "
             "amounts AS ("
             "SELECT a.%2 AS k, 0 AS payable, s.ord AS ord, "
-            "CASE WHEN s.kind = 1 THEN s.val ELSE s.val * COALESCE(a.Rate, 0) * a.AllotedQty / 100.0 END AS "
-            "amount "
+            "CASE WHEN s.kind = 1 THEN s.val ELSE s.val * COALESCE(a.Rate, 0) * a.AllotedQty / 100.0 END "
+            "AS amount "
             "FROM tbl_Application a INNER JOIN steps s ON s.issue = a.ISrNo AND s.broker = a.MBCode "
             "WHERE s.payable = 0 AND s.counts = 1 AND (s.kind = 1 OR a.AllotedQty > 0) "
             "UNION ALL "
@@ -359,8 +359,8 @@ void writeAtOnce(QSqlDatabase &db, const Run &calculation, const QList<bool> &co
             "FROM totals t LEFT JOIN steps s ON s.ord = t.lastOrd) "
             "UPDATE tbl_Application SET AmtR = calc.amtR, AmtP = calc.amtP, "
             "SubBroker = COALESCE(calc.broker, tbl_Application.SubBroker) "
-            "FROM calc WHERE tbl_Application.%2 = calc.k AND (tbl_Application.AmtR IS DISTINCT FROM "
-            "calc.amtR "
+            "FROM calc WHERE tbl_Application.%2 = calc.k "
+            "AND (tbl_Application.AmtR IS DISTINCT FROM calc.amtR "
             "OR tbl_Application.AmtP IS DISTINCT FROM calc.amtP "
             "OR tbl_Application.SubBroker IS DISTINCT FROM COALESCE(calc.broker, tbl_Application.SubBroker))")
             .arg(steps.join(QStringLiteral(", ")), id, placeholders(issues.size())),
@@ -390,7 +390,7 @@ void write(QSqlDatabase &db, const Run &calculation)
     QList<bool> counts;
     for (const Step &step : calculation.steps)
         counts << (lastRestart.value(step.rule.issue, -1) == step.restart);
-    // SQLite binds at most 32766 values to a statement.
+    // A statement takes a bounded number of values; a larger run is replayed.
     qsizetype bound = (calculation.steps.size() + 1) * 7;
     for (const Restart &restart : calculation.restarts)
         bound += restart.issues.size();
