@@ -3,6 +3,7 @@
 #include "core/brokerage/BrokerageCalculation.h"
 #include "core/brokerage/BrokerageRuleStore.h"
 #include "core/common/QuorvaneError.h"
+#include "core/data/Dialect.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -149,6 +150,204 @@ private slots:
         // Another issue's amounts are never touched.
         QCOMPARE(office.scalar("SELECT AmtR FROM tbl_Application WHERE ISrNo = 2").toDouble(), 7.0);
         QCOMPARE(office.scalar("SELECT AmtP FROM tbl_Application WHERE ISrNo = 2").toDouble(), 7.0);
+    }
+
+    // Rules that reach the same row, issues ticked more than once, and what a
+    // run leaves on rows no rule reaches. ALPHA's row of client 11 gets rate 1
+    // and allotment 1 where a case needs a percent rule to add 1.1 exactly;
+    // amounts are added in the order the rules are applied, so three of
+    // them on one row show that order in the last digit.
+    void overlappingRulesAndRestartedIssues_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QList<RuleSpec>>("rules");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QStringList>("names"); // the ticked rows' issue names, when not the rules' own
+        QTest::addColumn<QString>("amtR");      // ALPHA's rows for clients 11, 12, 13
+        QTest::addColumn<QString>("amtP");
+        QTest::addColumn<QString>("subBroker");
+        QTest::addColumn<QString>("beta"); // BETA's row: AmtR/AmtP
+        QTest::addColumn<QString>("executed");
+
+        const int Main = BrokerageOffice::MainOne;
+        const int Two = BrokerageOffice::SubTwo;
+        const int Three = BrokerageOffice::SubThree;
+        const QString rateOne =
+            "UPDATE tbl_Application SET Rate = 1, AllotedQty = 1 WHERE ISrNo = 1 AND CSrNo = 11";
+        const QString alsoThree = "INSERT INTO tbl_AssignClient (Broker, CSrNo) VALUES (3, 11)";
+
+        QTest::newRow("an issue ticked again after another starts from zero again")
+            << QStringList{}
+            << QList<RuleSpec>{{1, Main, R, "Per Application", 25},
+                               {2, Main, R, "Per Application", 1},
+                               {1, Main, R, "Percent", 1.5}}
+            << QList<int>{0, 1, 2} << QStringList{} << "90,0,0"
+            << "0,0,0"
+            << "null,null,null"
+            << "1/0"
+            << "Y,Y,Y";
+        QTest::newRow("a restarted issue loses its amounts, not the sub-broker set before")
+            << QStringList{}
+            << QList<RuleSpec>{{1, Two, P, "Per Application", 10},
+                               {2, Main, R, "Per Application", 1},
+                               {1, Main, R, "Per Application", 25}}
+            << QList<int>{0, 1, 2} << QStringList{} << "25,25,25"
+            << "0,0,0"
+            << "2,2,null"
+            << "1/0"
+            << "Y,Y,Y";
+        QTest::newRow("three receivable amounts on a row, in the order applied")
+            << QStringList{rateOne}
+            << QList<RuleSpec>{{1, Main, R, "Per Application", 0.1}, {1, Main, R, "Percent", 110}}
+            << QList<int>{0, 1, 0} << QStringList{} << "1.3000000000000003,0.2,0.2"
+            << "0,0,0"
+            << "null,null,null"
+            << "7/7"
+            << "Y,Y";
+        QTest::newRow("a client of two sub-brokers: both pay, the last sets the sub-broker")
+            << QStringList{rateOne, alsoThree}
+            << QList<RuleSpec>{{1, Two, P, "Per Application", 0.1}, {1, Three, P, "Percent", 110}}
+            << QList<int>{0, 1} << QStringList{} << "0,0,0"
+            << "1.2000000000000002,0.1,0"
+            << "3,2,null"
+            << "7/7"
+            << "Y,Y";
+        QTest::newRow("three payable amounts on a row, in the order applied")
+            << QStringList{rateOne, alsoThree}
+            << QList<RuleSpec>{{1, Two, P, "Per Application", 0.1}, {1, Three, P, "Percent", 110}}
+            << QList<int>{1, 0, 0} << QStringList{} << "0,0,0"
+            << "1.3000000000000003,0.2,0"
+            << "2,2,null"
+            << "7/7"
+            << "Y,Y";
+        QTest::newRow("sharing twice sees the receivable amounts as they stood each time")
+            << QStringList{rateOne}
+            << QList<RuleSpec>{{1, Main, R, "Per Application", 0.1},
+                               {1, Main, R, "Percent", 110},
+                               {1, Two, P, "Sharing", 50}}
+            << QList<int>{0, 2, 1, 2} << QStringList{} << "1.2000000000000002,0.1,0.1"
+            << "0.6500000000000001,0,0"
+            << "2,null,null"
+            << "7/7"
+            << "Y,Y,Y";
+        QTest::newRow("a receivable sharing rule adds nothing yet counts as calculated")
+            << QStringList{} << QList<RuleSpec>{{1, Main, R, "Sharing", 40}} << QList<int>{0} << QStringList{}
+            << "0,0,0"
+            << "0,0,0"
+            << "null,null,null"
+            << "7/7"
+            << "Y";
+        QTest::newRow("rows a payable rule does not reach keep their sub-broker; null amounts become 0")
+            << QStringList{"UPDATE tbl_Application SET SubBroker = 3, AmtR = NULL, AmtP = NULL WHERE ISrNo = "
+                           "1"}
+            << QList<RuleSpec>{{1, Two, P, "Percent", 2}} << QList<int>{0} << QStringList{} << "0,0,0"
+            << "120,0,0"
+            << "2,3,3"
+            << "7/7"
+            << "Y";
+        QTest::newRow("a rule moved to another issue since the list was read adds to that issue as it stands")
+            << QStringList{} << QList<RuleSpec>{{2, Main, R, "Per Application", 25}} << QList<int>{0}
+            << QStringList{"ALPHA"} << "0,0,0"
+            << "0,0,0"
+            << "null,null,null"
+            << "32/7"
+            << "Y";
+    }
+
+    void overlappingRulesAndRestartedIssues()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QList<RuleSpec>, rules);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QStringList, names);
+        BrokerageOffice office;
+        for (const QString &sql : setup)
+            office.exec(sql);
+        QList<int> numbers;
+        for (const RuleSpec &r : rules)
+            numbers << office.addRule(r.issue, r.broker, r.type, r.commType, r.val);
+        QList<Row> rows;
+        for (qsizetype n = 0; n < ticked.size(); ++n) {
+            const RuleSpec &r = rules[ticked[n]];
+            rows << Row{names.isEmpty() ? issueName(r.issue) : names[n], numbers[ticked[n]], r.type,
+                        r.commType};
+        }
+
+        QSqlDatabase db = office.db();
+        BrokerageCalculation::apply(db, rows);
+
+        QTEST(office.alphaColumn("AmtR"), "amtR");
+        QTEST(office.alphaColumn("AmtP"), "amtP");
+        QTEST(office.alphaColumn("SubBroker"), "subBroker");
+        QTEST(office.scalar("SELECT AmtR FROM tbl_Application WHERE ISrNo = 2").toString() + "/" +
+                  office.scalar("SELECT AmtP FROM tbl_Application WHERE ISrNo = 2").toString(),
+              "beta");
+        QTEST(office.executedMarks(), "executed");
+    }
+
+    // On the server every write of a row is a new version of it, so a run
+    // there writes each application row at most once, and not at all when
+    // its amounts and sub-broker come out as they were. ALPHA's rows start at
+    // AmtR 5 and AmtP 3, which none of these runs gives.
+    void writesEachRowAtMostOnce_data()
+    {
+        QTest::addColumn<QList<RuleSpec>>("rules");
+        QTest::addColumn<QList<int>>("ticked");
+        const int Main = BrokerageOffice::MainOne;
+        const int Two = BrokerageOffice::SubTwo;
+        QTest::newRow("receivable and sharing") << QList<RuleSpec>{{1, Main, R, "Percent", 1.5},
+                                                                   {1, Main, R, "Per Application", 25},
+                                                                   {1, Two, P, "Sharing", 40}}
+                                                << QList<int>{0, 1, 2};
+        QTest::newRow("three amounts on a row")
+            << QList<RuleSpec>{{1, Main, R, "Per Application", 0.1}, {1, Main, R, "Percent", 110}}
+            << QList<int>{0, 1, 0};
+        QTest::newRow("an issue ticked again") << QList<RuleSpec>{{1, Two, P, "Per Application", 10},
+                                                                  {2, Main, R, "Per Application", 1},
+                                                                  {1, Main, R, "Per Application", 25}}
+                                               << QList<int>{0, 1, 2};
+    }
+
+    void writesEachRowAtMostOnce()
+    {
+        QFETCH(QList<RuleSpec>, rules);
+        QFETCH(QList<int>, ticked);
+        BrokerageOffice office;
+        if (Dialect::updatesInPlace(office.db()))
+            QSKIP("SQLite rewrites rows in place; the run goes rule by rule there");
+        office.exec("UPDATE tbl_Application SET Rate = 1, AllotedQty = 1 WHERE ISrNo = 1 AND CSrNo = 11");
+        QList<int> numbers;
+        for (const RuleSpec &r : rules)
+            numbers << office.addRule(r.issue, r.broker, r.type, r.commType, r.val);
+        QList<Row> rows;
+        for (int i : ticked)
+            rows << Row{issueName(rules[i].issue), numbers[i], rules[i].type, rules[i].commType};
+        const QString event = "BEFORE UPDATE OF AmtR, AmtP, SubBroker ON tbl_Application";
+        QSqlDatabase db = office.db();
+        const auto refusal = [&] {
+            try {
+                BrokerageCalculation::apply(db, rows);
+                return QString();
+            } catch (const QuorvaneError &error) {
+                return error.description();
+            }
+        };
+
+        office.refuse("twice", event, "OLD.ISrNo = 1 AND (OLD.AmtR <> 5 OR OLD.AmtP <> 3)", "written twice");
+        QCOMPARE(refusal(), QString());
+        const QString first = office.alphaColumn("AmtR") + "/" + office.alphaColumn("AmtP") + "/" +
+                              office.alphaColumn("SubBroker");
+        QVERIFY2(office.alphaColumn("AmtR") != "5,5,5", qPrintable(first));
+        office.dropRefusal("twice", "tbl_Application");
+
+        office.refuse("unchanged", event,
+                      "NEW.AmtR IS NOT DISTINCT FROM OLD.AmtR AND NEW.AmtP IS NOT DISTINCT FROM OLD.AmtP AND "
+                      "NEW.SubBroker IS NOT DISTINCT FROM OLD.SubBroker",
+                      "written unchanged");
+        QCOMPARE(refusal(), QString());
+        QCOMPARE(office.alphaColumn("AmtR") + "/" + office.alphaColumn("AmtP") + "/" +
+                     office.alphaColumn("SubBroker"),
+                 first);
     }
 
     // Two main brokers on one issue: each receivable rule is earned on the

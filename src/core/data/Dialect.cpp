@@ -121,4 +121,19 @@ QString quoted(Engine engine, const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+bool updatesInPlace(const QSqlDatabase &db)
+{
+    return !onServer(db);
+}
+
+QString rowIdentity(const QSqlDatabase &db)
+{
+    return onServer(db) ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+QString holdForWriting(const QSqlDatabase &db, const QString &table)
+{
+    return onServer(db) ? QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table) : QString();
+}
+
 } // namespace Dialect

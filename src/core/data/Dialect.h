@@ -51,6 +51,25 @@ QStringList caseBlindIndexStatements(Engine engine);
 // them. The server gives unquoted names back in lower case; SQLite as written.
 QStringList columnNames(const QSqlRecord &record, const QString &sql);
 
+// Whether an UPDATE rewrites a row where it lies (SQLite) rather than adding
+// a new version of it beside the old one (the server, until a vacuum): where
+// it does, writing a row several times in one transaction costs less than
+// gathering its changes first to write it once.
+bool updatesInPlace(const QSqlDatabase &db);
+
+// The name of a stored row within one transaction, for a statement that
+// computes rows' new values apart and then writes each row by it: SQLite's
+// `rowid`, the server's `ctid` (tables there have no rowid of their own, and
+// a row keeps its ctid until it is updated).
+QString rowIdentity(const QSqlDatabase &db);
+
+// A statement that keeps other connections from writing `table` until the
+// transaction ends, while they may still read it; empty for SQLite, whose
+// writing transaction holds the whole file already. A statement that picks
+// rows by `rowIdentity` needs it: on the server a row another desk updates
+// meanwhile gets a new identity and would be passed over.
+QString holdForWriting(const QSqlDatabase &db, const QString &table);
+
 // Quotes a table or column name for `engine`.
 QString quoted(Engine engine, const QString &name);
 
