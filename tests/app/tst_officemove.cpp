@@ -27,8 +27,7 @@ void run(const QSqlDatabase &db, const QString &sql)
 
 // Text that a bulk copy must not take for its own marks: a tab, line
 // breaks, backslashes, \N and \., and names beyond ASCII.
-const QString kAwkwardAddress =
-    QStringLiteral("FLAT 4\tSHANTI NIVAS\r\nC:\\NAGAR\\\\N\n\\.\nराजेश शर्मा, પટેલ");
+const QString kAwkwardAddress = QStringLiteral("FLAT 4\tSHANTI NIVAS\r\nC:\\NAGAR\\\\N\n\\.\nराजेश शर्मा, પટેલ");
 
 // An office with some of everything: clients, masters, applications with
 // amounts, a rule, and a text longer than its declared length.

@@ -443,7 +443,8 @@ private slots:
         constexpr int inSecondBatch = BulkInsert::ServerBatch + 121;
         QTest::newRow("a row in the second batch")
             << inSecondBatch << QStringLiteral("line %1: no such city").arg(inSecondBatch + 1);
-        QTest::newRow("the last row") << kLongFile << QStringLiteral("line %1: no such city").arg(kLongFile + 1);
+        QTest::newRow("the last row")
+            << kLongFile << QStringLiteral("line %1: no such city").arg(kLongFile + 1);
     }
 
     void aLongFileGoesInWholeOrNotAtAll()

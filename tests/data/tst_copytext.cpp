@@ -100,7 +100,8 @@ private slots:
         const QList<Awkward> &values = awkwardValues();
         QSqlDatabase db = office.db();
         Database::inTransaction(db, kSource, [&] {
-            BulkInsert insert(db, QStringLiteral("probe"), {QStringLiteral("k"), QStringLiteral("v")}, kSource);
+            BulkInsert insert(db, QStringLiteral("probe"), {QStringLiteral("k"), QStringLiteral("v")},
+                              kSource);
             for (qsizetype i = 0; i < values.size(); ++i) {
                 insert.setInteger(0, i);
                 if (values.at(i).value)
@@ -170,8 +171,8 @@ private slots:
     {
         TestOffice office;
         makeProbeTable(office);
-        QVERIFY_THROWS_EXCEPTION(QuorvaneError,
-                                 BulkInsert(office.db(), QStringLiteral("probe"), {QStringLiteral("k")}, kSource));
+        QVERIFY_THROWS_EXCEPTION(
+            QuorvaneError, BulkInsert(office.db(), QStringLiteral("probe"), {QStringLiteral("k")}, kSource));
         QCOMPARE(office.scalar("SELECT count(*) FROM probe").toInt(), 0);
     }
 };

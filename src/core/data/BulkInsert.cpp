@@ -39,7 +39,8 @@ BulkInsert::BulkInsert(const QSqlDatabase &db, const QString &table, const QStri
 {
     if (Dialect::onServer(db)) {
         m_server.emplace(db, source);
-        m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", "))).toUtf8();
+        m_copy =
+            QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", "))).toUtf8();
         m_cells.resize(std::size_t(m_columns));
         return;
     }

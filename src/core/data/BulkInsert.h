@@ -6,9 +6,9 @@
 
 #include "core/data/CopyIn.h"
 
-#include <optional>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 struct sqlite3;

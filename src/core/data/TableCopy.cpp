@@ -59,14 +59,15 @@ void copyInBulk(QSqlQuery &source, const QSqlDatabase &to, const QString &table,
         }
         insert.finish();
     } catch (const QuorvaneError &e) {
-        throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
-                            QStringLiteral("The rows of %1 cannot be copied: %2").arg(table, e.description()));
+        throw QuorvaneError(
+            ErrorNumber::DatabaseFailure, kSource,
+            QStringLiteral("The rows of %1 cannot be copied: %2").arg(table, e.description()));
     }
 }
 
 // To a file: a batch of rows per statement, the values bound.
-void copyByStatements(QSqlQuery &source, const QSqlDatabase &to, const QString &table, const QStringList &written,
-                      qsizetype columnCount)
+void copyByStatements(QSqlQuery &source, const QSqlDatabase &to, const QString &table,
+                      const QStringList &written, qsizetype columnCount)
 {
     const QString row = QStringLiteral("(%1)").arg(QStringList(columnCount, QStringLiteral("?")).join(u','));
     const auto insertFor = [&](int rows) {
