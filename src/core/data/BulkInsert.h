@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QByteArrayView>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
 #include "core/data/CopyIn.h"
 
+#include <QByteArrayView>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -15,12 +14,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // Adds many rows to one table of an SQLite connection opened by `Database`
-// (or of a PostgreSQL server's, by COPY; see CopyIn), through SQLite's own
-// statement interface: one INSERT prepared once, its
-// parameters bound straight from bytes and the statement reused for every
-// row. Qt SQL's binding builds a placeholder name and a QVariant for every
-// value, which costs more than SQLite's work for a file of many thousand
-// lines.
+// (or of a PostgreSQL server's, by COPY: see CopyIn) through SQLite's own
+// statement interface: one INSERT prepared once, its parameters bound
+// straight from bytes and the statement reused for every row. Qt SQL's
+// binding builds a placeholder name and a QVariant for every value, which
+// costs more than SQLite's work for a file of many thousand lines.
 //
 // Rows are only ever added inside a transaction the caller holds
 // (`Database::inTransaction`), so a failure half-way is rolled back with
