@@ -33,7 +33,7 @@ if ! grep -qE '^\./usr/lib/[^/]+/quorvane/libgraduon\.so' <<<"$contents"; then
 fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6printsupport6 libqt6pdf6 libqt6sql6-sqlite fonts-dejavu-core; do
+for package in libqt6widgets6 libqt6printsupport6 libqt6pdf6 libqt6sql6-sqlite libpq5 fonts-dejavu-core; do
   if ! grep -q "$package" <<<"$depends"; then
     echo "the package does not depend on $package: $depends" >&2
     missing=1

@@ -13,6 +13,8 @@ packages=(
   libgl-dev
   # an office on a server: Qt's PostgreSQL driver, and a private server for the tests
   libqt6sql6-psql postgresql
+  # libpq itself, for COPY through that driver's connection
+  libpq-dev
   poppler-utils fonts-dejavu-core
   # names in the Indian scripts: reports and forms fall back to these faces
   fonts-lohit-deva fonts-lohit-gujr fonts-lohit-guru fonts-lohit-beng-bengali fonts-lohit-orya

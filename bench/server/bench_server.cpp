@@ -6,7 +6,8 @@
 // save; and the bulk client import of 20,000 clients. Goal so far: the server
 // within 3x of SQLite on one desk.
 //
-// bench_server [SAVES_PER_DESK]. The server is the one whose socket folder
+// bench_server [SAVES_PER_DESK]; bench_server --import [ROUNDS] times only the
+// import, ROUNDS times on each engine, and compares the medians. The server is the one whose socket folder
 // QUORVANE_BENCH_SERVER names (superuser `quorvane`); without it the program
 // starts a private one as the tests do and stops it at the end.
 #include "BenchServer.h"
@@ -198,6 +199,31 @@ void ratio(const char *what, double sqlite, double server)
         std::printf("%s: SQLite %.0f, PostgreSQL %.0f: %.2fx\n", what, sqlite, server, server / sqlite);
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+constexpr int kImported = 20000;
+
+// The engines' turns alternate, so that a load that comes and goes on a
+// shared machine falls on both.
+void importsOnly(const QString &socket, int rounds)
+{
+    QList<double> sqlite;
+    QList<double> server;
+    for (int round = 1; round <= rounds; ++round) {
+        std::printf("round %d, import of %d clients, SQLite:\n", round, kImported);
+        sqlite << runImport({}, kImported);
+        std::printf("round %d, import of %d clients, PostgreSQL:\n", round, kImported);
+        server << runImport(socket, kImported);
+    }
+    std::printf("\nmedians of %d rounds, PostgreSQL against SQLite (goal: within 3x):\n", rounds);
+    ratio("client import, ms", median(sqlite), median(server));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -207,7 +233,8 @@ int main(int argc, char *argv[])
         return writer(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     }
     QCoreApplication app(argc, argv);
-    const int saves = argc > 1 ? std::atoi(argv[1]) : 250;
+    const bool importOnly = argc > 1 && std::strcmp(argv[1], "--import") == 0;
+    const int saves = argc > 1 && !importOnly ? std::atoi(argv[1]) : 250;
 
     QString socket = qEnvironmentVariable("QUORVANE_BENCH_SERVER");
     QTemporaryDir linkDir;
@@ -223,6 +250,13 @@ int main(int argc, char *argv[])
     }
     qunsetenv("QUORVANE_BENCH_SERVER");
 
+    if (importOnly) {
+        importsOnly(socket, std::max(1, argc > 2 ? std::atoi(argv[2]) : 3));
+        if (own)
+            QProcess::execute(QStringLiteral(BENCH_SERVER_SCRIPT), {QStringLiteral("stop"), link});
+        return 0;
+    }
+
     static const QRegularExpression calculation(QStringLiteral("whole calculation: (\\d+) ms"));
     static const QRegularExpression report(QStringLiteral("into a PDF: (\\d+) ms"));
     std::printf("brokerage calculation, SQLite:\n");
@@ -233,7 +267,6 @@ int main(int argc, char *argv[])
     const double reportSqlite = runBench(BENCH_BROKERAGE_REPORT, {}, report);
     std::printf("issue-wise report, PostgreSQL:\n");
     const double reportServer = runBench(BENCH_BROKERAGE_REPORT, socket, report);
-    constexpr int kImported = 20000;
     std::printf("import of %d clients, SQLite:\n", kImported);
     const double importSqlite = runImport({}, kImported);
     std::printf("import of %d clients, PostgreSQL:\n", kImported);

@@ -12,6 +12,7 @@
 #include "support/TestServer.h"
 
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,10 @@ void run(const QSqlDatabase &db, const QString &sql)
     QSqlQuery query(db);
     QVERIFY2(query.exec(sql), qPrintable(sql));
 }
+
+// Text that a bulk copy must not take for its own marks: a tab, line
+// breaks, backslashes, \N and \., and names beyond ASCII.
+const QString kAwkwardAddress = QStringLiteral("FLAT 4\tSHANTI NIVAS\r\nC:\\NAGAR\\\\N\n\\.\nराजेश शर्मा, પટેલ");
 
 // An office with some of everything: clients, masters, applications with
 // amounts, a rule, and a text longer than its declared length.
@@ -43,6 +48,10 @@ void fill(const QString &dir)
         run(db, "INSERT INTO tbl_Application (SrNo, ISrNo, MBCode, CSrNo, Rate, Qty, AllotedQty, AmtR, AmtP, "
                 "SubBroker) VALUES (1, 1, 1, 5, 100, 9999999999, 10, 1234.56, 0.01, 2)");
         run(db, "INSERT INTO tbl_Brokerage VALUES (1, '2026-12-01', 1, 1, 'Receivable', 'Percent', 1.5, 'N')");
+        QSqlQuery awkward(db);
+        awkward.prepare("UPDATE tbl_Record SET Address = ? WHERE SrNo = 1");
+        awkward.addBindValue(kAwkwardAddress);
+        QVERIFY2(awkward.exec(), qPrintable(awkward.lastError().text()));
     }
     Database::close(name);
 }
@@ -85,6 +94,9 @@ private slots:
             QCOMPARE(query.value(0).toInt(), 225);
             QCOMPARE(query.value(1).toLongLong(), 225LL * 225); // the odd numbers 1 to 449
             QCOMPARE(query.value(2).toInt(), 300);
+            QVERIFY(query.exec("SELECT Address FROM tbl_Record WHERE SrNo = 1"));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), kAwkwardAddress);
             // A new client on the server, which the way back must bring.
             QVERIFY(query.exec("INSERT INTO tbl_Record (SrNo, FirstName1) VALUES (451, 'ON THE SERVER')"));
         }
@@ -101,6 +113,9 @@ private slots:
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toLongLong(), 9999999999LL);
         QCOMPARE(query.value(1).toDouble(), 0.01);
+        QVERIFY(query.exec("SELECT Address FROM tbl_Record WHERE SrNo = 1"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), kAwkwardAddress);
         TestServer::drop(address);
     }
 

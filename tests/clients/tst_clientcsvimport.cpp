@@ -2,6 +2,7 @@
 #include "core/clients/ClientCsvImport.h"
 #include "core/clients/ClientStore.h"
 #include "core/common/QuorvaneError.h"
+#include "core/data/BulkInsert.h"
 #include "core/data/SerialNumbers.h"
 #include "support/TestOffice.h"
 
@@ -20,6 +21,9 @@ const QByteArray kHeader = QByteArrayLiteral(
     "Status,First1,First2,First3,Second1,Second2,Second3,Last1,Last2,Last3,Birth1,Birth2,Birth3,DPType,"
     "DPName,DPID,AccNo,Address,City,Pin,Category,Tel,Fax,EMail,PAN,PAN1,PAN2,Occu,NName,GName,NBDt,"
     "NAddress,SBCode,FCode");
+
+// Two full batches of a server's bulk insert and a part of one.
+constexpr int kLongFile = 2 * BulkInsert::ServerBatch + 50;
 
 // One line of a usable client; `fields` overrides by number. Values are
 // written as they are given, so quoting is the caller's.
@@ -436,8 +440,11 @@ private slots:
         QTest::addColumn<int>("refusedAt"); // the client refused; 0: none
         QTest::addColumn<QString>("told");
         QTest::newRow("every row") << 0 << "";
-        QTest::newRow("a row in the second batch") << 321 << "line 322: no such city";
-        QTest::newRow("the last row") << 450 << "line 451: no such city";
+        constexpr int inSecondBatch = BulkInsert::ServerBatch + 121;
+        QTest::newRow("a row in the second batch")
+            << inSecondBatch << QStringLiteral("line %1: no such city").arg(inSecondBatch + 1);
+        QTest::newRow("the last row")
+            << kLongFile << QStringLiteral("line %1: no such city").arg(kLongFile + 1);
     }
 
     void aLongFileGoesInWholeOrNotAtAll()
@@ -448,7 +455,7 @@ private slots:
         office.refuse("refuse_nowhere", "BEFORE INSERT ON tbl_Record", "NEW.City = 'NOWHERE'",
                       "no such city");
         QList<QByteArray> lines;
-        for (int n = 1; n <= 450; ++n)
+        for (int n = 1; n <= kLongFile; ++n)
             lines << (n == refusedAt ? line(n, {{18, "NOWHERE"}}) : line(n));
         QCOMPARE(refusal(office, CsvFile(lines)), told);
         if (refusedAt) {
@@ -456,11 +463,13 @@ private slots:
             return;
         }
         const QStringList stored = clients(office);
-        QCOMPARE(stored.size(), 450);
+        QCOMPARE(stored.size(), kLongFile);
         QCOMPARE(stored.first(), QString("1:CLIENT 1"));
         QCOMPARE(stored.at(200), QString("201:CLIENT 201"));
-        QCOMPARE(stored.last(), QString("450:CLIENT 450"));
-        QCOMPARE(office.scalar("SELECT count(DISTINCT AccNo) FROM tbl_Record").toInt(), 450);
+        QCOMPARE(stored.at(BulkInsert::ServerBatch),
+                 QStringLiteral("%1:CLIENT %1").arg(BulkInsert::ServerBatch + 1));
+        QCOMPARE(stored.last(), QStringLiteral("%1:CLIENT %1").arg(kLongFile));
+        QCOMPARE(office.scalar("SELECT count(DISTINCT AccNo) FROM tbl_Record").toInt(), kLongFile);
     }
 
     void aRowTheDatabaseRefusesStoresNothing()

@@ -1,6 +1,7 @@
 #include "core/data/BulkInsert.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/data/CopyText.h"
 #include "core/data/Database.h"
 #include "core/data/Dialect.h"
 
@@ -37,15 +38,10 @@ BulkInsert::BulkInsert(const QSqlDatabase &db, const QString &table, const QStri
     , m_source(source)
 {
     if (Dialect::onServer(db)) {
-        // On a server each statement is a round trip: rows are kept and
-        // sent ServerBatch at a time, as one INSERT of many rows, prepared
-        // once for a full batch.
-        m_serverDb = db;
-        m_insertHead =
-            QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
-        m_server.emplace(Database::prepare(db, serverInsert(ServerBatch), source));
-        m_values.resize(m_columns);
-        m_batch.reserve(qsizetype(m_columns) * ServerBatch);
+        m_server.emplace(db, source);
+        m_copy =
+            QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", "))).toUtf8();
+        m_cells.resize(std::size_t(m_columns));
         return;
     }
     const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
@@ -81,7 +77,8 @@ BulkInsert::~BulkInsert()
 void BulkInsert::setText(int column, QByteArrayView utf8)
 {
     if (m_server) {
-        m_values[column] = QString::fromUtf8(utf8.isNull() ? "" : utf8.data(), utf8.size());
+        checkColumn(column);
+        m_cells[std::size_t(column)] = {Cell::Kind::Text, utf8, 0};
         return;
     }
     // A null pointer would bind null; an empty field is empty text.
@@ -92,7 +89,8 @@ void BulkInsert::setText(int column, QByteArrayView utf8)
 void BulkInsert::setInteger(int column, qint64 value)
 {
     if (m_server) {
-        m_values[column] = value;
+        checkColumn(column);
+        m_cells[std::size_t(column)] = {Cell::Kind::Integer, {}, value};
         return;
     }
     check(sqlite3_bind_int64(m_statement, column + 1, value));
@@ -101,7 +99,8 @@ void BulkInsert::setInteger(int column, qint64 value)
 void BulkInsert::setNull(int column)
 {
     if (m_server) {
-        m_values[column] = QVariant();
+        checkColumn(column);
+        m_cells[std::size_t(column)] = {};
         return;
     }
     check(sqlite3_bind_null(m_statement, column + 1));
@@ -111,12 +110,21 @@ void BulkInsert::add(qsizetype tag)
 {
     m_refusedTag = tag;
     if (m_server) {
-        m_batchTags.append(tag);
-        for (int i = 0; i < m_columns; ++i) {
-            m_batch.append(m_values.at(i));
-            m_values[i] = QVariant();
+        for (std::size_t i = 0; i < m_cells.size(); ++i) {
+            if (i > 0)
+                m_batch.append('\t');
+            Cell &cell = m_cells[i];
+            switch (cell.kind) {
+            case Cell::Kind::Null: CopyText::appendNull(m_batch); break;
+            case Cell::Kind::Text: CopyText::appendText(m_batch, cell.text); break;
+            case Cell::Kind::Integer: CopyText::appendInteger(m_batch, cell.integer); break;
+            }
+            cell = {};
         }
-        if (++m_batchRows == ServerBatch)
+        m_batch.append('\n');
+        m_rowEnds.append(m_batch.size());
+        m_batchTags.append(tag);
+        if (m_rowEnds.size() == ServerBatch)
             sendBatch();
         return;
     }
@@ -138,49 +146,41 @@ void BulkInsert::finish()
         sendBatch();
 }
 
-QString BulkInsert::serverInsert(int rows) const
-{
-    const QString row =
-        QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(u',') + QLatin1Char(')');
-    return m_insertHead + QStringList(rows, row).join(u',');
-}
-
 void BulkInsert::sendBatch()
 {
-    if (m_batchRows == 0)
+    if (m_rowEnds.isEmpty())
         return;
-    const int rows = m_batchRows;
-    const QVariantList values = std::exchange(m_batch, {});
-    const QList<qsizetype> tags = std::exchange(m_batchTags, {});
-    m_batchRows = 0;
-    std::optional<QSqlQuery> last;
-    if (rows != ServerBatch)
-        last.emplace(Database::prepare(m_serverDb, serverInsert(rows), m_source));
-    QSqlQuery &query = last ? *last : *m_server;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values.at(i));
     // A refused batch is taken back to the savepoint and its rows sent one
-    // by one, so that the refusal names its own row, as on SQLite.
-    const auto run = [&](const QString &sql) {
-        QSqlQuery step(m_serverDb);
-        if (!step.exec(sql))
-            Database::fail(m_source, step.lastError());
-    };
-    run(QStringLiteral("SAVEPOINT bulk_insert"));
+    // by one, so that the refusal names its own row, as on SQLite: a COPY
+    // that fails stores nothing and does not say which row it stopped at in
+    // words a program can rely on.
+    m_server->command("SAVEPOINT bulk_insert");
     try {
-        Database::run(query, m_source);
+        m_server->copy(m_copy, m_batch);
     } catch (const QuorvaneError &) {
-        run(QStringLiteral("ROLLBACK TO SAVEPOINT bulk_insert"));
-        QSqlQuery one = Database::prepare(m_serverDb, serverInsert(1), m_source);
-        for (int r = 0; r < rows; ++r) {
-            m_refusedTag = tags.at(r);
-            for (int c = 0; c < m_columns; ++c)
-                one.bindValue(c, values.at(qsizetype(r) * m_columns + c));
-            Database::run(one, m_source);
+        m_server->command("ROLLBACK TO SAVEPOINT bulk_insert");
+        qsizetype from = 0;
+        for (qsizetype r = 0; r < m_rowEnds.size(); ++r) {
+            m_refusedTag = m_batchTags.at(r);
+            const qsizetype end = m_rowEnds.at(r);
+            m_server->copy(m_copy, QByteArrayView(m_batch).sliced(from, end - from));
+            from = end;
         }
         throw;
     }
-    run(QStringLiteral("RELEASE SAVEPOINT bulk_insert"));
+    m_server->command("RELEASE SAVEPOINT bulk_insert");
+    // Emptied, not freed: the next batch is as large.
+    m_batch.resize(0);
+    m_rowEnds.resize(0);
+    m_batchTags.resize(0);
+}
+
+void BulkInsert::checkColumn(int column) const
+{
+    if (column < 0 || column >= m_columns) {
+        throw QuorvaneError(ErrorNumber::DatabaseFailure, m_source,
+                            QStringLiteral("column index %1 out of range").arg(column + 1));
+    }
 }
 
 void BulkInsert::check(int result) const

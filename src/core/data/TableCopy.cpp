@@ -1,14 +1,17 @@
 #include "core/data/TableCopy.h"
 
 #include "core/common/QuorvaneError.h"
+#include "core/data/BulkInsert.h"
 #include "core/data/Database.h"
 #include "core/data/Dialect.h"
 
+#include <QLocale>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <cmath>
+#include <vector>
 
 namespace TableCopy {
 
@@ -21,6 +24,80 @@ QString nameOn(const QSqlDatabase &db, const QString &table)
 {
     // The server folded the names it was given to lower case.
     return Dialect::onServer(db) ? table.toLower() : table;
+}
+
+// To a server the rows go by COPY: Qt's driver would write every value into
+// the text of a statement for the server to parse again. Each value goes as
+// the text the server reads for its column's type, as a literal would.
+void copyInBulk(QSqlQuery &source, const QSqlDatabase &to, const QString &table, const QStringList &columns)
+{
+    const int count = int(columns.size());
+    // The text of the row's values, kept until the row is added.
+    std::vector<QByteArray> texts(static_cast<std::size_t>(count));
+    try {
+        BulkInsert insert(to, table, columns, kSource);
+        while (source.next()) {
+            for (int i = 0; i < count; ++i) {
+                const QVariant value = source.value(i);
+                if (value.isNull())
+                    continue; // a column given nothing is null
+                QByteArray &text = texts[std::size_t(i)];
+                switch (value.typeId()) {
+                case QMetaType::Bool:
+                case QMetaType::Int:
+                case QMetaType::LongLong: insert.setInteger(i, value.toLongLong()); continue;
+                case QMetaType::Double:
+                    // The shortest text that reads back as the same double.
+                    text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1();
+                    break;
+                case QMetaType::QByteArray: text = value.toByteArray(); break;
+                default: text = value.toString().toUtf8(); break;
+                }
+                insert.setText(i, text);
+            }
+            insert.add();
+        }
+        insert.finish();
+    } catch (const QuorvaneError &e) {
+        throw QuorvaneError(
+            ErrorNumber::DatabaseFailure, kSource,
+            QStringLiteral("The rows of %1 cannot be copied: %2").arg(table, e.description()));
+    }
+}
+
+// To a file: a batch of rows per statement, the values bound.
+void copyByStatements(QSqlQuery &source, const QSqlDatabase &to, const QString &table,
+                      const QStringList &written, qsizetype columnCount)
+{
+    const QString row = QStringLiteral("(%1)").arg(QStringList(columnCount, QStringLiteral("?")).join(u','));
+    const auto insertFor = [&](int rows) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(table, written.join(u','), QStringList(rows, row).join(u','));
+    };
+    QSqlQuery full = Database::prepare(to, insertFor(kRowsPerStatement), kSource);
+    QVariantList batch;
+    const auto flush = [&](QSqlQuery &insert) {
+        for (const QVariant &v : std::as_const(batch))
+            insert.addBindValue(v);
+        if (!insert.exec())
+            throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
+                                QStringLiteral("The rows of %1 cannot be copied: %2")
+                                    .arg(table, insert.lastError().databaseText().trimmed()));
+        batch.clear();
+    };
+    int pending = 0;
+    while (source.next()) {
+        for (qsizetype i = 0; i < columnCount; ++i)
+            batch << source.value(i);
+        if (++pending == kRowsPerStatement) {
+            flush(full);
+            pending = 0;
+        }
+    }
+    if (pending > 0) {
+        QSqlQuery rest = Database::prepare(to, insertFor(pending), kSource);
+        flush(rest);
+    }
 }
 
 QStringList columnsOf(const QSqlDatabase &db, const QString &table)
@@ -99,37 +176,13 @@ QList<TableFigures> copy(const QSqlDatabase &from, const QSqlDatabase &to, const
         source.setForwardOnly(true);
         if (!source.exec(QStringLiteral("SELECT %1 FROM %2").arg(read.join(u','), table)))
             Database::fail(kSource, source.lastError());
-        const QString row = QStringLiteral("(%1)").arg(QStringList(common.size(), QStringLiteral("?")).join(u','));
-        const auto insertFor = [&](int rows) {
-            return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                .arg(table, written.join(u','), QStringList(rows, row).join(u','));
-        };
-        QSqlQuery full = Database::prepare(to, insertFor(kRowsPerStatement), kSource);
-        QVariantList batch;
-        const auto flush = [&](QSqlQuery &insert) {
-            for (const QVariant &v : std::as_const(batch))
-                insert.addBindValue(v);
-            if (!insert.exec())
-                throw QuorvaneError(ErrorNumber::DatabaseFailure, kSource,
-                                    QStringLiteral("The rows of %1 cannot be copied: %2")
-                                        .arg(table, insert.lastError().databaseText().trimmed()));
-            batch.clear();
-        };
-        int pending = 0;
-        while (source.next()) {
-            for (int i = 0; i < common.size(); ++i)
-                batch << source.value(i);
-            if (++pending == kRowsPerStatement) {
-                flush(full);
-                pending = 0;
-            }
+        if (Dialect::onServer(to)) {
+            copyInBulk(source, to, table, written);
+        } else {
+            copyByStatements(source, to, table, written, common.size());
         }
         if (source.lastError().isValid())
             Database::fail(kSource, source.lastError());
-        if (pending > 0) {
-            QSqlQuery rest = Database::prepare(to, insertFor(pending), kSource);
-            flush(rest);
-        }
         const TableFigures had = figures(from, table);
         const TableFigures got = figures(to, table);
         const double tolerance = 1e-9 * std::max(1.0, std::fabs(had.sum));

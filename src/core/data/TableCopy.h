@@ -17,8 +17,9 @@ struct TableFigures
 };
 
 // Adds every row of each of `tables` in `from` to the same table in `to`
-// (the columns the two have in common, by name in any case), a batch of rows
-// per statement, then compares the figures of both sides. Runs inside the
+// (the columns the two have in common, by name in any case), by COPY to a
+// server and a batch of rows per statement to a file, then compares the
+// figures of both sides. Runs inside the
 // caller's transaction on `to`. Throws QuorvaneError naming the table when a
 // row is refused or the figures differ. Returns the figures of `to`.
 QList<TableFigures> copy(const QSqlDatabase &from, const QSqlDatabase &to, const QStringList &tables);
