@@ -13,7 +13,6 @@
 #include "ui/app/Twips.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,18 +45,9 @@ FirmDetailsScreen::FirmDetailsScreen(Session &session, QWidget *parent)
     for (QLineEdit *box : {m_name, m_secondLine})
         SelectAllOnEntry::install(box);
 
-    auto *buttons = new QHBoxLayout;
-    auto *saveButton = new QPushButton(tr("&Save"), this);
-    saveButton->setObjectName(QStringLiteral("cmdSave"));
-    auto *exit = new QPushButton(tr("E&xit"), this);
-    exit->setObjectName(QStringLiteral("cmdExit"));
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(exit);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    QPushButton *saveButton =
+        ScreenWindow::addCentredButtons(this, layout, {{"cmdSave", tr("&Save")}}).first();
     connect(saveButton, &QPushButton::clicked, this, &FirmDetailsScreen::save);
-    connect(exit, &QPushButton::clicked, this, [this] { ScreenWindow::close(this); });
     auto *chain = new EnterChain(this);
     chain->add(m_name).add(m_secondLine).add(saveButton);
     setFixedSize(Twips::toPixelsX(7500, this), Twips::toPixelsY(1900, this));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -163,6 +164,28 @@ void focusFirstField(QWidget *screen)
             return;
         }
     }
+}
+
+QList<QPushButton *> addCentredButtons(QWidget *screen, QBoxLayout *layout,
+                                       std::initializer_list<std::pair<const char *, QString>> buttons)
+{
+    QList<QPushButton *> made;
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (const auto &[name, caption] : buttons) {
+        auto *button = new QPushButton(caption, screen);
+        button->setObjectName(QLatin1String(name));
+        row->addWidget(button);
+        made << button;
+    }
+    auto *exit = new QPushButton(QObject::tr("E&xit"), screen);
+    exit->setObjectName(QStringLiteral("cmdExit"));
+    QObject::connect(exit, &QPushButton::clicked, screen, [screen] { close(screen); });
+    row->addWidget(exit);
+    made << exit;
+    row->addStretch();
+    layout->addLayout(row);
+    return made;
 }
 
 } // namespace ScreenWindow

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
+#include <initializer_list>
+#include <utility>
+
+class QBoxLayout;
 class QDialog;
 class QMdiSubWindow;
+class QPushButton;
 class QWidget;
 
 // Where a screen's window goes in the workspace, and how it closes.
@@ -39,5 +46,11 @@ bool focusOnAField(const QWidget *screen);
 // Gives the focus to the first field of the screen's Tab order, unless one
 // of its fields has it already (the screen chose).
 void focusFirstField(QWidget *screen);
+
+// A small screen's row of buttons, centred under its fields in `layout`:
+// `buttons` (object name, caption) in order, then "E&xit", which closes the
+// screen. Gives the buttons made, Exit last, for the screen to connect its own.
+QList<QPushButton *> addCentredButtons(QWidget *screen, QBoxLayout *layout,
+                                       std::initializer_list<std::pair<const char *, QString>> buttons);
 
 } // namespace ScreenWindow

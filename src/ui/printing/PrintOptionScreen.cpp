@@ -10,7 +10,6 @@
 #include "ui/app/Twips.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,19 +42,9 @@ PrintOptionScreen::PrintOptionScreen(Session &session, QWidget *parent)
     choices->addWidget(m_dos);
     choices->addWidget(m_windows);
     layout->addWidget(frame);
-    auto *ok = new QPushButton(tr("&OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
     // A choice is written as it is made; OK and Exit both only close.
-    auto *exit = new QPushButton(tr("E&xit"), this);
-    exit->setObjectName(QStringLiteral("cmdExit"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(exit);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    for (QPushButton *button : {ok, exit})
-        connect(button, &QPushButton::clicked, this, [this] { ScreenWindow::close(this); });
+    QPushButton *ok = ScreenWindow::addCentredButtons(this, layout, {{"cmdOK", tr("&OK")}}).first();
+    connect(ok, &QPushButton::clicked, this, [this] { ScreenWindow::close(this); });
     setFixedSize(Twips::toPixelsX(4200, this), Twips::toPixelsY(2600, this));
 
     try {

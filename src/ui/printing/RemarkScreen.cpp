@@ -34,18 +34,9 @@ RemarkScreen::RemarkScreen(const QString &programDir, QWidget *parent)
     SelectAllOnEntry::install(m_text);
     row->addWidget(m_text, 1);
     layout->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    auto *saveButton = new QPushButton(tr("&Save"), this);
-    saveButton->setObjectName(QStringLiteral("cmdSave"));
-    auto *exit = new QPushButton(tr("E&xit"), this);
-    exit->setObjectName(QStringLiteral("cmdExit"));
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(exit);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    QPushButton *saveButton =
+        ScreenWindow::addCentredButtons(this, layout, {{"cmdSave", tr("&Save")}}).first();
     connect(saveButton, &QPushButton::clicked, this, &RemarkScreen::save);
-    connect(exit, &QPushButton::clicked, this, [this] { ScreenWindow::close(this); });
     setFixedSize(Twips::toPixelsX(6500, this), Twips::toPixelsY(1500, this));
 
     // A failure here leaves the screen's opening to the main window, which
